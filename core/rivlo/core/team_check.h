@@ -1,0 +1,32 @@
+#pragma once
+
+// Validation of a team file's lines, for tools that look into many files at once. Each problem
+// names its line (1-based, as editors count; 0 for the file as a whole) and says in Italian what
+// is wrong.
+
+#include "rivlo/core/player_line.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace rivlo::core {
+
+struct Problem
+{
+    std::size_t line; // 1-based; 0 = the whole file
+    std::string message;
+
+    bool operator==(const Problem&) const = default;
+};
+
+// Checks the line count (27 and 28 can be edited), the header keys and each player line: its form,
+// its three numbers, the player number against its position, bits and codes that are never
+// written, the name's length and characters the window cannot show.
+std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines);
+
+// The never-written bits and codes in three numbers, one Italian message each (empty when sound):
+// what DecodePlayer would have to ignore.
+std::vector<std::string> unwrittenBits(PlayerNumbers numbers);
+
+} // namespace rivlo::core

@@ -1,0 +1,43 @@
+#pragma once
+
+// Text in the core is UTF-8 in std::string. The team file is Windows-1252; these functions
+// convert between the two and count characters (never bytes) where a limit applies.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rivlo::core {
+
+// Converts Windows-1252 bytes to UTF-8. Every byte has a character: the five bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters
+// of the same number, so that any file reads and writes back unchanged.
+std::string fromWindows1252(std::string_view bytes);
+
+// The first character of a UTF-8 text that Windows-1252 cannot hold, if any. Malformed UTF-8
+// counts as the replacement character U+FFFD, which it cannot hold either.
+std::optional<char32_t> firstUnmappable(std::string_view utf8);
+
+// Converts UTF-8 to Windows-1252 bytes; nullopt when firstUnmappable() finds a character.
+std::optional<std::string> toWindows1252(std::string_view utf8);
+
+// A character as it is named in messages: «è» or, for invisible ones, U+0009.
+std::string describeCharacter(char32_t c);
+
+// Number of characters (code points) in a UTF-8 text.
+std::size_t characterCount(std::string_view utf8);
+
+// The first `count` characters of a UTF-8 text (all of it when it is shorter).
+std::string_view firstCharacters(std::string_view utf8, std::size_t count);
+
+// The text without its first `count` characters; nullopt when it has fewer than `count`.
+std::optional<std::string_view> dropCharacters(std::string_view utf8, std::size_t count);
+
+// Capitals and small letters of the Windows-1252 letters (A–Z, the accented letters, Š, Œ,
+// Ž, Ÿ…); every other character is left as it is. ß and ÿ have no capital in Windows-1252
+// beyond Ÿ for ÿ, and ß stays ß.
+std::string toUpperWindows1252(std::string_view utf8);
+std::string toLowerWindows1252(std::string_view utf8);
+
+} // namespace rivlo::core

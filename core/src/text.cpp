@@ -1,0 +1,258 @@
+#include "rivlo/core/text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+namespace rivlo::core {
+namespace {
+
+// Bytes 0x80–0x9F of Windows-1252. The five undefined positions map to the control
+// character of the same number, so that every byte has a character and back.
+constexpr std::array<char32_t, 32> kHigh{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Reads one character at `pos` and advances past it; malformed input gives U+FFFD and
+// advances by one byte.
+char32_t nextCharacter(std::string_view s, std::size_t& pos)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    std::size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        c = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        c = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        c = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++pos;
+        return kReplacement;
+    }
+    if (pos + len > s.size()) {
+        ++pos;
+        return kReplacement;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return kReplacement;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return kReplacement;
+    }
+    pos += len;
+    return c;
+}
+
+// The Windows-1252 byte of a character, or -1.
+int toByte(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+        return static_cast<int>(c);
+    }
+    for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        if (kHigh[i] == c) {
+            return static_cast<int>(0x80 + i);
+        }
+    }
+    return -1;
+}
+
+char32_t fromByte(unsigned char b)
+{
+    return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<char32_t>(b);
+}
+
+template <class Map>
+std::string mapLetters(std::string_view utf8, Map map)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const char32_t c = nextCharacter(utf8, pos);
+        const char32_t m = map(c);
+        if (m == c) {
+            out.append(utf8.substr(start, pos - start));
+        } else {
+            appendUtf8(out, m);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string fromWindows1252(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 8);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80) {
+            out.push_back(ch);
+        } else {
+            appendUtf8(out, fromByte(b));
+        }
+    }
+    return out;
+}
+
+std::optional<char32_t> firstUnmappable(std::string_view utf8)
+{
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        if (static_cast<unsigned char>(utf8[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        const char32_t c = nextCharacter(utf8, pos);
+        if (toByte(c) < 0) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> toWindows1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out.push_back(utf8[pos]);
+            ++pos;
+            continue;
+        }
+        const int byte = toByte(nextCharacter(utf8, pos));
+        if (byte < 0) {
+            return std::nullopt;
+        }
+        out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
+
+std::string describeCharacter(char32_t c)
+{
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacement || (c >= 0x2000 && c <= 0x200F) || c == 0xA0) {
+        return code;
+    }
+    std::string out = "«";
+    appendUtf8(out, c);
+    out += "» (";
+    out += code;
+    out += ')';
+    return out;
+}
+
+std::size_t characterCount(std::string_view utf8)
+{
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        nextCharacter(utf8, pos);
+        ++count;
+    }
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view utf8, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < utf8.size(); ++n) {
+        nextCharacter(utf8, pos);
+    }
+    return utf8.substr(0, pos);
+}
+
+std::optional<std::string_view> dropCharacters(std::string_view utf8, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count; ++n) {
+        if (pos >= utf8.size()) {
+            return std::nullopt;
+        }
+        nextCharacter(utf8, pos);
+    }
+    return utf8.substr(pos);
+}
+
+std::string toUpperWindows1252(std::string_view utf8)
+{
+    return mapLetters(utf8, [](char32_t c) -> char32_t {
+        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) {
+            return c - 0x20;
+        }
+        switch (c) {
+        case 0x0161: return 0x0160; // š
+        case 0x0153: return 0x0152; // œ
+        case 0x017E: return 0x017D; // ž
+        case 0x00FF: return 0x0178; // ÿ
+        default: return c;
+        }
+    });
+}
+
+std::string toLowerWindows1252(std::string_view utf8)
+{
+    return mapLetters(utf8, [](char32_t c) -> char32_t {
+        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) {
+            return c + 0x20;
+        }
+        switch (c) {
+        case 0x0160: return 0x0161;
+        case 0x0152: return 0x0153;
+        case 0x017D: return 0x017E;
+        case 0x0178: return 0x00FF;
+        default: return c;
+        }
+    });
+}
+
+} // namespace rivlo::core
