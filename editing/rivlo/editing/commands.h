@@ -1,0 +1,76 @@
+#pragma once
+
+// The roster commands over the window's working data: Next and New with the shared procedures
+// ClearAll and ClearPlayer, Save, Update, showing a selected roster line, the team values and
+// opening a team file. Each runs to its end; messages, focus moves and the file dialog go
+// through the port, in the order the user sees them.
+
+#include "rivlo/editing/model.h"
+#include "rivlo/editing/port.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rivlo::editing {
+
+inline constexpr std::string_view kMsgRosterComplete = "Ok dati completi salva il file";
+inline constexpr std::string_view kMsgTeamNameMissing = "Inserisci il nome della squadra";
+inline constexpr std::string_view kMsgFileCreated = "File creato con successo";
+inline constexpr std::string_view kMsgTeamOf22 = "Squadra di 22 giocatori,OK devi inserire il 23°";
+
+// The file-open dialog's filter.
+inline constexpr std::string_view kOpenFilter = "*.DAT";
+
+// Starts the window: cuts the texts to their typing limits and clears AdvancePending.
+void Form_Load(WindowModel& model);
+
+// Empties every text box and then every combo box: the header boxes, the player fields,
+// txtOffset and Text1–Text3. Pictures, counter, list and states stay.
+void ClearAll(WindowModel& model);
+
+// Empties txtEta, txtAlt, txtNum and txtName, then every combo box. Nothing else changes.
+void ClearPlayer(WindowModel& model);
+
+// Next: adds the player in the fields (the header lines first when the counter reads 1),
+// advances the counter up to 23 and completes the roster at 28 lines. A field that cannot be
+// written (a number field that is not a number or too large, a character the team file cannot
+// hold) is refused with a message naming it and the focus goes to it: nothing is added.
+void cmdNext_Click(WindowModel& model, WindowPort& port);
+
+// New: empties the roster and every box and resets the buttons; the roster list's enabled
+// state and the team-value bars and labels stay as they were.
+void cmdNew_Click(WindowModel& model, WindowPort& port);
+
+// Save: writes the roster list to the team name plus ".DAT" in the program's folder (a
+// temporary file renamed over it), then says "File creato con successo". An empty team name,
+// a team name that cannot be a file name, a character the file cannot hold and a failed write
+// are each reported, and nothing is left half-written.
+void cmdSave_Click(WindowModel& model, WindowPort& port);
+
+// Update: with a player line selected, rebuilds it in place from the fields (numbered by the
+// counter); otherwise rewrites header lines 1 to 4 from the header boxes. Enables Save. A field
+// that cannot be written is refused as in Next and nothing changes.
+void cmdUpDate_Click(WindowModel& model, WindowPort& port);
+
+// Shows the selected roster line (model.selected, set by the window or the program before the
+// call): txtOffset for every line; for a player line also the counter, Text1–Text3, the name
+// (first 10 characters), every field and the pictures. A player line that cannot be read is
+// reported with its line number and shows no player: the fields and pictures are emptied.
+void listDat_Click(WindowModel& model, WindowPort& port);
+
+// Selects roster line `index` (as the program does) and shows it through listDat_Click.
+void selectLine(WindowModel& model, WindowPort& port, std::size_t index);
+
+// Team values: selects every player line from the first to the last, sums the five group
+// ratings and shows bars and percentages. Over a roster with a line that cannot be read, every
+// line is still visited, one message names the unreadable lines and no value is shown.
+void cmdValori_Click(WindowModel& model, WindowPort& port);
+
+// Open: asks for a team file, resets the window as New does (also on cancel) and loads the file.
+// 27 lines prepare player 23; 28 lines show the team values and the first player. A file that
+// cannot be read, is not a team file, has fewer than five lines or a header line shorter than
+// its key is reported by name and nothing of it is loaded.
+void cmdApri_Click(WindowModel& model, WindowPort& port);
+
+} // namespace rivlo::editing

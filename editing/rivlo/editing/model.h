@@ -1,0 +1,202 @@
+#pragma once
+
+// The window's working data as one plain value: what each control shows, which controls are
+// enabled or shown, and the few flags the commands keep beside the controls. The window renders
+// this value; the commands change it.
+
+#include "rivlo/core/player.h"
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_values.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::editing {
+
+// Every control the commands move the focus to or the window routes events from.
+enum class Control : std::uint8_t {
+    // header boxes
+    txtSquadra,
+    txtAbbr,
+    txtID,
+    txtIntro,
+    // the player's text boxes
+    txtName,
+    txtNum,
+    txtAlt,
+    txtEta,
+    // the hidden holders and the selected line's text
+    Text1,
+    Text2,
+    Text3,
+    txtOffset,
+    // the 26 combo boxes, in player-line order
+    cboOutSide,
+    cboColBar,
+    cboStlBar,
+    cboColCap,
+    cboCapelli,
+    cboRuolo,
+    cboAttacco,
+    cboAcc,
+    cboVel,
+    cboDribbl,
+    cboRes,
+    cboEquil,
+    cboReaz,
+    cboFisico,
+    cboPelle,
+    cboPiede,
+    cboScarpa,
+    cboPosit,
+    cboCurv,
+    cboElev,
+    cboTesta,
+    cboTecn,
+    cboPass,
+    cboPrec,
+    cboPot,
+    cboDifesa,
+    // the roster list and the buttons
+    listDat,
+    cmdUpDate,
+    cmdNext,
+    cmdValori,
+    cmdApri,
+    cmdSave,
+    cmdNew,
+    cmdEsci,
+};
+
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::cmdEsci) + 1;
+
+// The control's name as the window knows it: "txtSquadra", "cboVel", "cmdNext".
+std::string_view controlName(Control control);
+
+// The control of a name, or nullopt.
+std::optional<Control> controlByName(std::string_view name);
+
+// The control that shows a player field (txtName, cboVel…).
+Control controlOf(core::PlayerField field);
+
+// The player field a control shows, or nullopt for header boxes, holders, list and buttons.
+std::optional<core::PlayerField> playerFieldOf(Control control);
+
+// The typing limits set when the window loads, in characters. A text the program puts into one
+// of these boxes is cut to the limit, so the window and this model always agree.
+inline constexpr std::size_t kLimitTxtName = core::kNameLength; // 10
+inline constexpr std::size_t kLimitTxtAlt = 3;
+inline constexpr std::size_t kLimitTxtEta = 3;
+inline constexpr std::size_t kLimitTxtSquadra = 15;
+inline constexpr std::size_t kLimitTxtAbbr = 3;
+
+// The typing limit of a control, or nullopt when it has none.
+std::optional<std::size_t> typingLimit(Control control);
+
+// The text cut to the control's typing limit (unchanged when it has none), counting characters.
+std::string cutToLimit(Control control, std::string_view text);
+
+// The player counter's caption at start and after New.
+inline constexpr std::string_view kFirstPlayerCounter = "1";
+
+// The value a team-value bar shows when it is empty: its minimum.
+inline constexpr float kEmptyBarValue = static_cast<float>(core::kTeamValueBarMinimum);
+
+struct WindowModel
+{
+    // Header boxes.
+    std::string txtSquadra;
+    std::string txtAbbr;
+    std::string txtID;
+    std::string txtIntro;
+
+    // The 30 player fields (txtName, txtNum, txtAlt, txtEta and the 26 combo boxes).
+    core::PlayerFields player;
+
+    // The player counter's caption.
+    std::string lblPos{kFirstPlayerCounter};
+
+    // The hidden holders of the selected line's three numbers, and the selected line's text.
+    std::string Text1;
+    std::string Text2;
+    std::string Text3;
+    std::string txtOffset;
+
+    // The roster list: the team file's lines, and the selected index (-1: no line selected).
+    std::vector<std::string> listDat;
+    int selected = -1;
+
+    // The five preview pictures (empty name: the image box shows nothing).
+    core::PreviewPictures pictures;
+
+    // Enabled and shown states.
+    bool cmdNextEnabled = false;
+    bool cmdUpDateEnabled = false;
+    bool cmdValoriEnabled = false;
+    bool cmdSaveEnabled = false;
+    bool listDatEnabled = false;
+    bool fraValoriVisible = false;
+    bool percentLabelsVisible = true; // shown, with empty texts, at start
+
+    // The team-value bars and percentage labels, one per skill group.
+    float pbSpeed = kEmptyBarValue;
+    float pbAtt = kEmptyBarValue;
+    float pbDif = kEmptyBarValue;
+    float pbPot = kEmptyBarValue;
+    float pbTec = kEmptyBarValue;
+    std::string lblPcSp;
+    std::string lblPcAtt;
+    std::string lblPcDif;
+    std::string lblPcPot;
+    std::string lblPcTec;
+
+    // The team-value variables: after a computation, each group's percentage.
+    int totSpeed = 0;
+    int totAtt = 0;
+    int totDif = 0;
+    int totPot = 0;
+    int totTec = 0;
+
+    // Set when a 22-player file was opened: the next Next first raises the counter.
+    bool AdvancePending = false;
+    // Set only while Update runs.
+    bool UpdateMode = false;
+
+    bool operator==(const WindowModel&) const = default;
+};
+
+// One row of the team values frame: its group, and where the model keeps its bar value,
+// percentage text and team-value variable.
+struct TeamValueRow
+{
+    core::SkillGroup group;
+    std::string_view bar;   // "pbSpeed"
+    std::string_view label; // "lblPcSp"
+    float WindowModel::*barValue;
+    std::string WindowModel::*labelText;
+    int WindowModel::*total;
+};
+
+// The five rows, top row first (the order of core::skillGroupTable()).
+std::span<const TeamValueRow, core::kSkillGroupCount> teamValueRows();
+
+// The roster list's selected line, or nullopt when no line is selected.
+std::optional<std::size_t> selectedIndex(const WindowModel& model);
+
+// The player counter read as a whole number (0 when it is not one).
+int playerCounter(const WindowModel& model);
+
+// Puts a text into a control of the model, cut to the control's typing limit. Works for the
+// header boxes, the player fields, Text1–Text3 and txtOffset; other controls are ignored.
+void setText(WindowModel& model, Control control, std::string_view text);
+
+// The text a control of the model holds (empty for controls without a text).
+const std::string& textOf(const WindowModel& model, Control control);
+
+} // namespace rivlo::editing

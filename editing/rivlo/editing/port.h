@@ -1,0 +1,48 @@
+#pragma once
+
+// What only a real window can do for the commands: show a message, move the focus, ask for a
+// file to open, and tell the program's folder. The window implements it; tests use a recording
+// fake.
+
+#include "rivlo/editing/model.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace rivlo::editing {
+
+// The title of every message box.
+inline constexpr std::string_view kMessageTitle = "Rivlo";
+
+enum class MessageIcon : std::uint8_t {
+    None,        // warnings and workflow messages
+    Information, // the two messages of saving
+};
+
+class WindowPort
+{
+public:
+    virtual ~WindowPort() = default;
+
+    // A modal message box with an OK button only, titled kMessageTitle. Returns when it is closed.
+    virtual void showMessage(std::string_view text, MessageIcon icon) = 0;
+
+    // Moves the focus to the control (after any message shown before it was closed).
+    virtual void setFocus(Control control) = 0;
+
+    // The modal file-open dialog: starts in `folder`, offers the files matching `filter`
+    // ("*.DAT"). nullopt when the user cancels.
+    virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
+                                                                  std::string_view filter) = 0;
+
+    // The folder that holds the program: where team files are saved and the dialog starts.
+    virtual std::filesystem::path programFolder() = 0;
+
+protected:
+    WindowPort() = default;
+    WindowPort(const WindowPort&) = default;
+    WindowPort& operator=(const WindowPort&) = default;
+};
+
+} // namespace rivlo::editing

@@ -1,0 +1,1 @@
+#include "rivlo/editing/entry_rules.h"

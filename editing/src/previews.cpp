@@ -1,0 +1,1 @@
+#include "rivlo/editing/previews.h"
