@@ -1,1 +1,233 @@
+// Reading the roster back: showing a selected line, the team values and opening a team file.
+
 #include "rivlo/editing/commands.h"
+
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_file.h"
+#include "rivlo/core/team_values.h"
+#include "rivlo/core/text.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rivlo::editing {
+
+namespace {
+
+// The file's lines, as many as the window takes up: 22 players to add the 23rd, or 23 players.
+constexpr std::size_t kLinesOf22Players = core::kCompleteLineCount - 1;
+constexpr std::size_t kLineOfPlayer22 = kLinesOf22Players - 1;
+
+// "riga 15 dell'elenco (giocatore 10)": the line as an editor counts it, and its player.
+std::string lineName(std::size_t index)
+{
+    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
+           std::to_string(index - core::kHeaderLineCount + 1) + ")";
+}
+
+// Shows roster line `index` as listDat_Click does; returns why a player line cannot be read.
+std::optional<std::string> showLine(WindowModel& model, std::size_t index)
+{
+    const std::string& line = model.listDat[index];
+    model.txtOffset = line;
+    if (index < core::kHeaderLineCount) {
+        return std::nullopt;
+    }
+    model.lblPos = std::to_string(index - core::kHeaderLineCount + 1);
+
+    const auto parsed = core::parsePlayerLine(line);
+    if (!parsed) {
+        // No player is shown rather than a part of this one or the one before.
+        model.Text1.clear();
+        model.Text2.clear();
+        model.Text3.clear();
+        ClearPlayer(model);
+        model.pictures = {};
+        return parsed.error();
+    }
+    const auto cut = core::cutPlayerLine(line).value();
+    model.Text1 = cut.text1;
+    model.Text2 = cut.text2;
+    model.Text3 = cut.text3;
+
+    core::DecodedPlayer decoded = core::DecodePlayer(parsed->numbers);
+    decoded.fields.txtName = cut.name;
+    for (const auto& info : core::playerFieldTable()) {
+        setText(model, controlOf(info.field), decoded.fields.*(info.text));
+    }
+    model.pictures = std::move(decoded.pictures);
+    return std::nullopt;
+}
+
+int ratingValue(const std::string& text)
+{
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The team values over the player lines, each selected and shown in turn in the given order.
+// A line that cannot be read leaves every bar and label as it was and is named in one message.
+template <class Indexes>
+void computeTeamValues(WindowModel& model, WindowPort& port, const Indexes& indexes)
+{
+    std::array<int, core::kSkillGroupCount> sums{};
+    std::string unreadable;
+    for (const std::size_t i : indexes) {
+        model.selected = static_cast<int>(i);
+        if (const auto problem = showLine(model, i)) {
+            unreadable += "\nLa " + lineName(i) + ": " + *problem + ".";
+            continue;
+        }
+        for (std::size_t g = 0; g < sums.size(); ++g) {
+            sums[g] += ratingValue(core::textOf(model.player, core::skillGroupTable()[g].field));
+        }
+    }
+    if (!unreadable.empty()) {
+        port.showMessage("Valori della squadra non calcolati: alcune righe non sono righe di giocatore leggibili." +
+                             unreadable,
+                         MessageIcon::None);
+        return;
+    }
+    std::size_t g = 0;
+    for (const auto& row : teamValueRows()) {
+        const core::GroupValue value = core::groupValue(sums[g++]);
+        model.*(row.barValue) = value.average;
+        model.*(row.total) = value.percent;
+        model.*(row.labelText) = core::percentText(value.percent);
+    }
+    model.percentLabelsVisible = true;
+}
+
+void resetTeamValueVariables(WindowModel& model)
+{
+    for (const auto& row : teamValueRows()) {
+        model.*(row.total) = 0;
+    }
+}
+
+// Takes the header values out of the file's lines; fails naming the short line.
+core::Result<core::TeamHeader> readHeader(const std::vector<std::string>& lines)
+{
+    std::array<std::string, core::kHeaderLineCount> values;
+    for (std::size_t i = 1; i < core::kHeaderLineCount; ++i) {
+        auto value = core::headerValue(i, lines[i]);
+        if (!value) {
+            return core::Result<core::TeamHeader>::failure(value.error());
+        }
+        values[i] = std::move(value).value();
+    }
+    return core::Result<core::TeamHeader>::success({values[1], values[2], values[3], values[4]});
+}
+
+std::string quotedPath(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return "\"" + std::string(text.begin(), text.end()) + "\"";
+}
+
+} // namespace
+
+void listDat_Click(WindowModel& model, WindowPort& port)
+{
+    const auto index = selectedIndex(model);
+    if (!index) {
+        return;
+    }
+    if (const auto problem = showLine(model, *index)) {
+        port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " +
+                             *problem + ".",
+                         MessageIcon::None);
+    }
+}
+
+void selectLine(WindowModel& model, WindowPort& port, std::size_t index)
+{
+    model.selected = static_cast<int>(index);
+    listDat_Click(model, port);
+}
+
+void cmdValori_Click(WindowModel& model, WindowPort& port)
+{
+    resetTeamValueVariables(model);
+    const std::size_t count = model.listDat.size();
+    if (count <= core::kHeaderLineCount) {
+        return;
+    }
+    std::vector<std::size_t> indexes;
+    for (std::size_t i = core::kHeaderLineCount; i < count; ++i) {
+        indexes.push_back(i);
+    }
+    computeTeamValues(model, port, indexes);
+}
+
+void cmdApri_Click(WindowModel& model, WindowPort& port)
+{
+    resetTeamValueVariables(model);
+    for (const auto& row : teamValueRows()) {
+        model.*(row.barValue) = kEmptyBarValue;
+    }
+    model.percentLabelsVisible = false;
+    model.listDat.clear();
+    model.selected = -1;
+
+    const std::optional<std::filesystem::path> chosen = port.chooseFileToOpen(port.programFolder(), kOpenFilter);
+    cmdNew_Click(model, port);
+    model.cmdNextEnabled = false;
+    if (!chosen || chosen->empty()) {
+        return;
+    }
+
+    auto read = core::readTeamFile(*chosen);
+    if (!read) {
+        port.showMessage(read.error(), MessageIcon::None);
+        return;
+    }
+    std::vector<std::string> lines = std::move(read).value();
+    if (lines.size() < core::kHeaderLineCount) {
+        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: ha " +
+                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
+                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
+                         MessageIcon::None);
+        return;
+    }
+    const auto header = readHeader(lines);
+    if (!header) {
+        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: " + header.error() + ".",
+                         MessageIcon::None);
+        return;
+    }
+
+    model.listDat = std::move(lines);
+    setText(model, Control::txtSquadra, header->txtSquadra);
+    setText(model, Control::txtIntro, header->txtIntro);
+    setText(model, Control::txtID, header->txtID);
+    setText(model, Control::txtAbbr, header->txtAbbr);
+    model.fraValoriVisible = true;
+
+    const std::size_t count = model.listDat.size();
+    if (count == kLinesOf22Players) {
+        model.cmdUpDateEnabled = false;
+        model.listDatEnabled = true;
+        model.cmdNextEnabled = true;
+        port.showMessage(kMsgTeamOf22, MessageIcon::None);
+        selectLine(model, port, kLineOfPlayer22);
+        ClearPlayer(model);
+        model.AdvancePending = true;
+        model.cmdValoriEnabled = false;
+    } else if (count == core::kCompleteLineCount) {
+        model.cmdValoriEnabled = true;
+        model.cmdUpDateEnabled = true;
+        model.listDatEnabled = true;
+        std::vector<std::size_t> indexes;
+        for (std::size_t i = count; i-- > core::kHeaderLineCount;) {
+            indexes.push_back(i);
+        }
+        computeTeamValues(model, port, indexes);
+    }
+}
+
+} // namespace rivlo::editing

@@ -1,1 +1,249 @@
+// Building the roster: Next, New, Update and Save, with the procedures that empty the fields.
+
 #include "rivlo/editing/commands.h"
+
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_file.h"
+#include "rivlo/core/text.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace rivlo::editing {
+
+namespace {
+
+// The roster holds 23 players; the counter stops there.
+constexpr int kLastPlayer = static_cast<int>(core::kTeamPlayers);
+
+core::TeamHeader teamHeader(const WindowModel& model)
+{
+    return {model.txtIntro, model.txtID, model.txtSquadra, model.txtAbbr};
+}
+
+struct TextProblem
+{
+    Control control;
+    std::string message;
+};
+
+// A text that is going into the team file must hold only characters Windows-1252 has.
+std::optional<TextProblem> unwritableCharacter(Control control, std::string_view caption, std::string_view text)
+{
+    const auto bad = core::firstUnmappable(text);
+    if (!bad) {
+        return std::nullopt;
+    }
+    std::string message = "Attenzione: \"";
+    message += caption;
+    message += "\" contiene ";
+    message += core::describeCharacter(*bad);
+    message += ", un carattere che il file di squadra (Windows-1252) non può contenere";
+    return TextProblem{control, std::move(message)};
+}
+
+// The header texts that go into the file, checked in the order of the header lines.
+std::optional<TextProblem> unwritableHeader(const WindowModel& model)
+{
+    static constexpr std::array<std::pair<Control, std::string_view>, 4> kHeaderBoxes{{
+        {Control::txtIntro, "Descrizione"},
+        {Control::txtID, "N° Squadra"},
+        {Control::txtSquadra, "Nome Squadra"},
+        {Control::txtAbbr, "Abbreviazione"},
+    }};
+    for (const auto& [control, caption] : kHeaderBoxes) {
+        if (auto problem = unwritableCharacter(control, caption, textOf(model, control))) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
+// Encodes the player in the fields under the given counter; a field that cannot be written is
+// reported, the focus goes to it and nothing is returned.
+std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, std::string_view counter,
+                                                 WindowPort& port)
+{
+    core::EncodeResult encoded = core::EncodePlayer(counter, model.player);
+    std::optional<TextProblem> problem;
+    if (encoded.error) {
+        problem = TextProblem{controlOf(encoded.error->field), encoded.error->message};
+    } else {
+        problem = unwritableCharacter(Control::txtName, core::fieldInfo(core::PlayerField::txtName).caption,
+                                      model.player.txtName);
+    }
+    if (problem) {
+        port.showMessage(problem->message, MessageIcon::None);
+        port.setFocus(problem->control);
+        return std::nullopt;
+    }
+    return encoded;
+}
+
+bool refuseHeader(const WindowModel& model, WindowPort& port)
+{
+    if (const auto problem = unwritableHeader(model)) {
+        port.showMessage(problem->message, MessageIcon::None);
+        port.setFocus(problem->control);
+        return true;
+    }
+    return false;
+}
+
+// Puts the texts EncodePlayer filled in back into the fields, as the window shows them.
+void takeDefaults(WindowModel& model, const core::PlayerFields& fields)
+{
+    for (const auto& info : core::playerFieldTable()) {
+        setText(model, controlOf(info.field), fields.*(info.text));
+    }
+}
+
+} // namespace
+
+void Form_Load(WindowModel& model)
+{
+    for (const Control control :
+         {Control::txtName, Control::txtAlt, Control::txtEta, Control::txtSquadra, Control::txtAbbr}) {
+        setText(model, control, textOf(model, control));
+    }
+    model.AdvancePending = false;
+}
+
+void ClearAll(WindowModel& model)
+{
+    model.txtSquadra.clear();
+    model.txtAbbr.clear();
+    model.txtID.clear();
+    model.txtIntro.clear();
+    model.Text1.clear();
+    model.Text2.clear();
+    model.Text3.clear();
+    model.txtOffset.clear();
+    model.player = {};
+}
+
+void ClearPlayer(WindowModel& model)
+{
+    // txtEta, txtAlt, txtNum, txtName, then every combo box: every player field.
+    model.player = {};
+}
+
+void cmdNext_Click(WindowModel& model, WindowPort& port)
+{
+    int c = playerCounter(model);
+    const bool appendHeader = c == 1;
+    const bool advance = model.AdvancePending;
+    const std::string counter = advance ? std::to_string(c + 1) : model.lblPos;
+
+    // Everything is checked before anything changes: a refused player adds nothing.
+    if (appendHeader && refuseHeader(model, port)) {
+        return;
+    }
+    const auto encoded = encodeOrRefuse(model, counter, port);
+    if (!encoded) {
+        return;
+    }
+
+    if (appendHeader) {
+        for (auto& line : core::headerLines(teamHeader(model))) {
+            model.listDat.push_back(std::move(line));
+        }
+    }
+    if (advance) {
+        c = c + 1;
+        model.lblPos = std::to_string(c);
+        model.AdvancePending = false;
+    }
+    takeDefaults(model, encoded->fields);
+    model.listDat.push_back(encoded->line);
+
+    if (c < kLastPlayer) {
+        c = c + 1;
+    }
+    model.lblPos = std::to_string(c);
+
+    if (c <= kLastPlayer) {
+        ClearPlayer(model);
+        model.cmdNextEnabled = c == kLastPlayer;
+        port.setFocus(Control::txtName);
+        model.pictures = {};
+    }
+
+    if (model.listDat.size() == core::kCompleteLineCount) {
+        port.showMessage(kMsgRosterComplete, MessageIcon::None);
+        model.cmdNextEnabled = false;
+        model.cmdSaveEnabled = true;
+        model.cmdValoriEnabled = true;
+        model.fraValoriVisible = true;
+        model.cmdUpDateEnabled = true;
+        model.listDatEnabled = true;
+    }
+}
+
+void cmdNew_Click(WindowModel& model, WindowPort& port)
+{
+    model.lblPos = kFirstPlayerCounter;
+    model.cmdUpDateEnabled = false;
+    model.fraValoriVisible = false;
+    model.cmdValoriEnabled = false;
+    model.listDat.clear();
+    model.selected = -1;
+    ClearAll(model);
+    model.cmdNextEnabled = false;
+    model.cmdSaveEnabled = false;
+    port.setFocus(Control::txtName);
+    model.pictures = {};
+    model.AdvancePending = false;
+}
+
+void cmdSave_Click(WindowModel& model, WindowPort& port)
+{
+    if (model.txtSquadra.empty()) {
+        port.showMessage(kMsgTeamNameMissing, MessageIcon::Information);
+        port.setFocus(Control::txtSquadra);
+        return;
+    }
+    const auto path = core::teamFilePath(port.programFolder(), model.txtSquadra);
+    if (!path) {
+        port.showMessage(path.error(), MessageIcon::None);
+        port.setFocus(Control::txtSquadra);
+        return;
+    }
+    // Written beside the target and renamed over it: on failure any earlier file stays whole.
+    const auto written = core::writeTeamFile(*path, model.listDat);
+    if (!written) {
+        port.showMessage(written.error(), MessageIcon::None);
+        return;
+    }
+    port.showMessage(kMsgFileCreated, MessageIcon::Information);
+}
+
+void cmdUpDate_Click(WindowModel& model, WindowPort& port)
+{
+    model.UpdateMode = true;
+    const auto index = selectedIndex(model);
+    if (index && *index >= core::kHeaderLineCount) {
+        if (const auto encoded = encodeOrRefuse(model, model.lblPos, port)) {
+            const auto at = static_cast<std::ptrdiff_t>(*index);
+            model.listDat.erase(model.listDat.begin() + at);
+            model.selected = -1; // the selected entry is gone
+            takeDefaults(model, encoded->fields);
+            model.txtOffset = encoded->line;
+            model.listDat.insert(model.listDat.begin() + at, model.txtOffset);
+            model.cmdSaveEnabled = true;
+        }
+    } else if (model.listDat.size() >= core::kHeaderLineCount && !refuseHeader(model, port)) {
+        const auto lines = core::headerLines(teamHeader(model));
+        for (std::size_t i = 1; i < core::kHeaderLineCount; ++i) {
+            if (model.selected == static_cast<int>(i)) {
+                model.selected = -1; // the selected entry is removed and put back unselected
+            }
+            model.listDat[i] = lines[i];
+        }
+        model.cmdSaveEnabled = true;
+    }
+    model.UpdateMode = false;
+}
+
+} // namespace rivlo::editing
