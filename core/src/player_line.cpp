@@ -74,15 +74,20 @@ public:
         return 0;
     }
 
-    // "Attacco": 13–19 give 1–7, every other whole number 0.
+    // "Attacco": 13–19 give 1–7, every other whole number 0, negative ones included.
     std::uint32_t attacco()
     {
-        const auto r = readWhole(m_fields.cboAttacco);
+        std::string_view text = m_fields.cboAttacco;
+        const bool negative = text.starts_with('-');
+        if (negative) {
+            text.remove_prefix(1);
+        }
+        const auto r = readWhole(text);
         if (!r) {
             fail(F::cboAttacco, m_fields.cboAttacco, "un numero intero");
             return 0;
         }
-        return (*r >= 13 && *r <= 19) ? static_cast<std::uint32_t>(*r - 12) : 0;
+        return (!negative && *r >= 13 && *r <= 19) ? static_cast<std::uint32_t>(*r - 12) : 0;
     }
 
     std::uint32_t shirt()

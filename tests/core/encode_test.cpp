@@ -1,15 +1,212 @@
+#include "examples.h"
+#include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace rivlo::core {
 namespace {
 
-TEST(EncodePlayer, AllFieldsEmpty)
+TEST(EncodePlayer, AllFieldsEmptyGivesTheDefaultLineAndWritesTheDefaultsBack)
 {
     const auto r = EncodePlayer("1", {});
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.line, "p1=-2140143616,0,0,");
+    EXPECT_EQ(r.fields.txtAlt, "155");
+    EXPECT_EQ(r.fields.txtEta, "0");
+    EXPECT_EQ(r.fields.txtNum, "0");
+    for (const auto& info : playerFieldTable()) {
+        const std::string& text = textOf(r.fields, info.field);
+        if (info.items.data() == codes::kRatings.data()) {
+            EXPECT_EQ(text, "12") << info.control;
+        } else if (info.field != PlayerField::txtAlt && info.field != PlayerField::txtEta &&
+                   info.field != PlayerField::txtNum) {
+            EXPECT_EQ(text, "") << info.control;
+        }
+    }
+}
+
+TEST(EncodePlayer, WorkedExample)
+{
+    const auto r = EncodePlayer("7", examples::ugoTenni());
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(r.line, examples::kUgoTenniLine);
+    EXPECT_EQ(r.numbers, (PlayerNumbers{31860084, 1792252205, 1223215576}));
+    EXPECT_EQ(r.fields.txtNum, "0");
+    EXPECT_EQ(r.fields.txtAlt, "178");
+}
+
+// One field of the worked example changed; the three numbers it must give.
+struct Variation
+{
+    const char* what;
+    std::string PlayerFields::*field;
+    const char* text;
+    PlayerNumbers expected;
+};
+
+class WorkedExampleVariation : public ::testing::TestWithParam<Variation> {};
+
+TEST_P(WorkedExampleVariation, GivesTheNumbers)
+{
+    auto fields = examples::ugoTenni();
+    fields.*GetParam().field = GetParam().text;
+    const auto r = EncodePlayer("7", fields);
+    ASSERT_FALSE(r.error) << r.error->message;
+    EXPECT_EQ(r.numbers, GetParam().expected);
+}
+
+constexpr std::int32_t kFirst = 31860084;
+constexpr std::int32_t kSecond = 1792252205;
+constexpr std::int32_t kThird = 1223215576;
+
+INSTANTIATE_TEST_SUITE_P(
+    OutOfRoleAndCodes, WorkedExampleVariation,
+    ::testing::Values(
+        // Only "No" clears bit 31: "Si", small letters, empty and anything else set it.
+        Variation{"Si", &PlayerFields::cboOutSide, "Si", {-2115623564, kSecond, kThird}},
+        Variation{"no", &PlayerFields::cboOutSide, "no", {-2115623564, kSecond, kThird}},
+        Variation{"empty", &PlayerFields::cboOutSide, "", {-2115623564, kSecond, kThird}},
+        // A role in small letters is unknown: code 0, the code of "Portiere".
+        Variation{"terzino", &PlayerFields::cboRuolo, "terzino", {kFirst - 4, kSecond, kThird}},
+        Variation{"Terzino", &PlayerFields::cboRuolo, "Terzino", {kFirst - 4 + 2, kSecond, kThird}},
+        Variation{"Attaccante Laterale", &PlayerFields::cboRuolo, "Attaccante Laterale", {kFirst - 4 + 7, kSecond, kThird}},
+        Variation{"Centravanti", &PlayerFields::cboRuolo, "Centravanti", {kFirst - 4 + 6, kSecond, kThird}},
+        // "G1" is the 19th hairstyle, code 18 (J1 is 23).
+        Variation{"G1", &PlayerFields::cboCapelli, "G1", {kFirst + (18 - 23) * 16, kSecond, kThird}},
+        // Heights: below 155 counts as 155; 210 and 211 are the top codes.
+        Variation{"150", &PlayerFields::txtAlt, "150", {kFirst - 23 * 1048576, kSecond, kThird}},
+        Variation{"0", &PlayerFields::txtAlt, "0", {kFirst - 23 * 1048576, kSecond, kThird}},
+        Variation{"210", &PlayerFields::txtAlt, "210", {kFirst + 32 * 1048576, kSecond, kThird}},
+        Variation{"211", &PlayerFields::txtAlt, "211", {kFirst + 33 * 1048576, kSecond, kThird}},
+        // Shirt number 0 counts as 1; 32 is the largest.
+        Variation{"shirt 0", &PlayerFields::txtNum, "0", {kFirst, kSecond, kThird}},
+        Variation{"shirt 1", &PlayerFields::txtNum, "1", {kFirst, kSecond, kThird}},
+        Variation{"shirt 2", &PlayerFields::txtNum, "2", {kFirst + 67108864, kSecond, kThird}},
+        // Age 0 counts as 15.
+        Variation{"age 0", &PlayerFields::txtEta, "0", {kFirst, kSecond - 9 * 32, kThird}},
+        Variation{"age 46", &PlayerFields::txtEta, "46", {kFirst, kSecond + 22 * 32, kThird}},
+        // A rating "0" is coded like "12"; "Attacco" codes 12, 0 and anything outside 13–19 as 0.
+        Variation{"Difesa 0", &PlayerFields::cboDifesa, "0", {kFirst, kSecond, kThird}},
+        Variation{"Attacco 12", &PlayerFields::cboAttacco, "12", {kFirst, kSecond - 3 * 536870912, kThird}},
+        Variation{"Attacco 0", &PlayerFields::cboAttacco, "0", {kFirst, kSecond - 3 * 536870912, kThird}},
+        Variation{"Attacco 99", &PlayerFields::cboAttacco, "99", {kFirst, kSecond - 3 * 536870912, kThird}},
+        Variation{"Attacco -5", &PlayerFields::cboAttacco, "-5", {kFirst, kSecond - 3 * 536870912, kThird}},
+        Variation{"Attacco -15", &PlayerFields::cboAttacco, "-15", {kFirst, kSecond - 3 * 536870912, kThird}},
+        // Unknown texts have code 0.
+        Variation{"build typed", &PlayerFields::cboFisico, "D 70-75 Kg", {kFirst, kSecond - 3 * 4, kThird}},
+        Variation{"foot Destro", &PlayerFields::cboPiede, "Destro", {kFirst, kSecond, kThird - 1073741824}}),
+    [](const auto& testCase) {
+        std::string name;
+        for (char c : std::string(testCase.param.what)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+// The second and third numbers of a player whose other fields sit at their lowest values.
+struct LowestValues
+{
+    std::string PlayerFields::*field;
+    const char* text;
+    std::int32_t second;
+    std::int32_t third;
+};
+
+class LowestValuesCase : public ::testing::TestWithParam<LowestValues> {};
+
+TEST_P(LowestValuesCase, GivesTheNumbers)
+{
+    PlayerFields fields;
+    fields.*GetParam().field = GetParam().text;
+    const auto r = EncodePlayer("1", fields);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(r.numbers.second, GetParam().second);
+    EXPECT_EQ(r.numbers.third, GetParam().third);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacco, LowestValuesCase,
+                         ::testing::Values(LowestValues{&PlayerFields::cboAttacco, "13", 536870912, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "14", 1073741824, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "15", 1610612736, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "16", -2147483647 - 1, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "17", -1610612736, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "18", -1073741824, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "19", -536870912, 0},
+                                           LowestValues{&PlayerFields::cboAttacco, "12", 0, 0}));
+
+INSTANTIATE_TEST_SUITE_P(Foot, LowestValuesCase,
+                         ::testing::Values(LowestValues{&PlayerFields::cboPiede, "Ambidestro", 0, -2147483647 - 1},
+                                           LowestValues{&PlayerFields::cboPiede, "Sinistro", 0, 1073741824},
+                                           LowestValues{&PlayerFields::cboScarpa, "B", 0, 134217728}));
+
+// Texts that cannot be packed: refused with a message that names the field and what it accepts.
+struct Refusal
+{
+    std::string PlayerFields::*field;
+    const char* text;
+    PlayerField expectedField;
+    const char* expectedMessage;
+};
+
+class RefusedField : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedField, NamesTheFieldAndGivesNoLine)
+{
+    auto fields = examples::ugoTenni();
+    fields.*GetParam().field = GetParam().text;
+    const auto r = EncodePlayer("7", fields);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->field, GetParam().expectedField);
+    EXPECT_EQ(r.error->message, GetParam().expectedMessage);
+    EXPECT_TRUE(r.line.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumbersOutsideTheirBits, RefusedField,
+    ::testing::Values(
+        Refusal{&PlayerFields::txtAlt, "212", PlayerField::txtAlt,
+                "Attenzione: \"Altezza\" vale \"212\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
+        Refusal{&PlayerFields::txtAlt, "abc", PlayerField::txtAlt,
+                "Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
+        Refusal{&PlayerFields::txtEta, "14", PlayerField::txtEta,
+                "Attenzione: \"Età\" vale \"14\", ma deve essere un numero intero fra 15÷46 (0 vale 15)"},
+        Refusal{&PlayerFields::txtEta, "47", PlayerField::txtEta,
+                "Attenzione: \"Età\" vale \"47\", ma deve essere un numero intero fra 15÷46 (0 vale 15)"},
+        Refusal{&PlayerFields::txtNum, "33", PlayerField::txtNum,
+                "Attenzione: \"N° Maglia\" vale \"33\", ma deve essere un numero intero fra 1÷32 (0 vale 1)"},
+        Refusal{&PlayerFields::cboVel, "20", PlayerField::cboVel,
+                "Attenzione: \"Velocità\" vale \"20\", ma deve essere un numero intero fra 12÷19 (0 vale 12)"},
+        Refusal{&PlayerFields::cboDifesa, "11", PlayerField::cboDifesa,
+                "Attenzione: \"Difesa\" vale \"11\", ma deve essere un numero intero fra 12÷19 (0 vale 12)"},
+        Refusal{&PlayerFields::cboPot, "15.5", PlayerField::cboPot,
+                "Attenzione: \"Potenza Tiro\" vale \"15.5\", ma deve essere un numero intero fra 12÷19 (0 vale 12)"},
+        Refusal{&PlayerFields::cboAttacco, "alto", PlayerField::cboAttacco,
+                "Attenzione: \"Attacco\" vale \"alto\", ma deve essere un numero intero"},
+        Refusal{&PlayerFields::cboAttacco, "-", PlayerField::cboAttacco,
+                "Attenzione: \"Attacco\" vale \"-\", ma deve essere un numero intero"},
+        Refusal{&PlayerFields::txtAlt, "-1", PlayerField::txtAlt,
+                "Attenzione: \"Altezza\" vale \"-1\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"}));
+
+TEST(EncodePlayer, ReportsTheFirstBadFieldInLineOrder)
+{
+    auto fields = examples::ugoTenni();
+    fields.cboDifesa = "x";
+    fields.txtAlt = "x";
+    const auto r = EncodePlayer("7", fields);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->field, PlayerField::txtAlt);
+}
+
+TEST(EncodePlayer, WritesTheNameUnchangedCommasAndSpacesIncluded)
+{
+    auto fields = examples::ugoTenni();
+    fields.txtName = " a, b ,è";
+    const auto r = EncodePlayer("12", fields);
+    ASSERT_FALSE(r.error);
+    EXPECT_EQ(r.line, "p12=31860084,1792252205,1223215576, a, b ,è");
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "examples.h"
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_check.h"
+#include "rivlo/core/team_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rivlo::core {
+namespace {
+
+std::vector<std::string> soundTeam(std::size_t players = 23)
+{
+    const auto head = headerLines({"Squadra di prova", "12", "Tigri", "TIG"});
+    std::vector<std::string> lines(head.begin(), head.end());
+    for (std::size_t i = 1; i <= players; ++i) {
+        lines.push_back(EncodePlayer(std::to_string(i), examples::ugoTenni()).line);
+    }
+    return lines;
+}
+
+TEST(CheckTeamLines, SoundFilesOf22And23PlayersHaveNoProblem)
+{
+    EXPECT_TRUE(checkTeamLines(soundTeam(23)).empty());
+    EXPECT_TRUE(checkTeamLines(soundTeam(22)).empty());
+}
+
+struct Damage
+{
+    const char* what;
+    std::size_t index;     // line to replace; SIZE_MAX leaves the lines and drops the last one
+    const char* line;
+    std::vector<Problem> expected;
+};
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, ReportsEachProblemWithItsLine)
+{
+    auto lines = soundTeam();
+    if (GetParam().index == SIZE_MAX) {
+        lines.resize(5);
+    } else {
+        lines[GetParam().index] = GetParam().line;
+    }
+    EXPECT_EQ(checkTeamLines(lines), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, DamagedFile,
+    ::testing::Values(
+        Damage{"lineCount", SIZE_MAX, "",
+               {{0, "il file ha 5 righe: si possono modificare solo file di 27 righe (22 giocatori) o di 28 righe "
+                    "(23 giocatori)"}}},
+        Damage{"firstLine", 0, "[dati]", {{1, "la prima riga dovrebbe essere \"[data]\""}}},
+        Damage{"key", 2, "id=12", {{3, "la riga dovrebbe cominciare con \"id=n\""}}},
+        Damage{"longName", 3, "longname=Sedici caratteri", {{4, "il nome della squadra \"Sedici caratteri\" supera 15 "
+                                                              "caratteri: la finestra lo accorcia"}}},
+        Damage{"form", 7, "p3=1,2", {{8, "dopo il segno \"=\" servono tre numeri e il nome, separati da virgole"}}},
+        Damage{"number", 7, "p3=1,zz,3,", {{8, "il secondo numero \"zz\" non è un numero intero fra -2147483648 e "
+                                               "2147483647"}}},
+        Damage{"position", 7, "p4=31860084,1792252205,1223215576,Ugo",
+               {{8, "la riga comincia con \"p4=\" ma al suo posto sta il giocatore 3 (\"p3=\")"}}},
+        Damage{"unwrittenBit", 7, "p3=31860092,1792252205,1223215576,Ugo",
+               {{8, "il bit 3 del primo numero è acceso, ma non viene mai scritto"}}},
+        Damage{"height", 7, "p3=0,0,0,", {{8, "l'altezza ha il codice 0, sotto il 7 dei 155 cm, che non viene mai "
+                                              "scritto"}}},
+        Damage{"nameLength", 7, "p3=31860084,1792252205,1223215576,ABCDEFGHIJK",
+               {{8, "il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne salva solo i primi 10"}}},
+        Damage{"control", 7, "p3=31860084,1792252205,1223215576,A\tB",
+               {{8, "la riga contiene il carattere di controllo U+0009, che la finestra non può mostrare"}}}),
+    [](const auto& testCase) { return std::string(testCase.param.what); });
+
+} // namespace
+} // namespace rivlo::core
