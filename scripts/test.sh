@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds Rivlo and runs every test, from a fresh Debian 12 machine on:
+#   1. everything (window included) with g++, warnings as errors; unit, window and benchmark
+#      smoke tests;
+#   2. the tests without the window again under AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. the fuzz targets with clang and libFuzzer, each for a bounded time.
+# Build folders go under build-ci/. No display is needed: the window tests run offscreen.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-packages.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+step() { printf '\n==> %s\n' "$*"; }
+
+step "Build and test (g++, warnings as errors)"
+cmake -S . -B build-ci/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVLO_WERROR=ON
+cmake --build build-ci/main -j "$jobs"
+ctest --test-dir build-ci/main -j "$jobs" -LE fuzz
+
+step "Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-ci/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRIVLO_WERROR=ON \
+    -DRIVLO_SANITIZE="address;undefined" -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_BENCHMARKS=OFF
+cmake --build build-ci/sanitize -j "$jobs"
+ctest --test-dir build-ci/sanitize -j "$jobs" -L unit
+
+step "Fuzzing (clang, libFuzzer)"
+cmake -S . -B build-ci/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DRIVLO_FUZZ=ON -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_BENCHMARKS=OFF
+cmake --build build-ci/fuzz -j "$jobs" --target rivlo_fuzz_team_file rivlo_fuzz_player_line
+ctest --test-dir build-ci/fuzz -L fuzz
+
+step "All tests passed"
