@@ -1,0 +1,473 @@
+#include "team_fixture.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace rivlo::editing {
+namespace {
+
+using namespace testing;
+using Calls = std::vector<std::string>;
+
+constexpr const char* kP10Numbers = "-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL";
+
+core::PlayerFields p10Fields(const char* shirt)
+{
+    core::PlayerFields f;
+    f.txtName = "ABCDEFGHIJ";
+    f.cboOutSide = "Si";
+    f.txtNum = shirt;
+    f.txtAlt = "180";
+    f.cboColBar = "C";
+    f.cboStlBar = "B";
+    f.cboColCap = "D";
+    f.cboCapelli = "C1";
+    f.cboRuolo = "Trequartista";
+    f.cboAttacco = "17";
+    f.cboAcc = "13";
+    f.cboVel = "19";
+    f.cboDribbl = "18";
+    f.cboRes = "17";
+    f.cboEquil = "16";
+    f.cboReaz = "15";
+    f.txtEta = "27";
+    f.cboFisico = "E 75÷80 Kg";
+    f.cboPelle = "C - Marrone";
+    f.cboPiede = "Ambidestro";
+    f.cboScarpa = "F";
+    f.cboPosit = "16";
+    f.cboCurv = "15";
+    f.cboElev = "13";
+    f.cboTesta = "14";
+    f.cboTecn = "14";
+    f.cboPass = "18";
+    f.cboPrec = "12";
+    f.cboPot = "19";
+    f.cboDifesa = "17";
+    return f;
+}
+
+class Reading : public ::testing::Test
+{
+protected:
+    // Writes the lines as a team file beside the program and lets the dialog choose it.
+    void openLines(const std::vector<std::string>& lines, const char* name = "Squadra.DAT")
+    {
+        std::string bytes;
+        for (const auto& line : lines) {
+            bytes += *core::toWindows1252(line) + "\r\n";
+        }
+        openBytes(bytes, name);
+    }
+    void openBytes(std::string_view bytes, const char* name = "Squadra.DAT")
+    {
+        rivlo::testing::writeBytes(files / name, bytes);
+        port.fileToOpen = files / name;
+        cmdApri_Click(model, port);
+    }
+    std::string openCall() const { return "open: " + program.path().string() + " *.DAT"; }
+
+    rivlo::testing::TempDir program;
+    rivlo::testing::TempDir files;
+    WindowModel model;
+    RecordingPort port{program.path()};
+};
+
+// --- Showing a selected line --------------------------------------------------------------
+
+TEST_F(Reading, APlayerLineFillsEveryFieldTheCounterTheHoldersAndThePictures)
+{
+    struct Case
+    {
+        std::size_t index;
+        std::string prefix;
+        const char* counter;
+    };
+    for (const auto& c : {Case{14, "p10=", "10"}, Case{13, "p9=", "9"}}) {
+        model = {};
+        model.listDat = teamLines(10);
+        model.listDat[c.index] = c.prefix + kP10Numbers;
+        selectLine(model, port, c.index);
+        EXPECT_EQ(model.lblPos, c.counter);
+        EXPECT_EQ(model.Text1, "-1509677419");
+        EXPECT_EQ(model.Text2, "-1477767790");
+        EXPECT_EQ(model.Text3, "-1402655683");
+        EXPECT_EQ(model.txtOffset, model.listDat[c.index]);
+        EXPECT_EQ(model.player, p10Fields("10"));
+        EXPECT_EQ(model.pictures, (core::PreviewPictures{"C1", "D", "BB", "CC1", "FS"}));
+    }
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST_F(Reading, AHeaderLineChangesOnlyTxtOffset)
+{
+    model.listDat = teamLines(3);
+    selectLine(model, port, 6);
+    WindowModel expected = model;
+    selectLine(model, port, 3);
+    expected.selected = 3;
+    expected.txtOffset = "longname=Tigri";
+    EXPECT_EQ(model, expected);
+}
+
+TEST_F(Reading, EveryWrittenPlayerShowsItsOwnValuesAgain)
+{
+    model.listDat = teamLines(23);
+    for (std::size_t k = 1; k <= 23; ++k) {
+        selectLine(model, port, k + 4);
+        EXPECT_EQ(model.player, core::EncodePlayer("1", samplePlayer(k)).fields) << "player " << k;
+    }
+}
+
+TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoPlayer)
+{
+    model.listDat = teamLines(5);
+    model.listDat[8] = "p4=12,abc,3,Rossi";
+    selectLine(model, port, 7); // a good player first
+    selectLine(model, port, 8);
+    EXPECT_EQ(port.take(), Calls{message("Attenzione: la riga 9 dell'elenco (giocatore 4) non è una riga di giocatore "
+                                         "leggibile: il secondo numero \"abc\" non è un numero intero fra "
+                                         "-2147483648 e 2147483647.")});
+    EXPECT_EQ(model.player, core::PlayerFields{});
+    EXPECT_EQ(model.pictures, core::PreviewPictures{});
+    EXPECT_EQ(model.lblPos, "4");
+    EXPECT_EQ(model.txtOffset, "p4=12,abc,3,Rossi");
+    EXPECT_EQ(model.listDat[8], "p4=12,abc,3,Rossi") << "the line itself stays as it is";
+}
+
+TEST_F(Reading, ALineNumberedOutOfPlaceIsCutAtItsEqualsSign)
+{
+    model.listDat = teamLines(10);
+    model.listDat[14] = std::string("p100=") + kP10Numbers;
+    selectLine(model, port, 14);
+    EXPECT_TRUE(port.calls.empty());
+    EXPECT_EQ(model.player, p10Fields("10"));
+    EXPECT_EQ(model.lblPos, "10");
+}
+
+// --- Update -------------------------------------------------------------------------------
+
+class Correcting : public Reading
+{
+protected:
+    void SetUp() override
+    {
+        typeTeam(model, port, 23);
+        port.take();
+    }
+};
+
+TEST_F(Correcting, UpdateRebuildsTheSelectedPlayerInPlace)
+{
+    const auto before = model.listDat;
+    selectLine(model, port, 10);
+    model.player.txtName = "Nuovo";
+    model.player.cboVel.clear();
+    cmdUpDate_Click(model, port);
+
+    auto corrected = samplePlayer(6);
+    corrected.txtName = "Nuovo";
+    corrected.cboVel = "12";
+    auto expected = before;
+    expected[10] = playerLine(6, corrected);
+    EXPECT_EQ(model.listDat, expected);
+    EXPECT_EQ(model.listDat[10].substr(0, 3), "p6=");
+    EXPECT_EQ(model.selected, -1);
+    EXPECT_EQ(model.txtOffset, expected[10]);
+    EXPECT_EQ(model.player.cboVel, "12") << "the default stays visible";
+    EXPECT_TRUE(model.cmdSaveEnabled);
+    EXPECT_FALSE(model.UpdateMode);
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST_F(Correcting, UpdateTwiceRewritesTheHeaderLinesTheSecondTime)
+{
+    selectLine(model, port, 10);
+    cmdUpDate_Click(model, port);
+    const auto players = std::vector<std::string>(model.listDat.begin() + 5, model.listDat.end());
+    model.txtSquadra = "Leoni";
+    model.txtID = "";
+    cmdUpDate_Click(model, port);
+    EXPECT_EQ(std::vector<std::string>(model.listDat.begin(), model.listDat.begin() + 5),
+              (std::vector<std::string>{"[data]", "intro=Squadra di prova", "id=n", "longname=Leoni", "shortname=TIG"}));
+    EXPECT_EQ(std::vector<std::string>(model.listDat.begin() + 5, model.listDat.end()), players);
+}
+
+TEST_F(Correcting, UpdateWithLine0SelectedRewritesLines1To4)
+{
+    model.listDat[0] = "[other]";
+    selectLine(model, port, 0);
+    model.txtIntro = "nuova";
+    cmdUpDate_Click(model, port);
+    EXPECT_EQ(model.listDat[0], "[other]");
+    EXPECT_EQ(model.listDat[1], "intro=nuova");
+    EXPECT_EQ(model.listDat.size(), 28U);
+    EXPECT_TRUE(model.cmdSaveEnabled);
+}
+
+TEST_F(Correcting, UpdateRefusesAFieldThatCannotBeWrittenAndChangesNothing)
+{
+    selectLine(model, port, 10);
+    model.player.txtAlt = "2x0";
+    const WindowModel before = model;
+    cmdUpDate_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 2U);
+    EXPECT_NE(calls[0].find("Altezza"), std::string::npos);
+    EXPECT_EQ(calls[1], focus(Control::txtAlt));
+    EXPECT_EQ(model, before);
+}
+
+TEST_F(Reading, ALongNameKeepsItsFirst10CharactersAfterUpdate)
+{
+    auto lines = teamLines(23);
+    lines[7] = playerLine(3, samplePlayer(3)).substr(0, lines[7].rfind(',') + 1) + "Abcdefghijklmno";
+    openLines(lines);
+    selectLine(model, port, 7);
+    EXPECT_EQ(model.player.txtName, "Abcdefghij");
+    cmdUpDate_Click(model, port);
+    EXPECT_EQ(model.listDat[7], lines[7].substr(0, lines[7].size() - 5));
+}
+
+// --- Team values --------------------------------------------------------------------------
+
+// Speed 12, Offense 16, Defence 19, Power 15 for every player; Tecnica 13.
+core::PlayerFields valuesPlayer(std::size_t k)
+{
+    auto p = samplePlayer(k);
+    p.cboVel = "12";
+    p.cboAttacco = "16";
+    p.cboDifesa = "19";
+    p.cboPot = "15";
+    p.cboTecn = "13";
+    return p;
+}
+
+void expectValues(const WindowModel& m)
+{
+    EXPECT_NEAR(m.pbSpeed, 12.5454545f, 1e-5f);
+    EXPECT_NEAR(m.pbAtt, 16.7272727f, 1e-5f);
+    EXPECT_NEAR(m.pbDif, 19.8636363f, 1e-5f);
+    EXPECT_NEAR(m.pbPot, 15.6818181f, 1e-5f);
+    EXPECT_NEAR(m.pbTec, 13.5909090f, 1e-5f);
+    EXPECT_EQ(m.lblPcSp, "8 %");
+    EXPECT_EQ(m.lblPcAtt, "68 %");
+    EXPECT_EQ(m.lblPcDif, "112 %");
+    EXPECT_EQ(m.lblPcPot, "53 %");
+    EXPECT_EQ(m.lblPcTec, "23 %");
+    EXPECT_EQ((std::array{m.totSpeed, m.totAtt, m.totDif, m.totPot, m.totTec}), (std::array{8, 68, 112, 53, 23}));
+    EXPECT_TRUE(m.percentLabelsVisible);
+}
+
+TEST_F(Reading, TeamValuesSumEachGroupOverThe23PlayersAndDivideBy22)
+{
+    model.listDat = teamLines(23, valuesPlayer);
+    cmdValori_Click(model, port);
+    expectValues(model);
+    EXPECT_EQ(model.selected, 27);
+    EXPECT_EQ(model.lblPos, "23");
+    EXPECT_EQ(model.player, core::EncodePlayer("23", valuesPlayer(23)).fields);
+
+    const WindowModel once = model;
+    cmdValori_Click(model, port);
+    EXPECT_EQ(model, once) << "the sums start from 0 each time";
+    EXPECT_TRUE(port.calls.empty());
+}
+
+TEST_F(Reading, TeamValuesOverFiveLinesOrFewerChangeNothing)
+{
+    model.listDat = teamLines(0);
+    model.totAtt = 40;
+    model.lblPcAtt = "40 %";
+    cmdValori_Click(model, port);
+    EXPECT_EQ(model.totAtt, 0);
+    EXPECT_EQ(model.lblPcAtt, "40 %");
+    EXPECT_EQ(model.selected, -1);
+}
+
+TEST_F(Reading, TeamValuesOverAnUnreadableLineNameItAndShowNoValue)
+{
+    model.listDat = teamLines(23, valuesPlayer);
+    model.listDat[10] = "p6=1,2";
+    model.lblPcAtt = "40 %";
+    cmdValori_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 1U) << "one message for the whole computation";
+    EXPECT_NE(calls[0].find("riga 11 dell'elenco (giocatore 6)"), std::string::npos) << calls[0];
+    EXPECT_EQ(model.lblPcAtt, "40 %");
+    EXPECT_EQ(model.pbAtt, kEmptyBarValue);
+    EXPECT_EQ(model.totAtt, 0);
+    EXPECT_EQ(model.selected, 27) << "every line is still visited";
+    EXPECT_EQ(model.listDat[10], "p6=1,2");
+}
+
+// --- Opening a team file ------------------------------------------------------------------
+
+TEST_F(Reading, CancelAfterATypedRosterDiscardsIt)
+{
+    typeTeam(model, port, 5);
+    model.listDatEnabled = true;
+    port.take();
+    cmdApri_Click(model, port);
+    EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
+    EXPECT_EQ(stateOf(model), (RosterState{0, "1", false, false, false, false, false, true}));
+    EXPECT_EQ(model.txtSquadra, "");
+    EXPECT_EQ(model.player, core::PlayerFields{});
+    EXPECT_FALSE(model.percentLabelsVisible);
+}
+
+TEST_F(Reading, ATeamOf22PreparesPlayer23)
+{
+    openLines(teamLines(22));
+    EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName), message(kMsgTeamOf22)}));
+    EXPECT_EQ(stateOf(model), (RosterState{27, "22", true, false, false, false, true, true}));
+    EXPECT_EQ(model.selected, 26);
+    EXPECT_TRUE(model.AdvancePending);
+    EXPECT_EQ(model.player, core::PlayerFields{});
+    EXPECT_EQ(model.txtOffset, model.listDat[26]);
+    EXPECT_EQ(model.pictures, core::DecodePlayer(core::parsePlayerLine(model.listDat[26]).value().numbers).pictures);
+    EXPECT_EQ(model.txtSquadra, "Tigri");
+    EXPECT_EQ(model.txtIntro, "Squadra di prova");
+    EXPECT_EQ(model.txtID, "12");
+    EXPECT_EQ(model.txtAbbr, "TIG");
+    EXPECT_FALSE(model.percentLabelsVisible);
+
+    typePlayer(model, port, samplePlayer(23));
+    EXPECT_EQ(model.listDat, teamLines(23));
+    EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
+    EXPECT_FALSE(model.AdvancePending);
+}
+
+TEST_F(Reading, ACompleteTeamShowsItsValuesAndTheFirstPlayer)
+{
+    openLines(teamLines(23, valuesPlayer));
+    EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, "1", false, true, false, true, true, true}));
+    EXPECT_EQ(model.selected, 5);
+    EXPECT_EQ(model.player, core::EncodePlayer("1", valuesPlayer(1)).fields);
+    expectValues(model);
+    EXPECT_FALSE(model.AdvancePending);
+}
+
+TEST_F(Reading, OtherLineCountsAreShownWithoutEditing)
+{
+    for (const std::size_t players : {21U, 24U}) {
+        model = {};
+        model.pbAtt = 15;
+        openLines(teamLines(players));
+        EXPECT_EQ(stateOf(model), (RosterState{players + 5, "1", false, false, false, false, true, false}));
+        EXPECT_EQ(model.txtSquadra, "Tigri");
+        EXPECT_EQ(model.selected, -1);
+        EXPECT_EQ(model.pbAtt, kEmptyBarValue);
+        EXPECT_FALSE(model.percentLabelsVisible);
+    }
+}
+
+TEST_F(Reading, HeaderValuesAreCutByCountAndToTheTypingLimits)
+{
+    auto lines = teamLines(21);
+    lines[1] = "intro=";
+    lines[2] = "XXXX12";
+    lines[3] = "longname=Squadra lunghissima";
+    lines[4] = "shortname=abcd";
+    openLines(lines);
+    EXPECT_EQ(model.txtIntro, "");
+    EXPECT_EQ(model.txtID, "12");
+    EXPECT_EQ(model.txtSquadra, "Squadra lunghis");
+    EXPECT_EQ(model.txtAbbr, "abc");
+    EXPECT_EQ(model.listDat[3], "longname=Squadra lunghissima") << "the roster keeps the line";
+}
+
+TEST_F(Reading, AnEmptyLineIsAnEntryAndCounts)
+{
+    auto lines = teamLines(21);
+    lines.push_back("");
+    openLines(lines);
+    EXPECT_EQ(model.listDat.size(), 27U);
+    EXPECT_EQ(model.listDat[26], "");
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 4U);
+    EXPECT_EQ(calls[2], message(kMsgTeamOf22));
+    EXPECT_NE(calls[3].find("riga 27 dell'elenco (giocatore 22)"), std::string::npos) << calls[3];
+    EXPECT_EQ(model.lblPos, "22");
+    EXPECT_EQ(model.pictures, core::PreviewPictures{});
+}
+
+struct Malformed
+{
+    const char* what;
+    std::string bytes;
+    const char* inMessage;
+};
+
+class OpeningMalformed : public Reading, public ::testing::WithParamInterface<Malformed> {};
+
+TEST_P(OpeningMalformed, IsReportedAndNothingIsLoaded)
+{
+    typeTeam(model, port, 3);
+    port.take();
+    openBytes(GetParam().bytes, "Rotto.DAT");
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[1], focus(Control::txtName));
+    EXPECT_NE(calls[2].find("Rotto.DAT"), std::string::npos) << calls[2];
+    EXPECT_NE(calls[2].find(GetParam().inMessage), std::string::npos) << calls[2];
+    EXPECT_EQ(stateOf(model), (RosterState{0, "1", false, false, false, false, false, false}));
+    EXPECT_EQ(model.txtSquadra, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , OpeningMalformed,
+    ::testing::Values(Malformed{"Empty", "", "0 righe"},
+                      Malformed{"FourLines", "[data]\r\nintro=\r\nid=n\r\nlongname=\r\n", "4 righe"},
+                      Malformed{"ShortHeaderLine", "[data]\r\nintro=\r\nid=\r\nlongname=\r\nshortname=\r\n", "riga 3"},
+                      Malformed{"Binary", std::string("MZ\x90\0\x03\0\0\0", 8) + "\r\n\r\n\r\n\r\n\r\n", "binari"}),
+    [](const auto& c) { return std::string(c.param.what); });
+
+TEST_F(Reading, AFileThatCannotBeReadIsReported)
+{
+    port.fileToOpen = files / "Sparito.DAT";
+    cmdApri_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_NE(calls[2].find("Sparito.DAT"), std::string::npos) << calls[2];
+    EXPECT_TRUE(model.listDat.empty());
+}
+
+TEST_F(Reading, ACompleteTeamWithAnUnreadableLineNamesItAndStillShowsTheFirstPlayer)
+{
+    auto lines = teamLines(23, valuesPlayer);
+    lines[10] = "p6=1,2,3";
+    openLines(lines);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_NE(calls[2].find("riga 11 dell'elenco (giocatore 6)"), std::string::npos) << calls[2];
+    EXPECT_EQ(model.selected, 5);
+    EXPECT_EQ(model.player, core::EncodePlayer("1", valuesPlayer(1)).fields);
+    EXPECT_EQ(model.pbAtt, kEmptyBarValue);
+    EXPECT_FALSE(model.percentLabelsVisible);
+}
+
+// --- Round trip ---------------------------------------------------------------------------
+
+TEST_F(Reading, OpeningUpdatingEveryPlayerAndSavingGivesTheSameBytes)
+{
+    const auto lines = teamLines(23);
+    openLines(lines, "Originale.DAT");
+    for (std::size_t i = 5; i < 28; ++i) {
+        selectLine(model, port, i);
+        txtName_LostFocus(model, port); // the user passes through the name box
+        cmdUpDate_Click(model, port);
+    }
+    selectLine(model, port, 2);
+    cmdUpDate_Click(model, port);
+    port.take();
+    cmdSave_Click(model, port);
+    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), rivlo::testing::readBytes(files / "Originale.DAT"));
+}
+
+} // namespace
+} // namespace rivlo::editing
