@@ -10,25 +10,21 @@ namespace rivlo::editing {
 namespace {
 
 constexpr std::array<std::string_view, kControlCount> kControlNames{
-    "txtSquadra", "txtAbbr",   "txtID",     "txtIntro",  "txtName",    "txtNum",    "txtAlt",    "txtEta",
-    "Text1",      "Text2",     "Text3",     "txtOffset", "cboOutSide", "cboColBar", "cboStlBar", "cboColCap",
-    "cboCapelli", "cboRuolo",  "cboAttacco", "cboAcc",   "cboVel",     "cboDribbl", "cboRes",    "cboEquil",
-    "cboReaz",    "cboFisico", "cboPelle",  "cboPiede",  "cboScarpa",  "cboPosit",  "cboCurv",   "cboElev",
-    "cboTesta",   "cboTecn",   "cboPass",   "cboPrec",   "cboPot",     "cboDifesa", "listDat",   "cmdUpDate",
-    "cmdNext",    "cmdValori", "cmdApri",   "cmdSave",   "cmdNew",     "cmdEsci",
+    "txtSquadra", "txtAbbr",   "txtID",      "txtIntro",  "txtName",    "txtNum",    "txtAlt",    "txtEta",
+    "Text1",      "Text2",     "Text3",      "txtOffset", "cboOutSide", "cboColBar", "cboStlBar", "cboColCap",
+    "cboCapelli", "cboRuolo",  "cboAttacco", "cboAcc",    "cboVel",     "cboDribbl", "cboRes",    "cboEquil",
+    "cboReaz",    "cboFisico", "cboPelle",   "cboPiede",  "cboScarpa",  "cboPosit",  "cboCurv",   "cboElev",
+    "cboTesta",   "cboTecn",   "cboPass",    "cboPrec",   "cboPot",     "cboDifesa", "listDat",   "cmdUpDate",
+    "cmdNext",    "cmdValori", "cmdApri",    "cmdSave",   "cmdNew",     "cmdEsci",
 };
 
 constexpr std::array<TeamValueRow, core::kSkillGroupCount> kTeamValueRows{{
     {core::SkillGroup::Speed, "pbSpeed", "lblPcSp", &WindowModel::pbSpeed, &WindowModel::lblPcSp,
      &WindowModel::totSpeed},
-    {core::SkillGroup::Offense, "pbAtt", "lblPcAtt", &WindowModel::pbAtt, &WindowModel::lblPcAtt,
-     &WindowModel::totAtt},
-    {core::SkillGroup::Defence, "pbDif", "lblPcDif", &WindowModel::pbDif, &WindowModel::lblPcDif,
-     &WindowModel::totDif},
-    {core::SkillGroup::Power, "pbPot", "lblPcPot", &WindowModel::pbPot, &WindowModel::lblPcPot,
-     &WindowModel::totPot},
-    {core::SkillGroup::Tecnica, "pbTec", "lblPcTec", &WindowModel::pbTec, &WindowModel::lblPcTec,
-     &WindowModel::totTec},
+    {core::SkillGroup::Offense, "pbAtt", "lblPcAtt", &WindowModel::pbAtt, &WindowModel::lblPcAtt, &WindowModel::totAtt},
+    {core::SkillGroup::Defence, "pbDif", "lblPcDif", &WindowModel::pbDif, &WindowModel::lblPcDif, &WindowModel::totDif},
+    {core::SkillGroup::Power, "pbPot", "lblPcPot", &WindowModel::pbPot, &WindowModel::lblPcPot, &WindowModel::totPot},
+    {core::SkillGroup::Tecnica, "pbTec", "lblPcTec", &WindowModel::pbTec, &WindowModel::lblPcTec, &WindowModel::totTec},
 }};
 
 // The model's text of a control, or nullptr for controls without one.

@@ -1,11 +1,10 @@
 // Reading the roster back: showing a selected line, the team values and opening a team file.
 
-#include "rivlo/editing/commands.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
+#include "rivlo/editing/commands.h"
 
 #include <array>
 #include <charconv>
@@ -71,8 +70,7 @@ int ratingValue(const std::string& text)
 
 // The team values over the player lines, each selected and shown in turn in the given order.
 // A line that cannot be read leaves every bar and label as it was and is named in one message.
-template <class Indexes>
-void computeTeamValues(WindowModel& model, WindowPort& port, const Indexes& indexes)
+template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& port, const Indexes& indexes)
 {
     std::array<int, core::kSkillGroupCount> sums{};
     std::string unreadable;
@@ -138,8 +136,8 @@ void listDat_Click(WindowModel& model, WindowPort& port)
         return;
     }
     if (const auto problem = showLine(model, *index)) {
-        port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " +
-                             *problem + ".",
+        port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " + *problem +
+                             ".",
                          MessageIcon::None);
     }
 }

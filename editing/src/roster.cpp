@@ -1,10 +1,9 @@
 // Building the roster: Next, New, Update and Save, with the procedures that empty the fields.
 
-#include "rivlo/editing/commands.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
+#include "rivlo/editing/commands.h"
 
 #include <array>
 #include <optional>
@@ -62,8 +61,7 @@ std::optional<TextProblem> unwritableHeader(const WindowModel& model)
 
 // Encodes the player in the fields under the given counter; a field that cannot be written is
 // reported, the focus goes to it and nothing is returned.
-std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, std::string_view counter,
-                                                 WindowPort& port)
+std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, std::string_view counter, WindowPort& port)
 {
     core::EncodeResult encoded = core::EncodePlayer(counter, model.player);
     std::optional<TextProblem> problem;

@@ -2,7 +2,6 @@
 #include "rivlo/editing/entry_rules.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -21,7 +20,9 @@ struct NameCase
     const char* becomes;
 };
 
-class CapitalizeNameTable : public ::testing::TestWithParam<NameCase> {};
+class CapitalizeNameTable : public ::testing::TestWithParam<NameCase>
+{
+};
 
 TEST_P(CapitalizeNameTable, OnlyTheFirstCharacterOfEachOfTheTwoPartsBecomesACapital)
 {
@@ -30,10 +31,9 @@ TEST_P(CapitalizeNameTable, OnlyTheFirstCharacterOfEachOfTheTwoPartsBecomesACapi
 
 INSTANTIATE_TEST_SUITE_P(, CapitalizeNameTable,
                          ::testing::Values(NameCase{"ugo tenni", "Ugo Tenni"}, NameCase{"ROSSI", "Rossi"},
-                                           NameCase{"de la rosa", "De La rosa"},
-                                           NameCase{"van  berg", "Van  berg"}, NameCase{" rossi", " Rossi"},
-                                           NameCase{"rossi ", "Rossi "}, NameCase{"x", "X"},
-                                           NameCase{"èRIC", "Èric"}, NameCase{"DI ÀLBA", "Di Àlba"},
+                                           NameCase{"de la rosa", "De La rosa"}, NameCase{"van  berg", "Van  berg"},
+                                           NameCase{" rossi", " Rossi"}, NameCase{"rossi ", "Rossi "},
+                                           NameCase{"x", "X"}, NameCase{"èRIC", "Èric"}, NameCase{"DI ÀLBA", "Di Àlba"},
                                            NameCase{"o'NEIL", "O'neil"}, NameCase{"12 ab", "12 Ab"}));
 
 // --- Height and age on focus lost ---------------------------------------------------------
@@ -46,7 +46,9 @@ struct RangeCase
     bool warns;
 };
 
-class RangeRule : public ::testing::TestWithParam<RangeCase> {};
+class RangeRule : public ::testing::TestWithParam<RangeCase>
+{
+};
 
 TEST_P(RangeRule, WarnsOutsideTheRangeAndKeepsTheText)
 {

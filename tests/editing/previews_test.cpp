@@ -2,7 +2,6 @@
 #include "rivlo/editing/previews.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -50,7 +49,9 @@ struct BeardSequence
     std::vector<Choice> steps;
 };
 
-class BeardPreviews : public ::testing::TestWithParam<BeardSequence> {};
+class BeardPreviews : public ::testing::TestWithParam<BeardSequence>
+{
+};
 
 TEST_P(BeardPreviews, FollowTheChoices)
 {
@@ -89,7 +90,9 @@ struct SimplePreview
     const char* picture;
 };
 
-class OtherPreviews : public ::testing::TestWithParam<SimplePreview> {};
+class OtherPreviews : public ::testing::TestWithParam<SimplePreview>
+{
+};
 
 TEST_P(OtherPreviews, ShowThePictureOfTheChosenItem)
 {
@@ -103,14 +106,12 @@ TEST_P(OtherPreviews, ShowThePictureOfTheChosenItem)
     EXPECT_EQ(shown, GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OtherPreviews,
-                         ::testing::Values(SimplePreview{Control::cboCapelli, "B2", "B2"},
-                                           SimplePreview{Control::cboCapelli, "J1", "J1"},
-                                           SimplePreview{Control::cboCapelli, "P1", "P1"},
-                                           SimplePreview{Control::cboColCap, "A", "A"},
-                                           SimplePreview{Control::cboColCap, "H", "H"},
-                                           SimplePreview{Control::cboScarpa, "A", "AS"},
-                                           SimplePreview{Control::cboScarpa, "H", "HS"}));
+INSTANTIATE_TEST_SUITE_P(
+    , OtherPreviews,
+    ::testing::Values(SimplePreview{Control::cboCapelli, "B2", "B2"}, SimplePreview{Control::cboCapelli, "J1", "J1"},
+                      SimplePreview{Control::cboCapelli, "P1", "P1"}, SimplePreview{Control::cboColCap, "A", "A"},
+                      SimplePreview{Control::cboColCap, "H", "H"}, SimplePreview{Control::cboScarpa, "A", "AS"},
+                      SimplePreview{Control::cboScarpa, "H", "HS"}));
 
 TEST(Previews, EachBoxChangesOnlyItsOwnPicture)
 {

@@ -1,5 +1,4 @@
 #include "team_fixture.h"
-
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -189,8 +188,9 @@ TEST_F(Correcting, UpdateTwiceRewritesTheHeaderLinesTheSecondTime)
     model.txtSquadra = "Leoni";
     model.txtID = "";
     cmdUpDate_Click(model, port);
-    EXPECT_EQ(std::vector<std::string>(model.listDat.begin(), model.listDat.begin() + 5),
-              (std::vector<std::string>{"[data]", "intro=Squadra di prova", "id=n", "longname=Leoni", "shortname=TIG"}));
+    EXPECT_EQ(
+        std::vector<std::string>(model.listDat.begin(), model.listDat.begin() + 5),
+        (std::vector<std::string>{"[data]", "intro=Squadra di prova", "id=n", "longname=Leoni", "shortname=TIG"}));
     EXPECT_EQ(std::vector<std::string>(model.listDat.begin() + 5, model.listDat.end()), players);
 }
 
@@ -402,7 +402,9 @@ struct Malformed
     const char* inMessage;
 };
 
-class OpeningMalformed : public Reading, public ::testing::WithParamInterface<Malformed> {};
+class OpeningMalformed : public Reading, public ::testing::WithParamInterface<Malformed>
+{
+};
 
 TEST_P(OpeningMalformed, IsReportedAndNothingIsLoaded)
 {

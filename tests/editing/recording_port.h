@@ -16,10 +16,7 @@ namespace rivlo::editing::testing {
 class RecordingPort : public WindowPort
 {
 public:
-    explicit RecordingPort(std::filesystem::path folder = {})
-        : m_folder(std::move(folder))
-    {
-    }
+    explicit RecordingPort(std::filesystem::path folder = {}) : m_folder(std::move(folder)) {}
 
     void showMessage(std::string_view text, MessageIcon icon) override;
     void setFocus(Control control) override;

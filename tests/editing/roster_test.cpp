@@ -1,5 +1,4 @@
 #include "team_fixture.h"
-
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +93,9 @@ struct Refusal
     const char* inMessage;
 };
 
-class NextRefuses : public Roster, public ::testing::WithParamInterface<Refusal> {};
+class NextRefuses : public Roster, public ::testing::WithParamInterface<Refusal>
+{
+};
 
 TEST_P(NextRefuses, AFieldThatCannotBeWritten)
 {
@@ -112,17 +113,16 @@ TEST_P(NextRefuses, AFieldThatCannotBeWritten)
     EXPECT_EQ(model, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , NextRefuses,
-    ::testing::Values(Refusal{"PastedHeight", Control::txtAlt, "1a8", "Altezza"},
-                      Refusal{"HeightTooLarge", Control::txtAlt, "999", "Altezza"},
-                      Refusal{"AgeOutsideTheBits", Control::txtEta, "50", "Età"},
-                      Refusal{"RatingTyped", Control::cboVel, "20", "Velocità"},
-                      Refusal{"RatingWord", Control::cboTecn, "alto", "Tecnica"},
-                      Refusal{"ShirtNumber", Control::txtNum, "40", "Maglia"},
-                      Refusal{"NameCharacter", Control::txtName, "Łukasz", "Ł"},
-                      Refusal{"HeaderCharacter", Control::txtIntro, "Squadra ☺", "☺"}),
-    [](const auto& c) { return std::string(c.param.what); });
+INSTANTIATE_TEST_SUITE_P(, NextRefuses,
+                         ::testing::Values(Refusal{"PastedHeight", Control::txtAlt, "1a8", "Altezza"},
+                                           Refusal{"HeightTooLarge", Control::txtAlt, "999", "Altezza"},
+                                           Refusal{"AgeOutsideTheBits", Control::txtEta, "50", "Età"},
+                                           Refusal{"RatingTyped", Control::cboVel, "20", "Velocità"},
+                                           Refusal{"RatingWord", Control::cboTecn, "alto", "Tecnica"},
+                                           Refusal{"ShirtNumber", Control::txtNum, "40", "Maglia"},
+                                           Refusal{"NameCharacter", Control::txtName, "Łukasz", "Ł"},
+                                           Refusal{"HeaderCharacter", Control::txtIntro, "Squadra ☺", "☺"}),
+                         [](const auto& c) { return std::string(c.param.what); });
 
 TEST_F(Roster, ARefusedPlayerWithAdvancePendingKeepsTheFlag)
 {
@@ -164,8 +164,8 @@ TEST_F(Roster, NewAfterACompleteRosterEmptiesItButKeepsTheListEnabledAndTheTeamV
     EXPECT_EQ(model.selected, -1);
     EXPECT_EQ(model.player, core::PlayerFields{});
     EXPECT_EQ(model.pictures, core::PreviewPictures{});
-    for (const auto control : {Control::txtSquadra, Control::txtAbbr, Control::txtID, Control::txtIntro,
-                               Control::Text1, Control::Text2, Control::Text3, Control::txtOffset}) {
+    for (const auto control : {Control::txtSquadra, Control::txtAbbr, Control::txtID, Control::txtIntro, Control::Text1,
+                               Control::Text2, Control::Text3, Control::txtOffset}) {
         EXPECT_EQ(textOf(model, control), "") << controlName(control);
     }
     EXPECT_EQ(model.pbAtt, complete.pbAtt);
@@ -226,7 +226,9 @@ TEST_F(Roster, SavingTwiceLeavesOneFileWithTheSecondContent)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-class SaveRefusesTeamName : public Roster, public ::testing::WithParamInterface<const char*> {};
+class SaveRefusesTeamName : public Roster, public ::testing::WithParamInterface<const char*>
+{
+};
 
 TEST_P(SaveRefusesTeamName, ThatCannotBeAFileNameInTheProgramFolder)
 {

@@ -12,7 +12,6 @@
 #include "rivlo/editing/entry_rules.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,14 +23,16 @@ inline core::PlayerFields samplePlayer(std::size_t k)
     namespace c = core::codes;
     core::PlayerFields p;
     static constexpr std::array<const char*, 23> kNames{
-        "Rossi",      "Bianchi",  "Ugo Tenni", "Bergè",     "Rossi, A.", "Neri",     "Galli",    "Conti",
-        "De Luca",    "Mancini",  "Costa",     "Giordano",  "Rizzo",     "Lombardi", "Moretti",  "Barbieri",
-        "Fontana",    "Santoro",  "Mariani",   "Rinaldi",   "Caruso",    "Ferrara",  "Gallo"};
+        "Rossi",   "Bianchi", "Ugo Tenni", "Bergè",    "Rossi, A.", "Neri",     "Galli",   "Conti",
+        "De Luca", "Mancini", "Costa",     "Giordano", "Rizzo",     "Lombardi", "Moretti", "Barbieri",
+        "Fontana", "Santoro", "Mariani",   "Rinaldi",  "Caruso",    "Ferrara",  "Gallo"};
     p.txtName = kNames[(k - 1) % kNames.size()];
     p.txtNum = std::to_string(k);
     p.txtAlt = std::to_string(155 + (k * 7) % 56);
     p.txtEta = std::to_string(15 + (k * 5) % 32);
-    const auto pick = [k](const auto& list, std::size_t salt) { return std::string(list[(k * 3 + salt) % list.size()]); };
+    const auto pick = [k](const auto& list, std::size_t salt) {
+        return std::string(list[(k * 3 + salt) % list.size()]);
+    };
     p.cboOutSide = pick(c::kOutSide, 0);
     p.cboColBar = pick(c::kColours7, 1);
     p.cboStlBar = pick(c::kColours7, 2);
@@ -68,8 +69,7 @@ inline const core::TeamHeader& sampleHeader()
 }
 
 // A team file's lines: the sample header and players 1 to `players`, each made by `fields(k)`.
-template <class Fields>
-std::vector<std::string> teamLines(std::size_t players, Fields fields)
+template <class Fields> std::vector<std::string> teamLines(std::size_t players, Fields fields)
 {
     const auto header = core::headerLines(sampleHeader());
     std::vector<std::string> lines(header.begin(), header.end());
@@ -126,15 +126,15 @@ struct RosterState
 
 inline RosterState stateOf(const WindowModel& m)
 {
-    return {m.listDat.size(),     m.lblPos,   m.cmdNextEnabled,   m.cmdUpDateEnabled,
-            m.cmdSaveEnabled,     m.cmdValoriEnabled, m.fraValoriVisible, m.listDatEnabled};
+    return {m.listDat.size(), m.lblPos,           m.cmdNextEnabled,   m.cmdUpDateEnabled,
+            m.cmdSaveEnabled, m.cmdValoriEnabled, m.fraValoriVisible, m.listDatEnabled};
 }
 
 inline void PrintTo(const RosterState& s, std::ostream* os)
 {
-    *os << "{lines " << s.lines << ", counter " << s.counter << ", next " << s.cmdNext << ", update "
-        << s.cmdUpDate << ", save " << s.cmdSave << ", valori " << s.cmdValori << ", fraValori " << s.fraValori
-        << ", listDat " << s.listDat << "}";
+    *os << "{lines " << s.lines << ", counter " << s.counter << ", next " << s.cmdNext << ", update " << s.cmdUpDate
+        << ", save " << s.cmdSave << ", valori " << s.cmdValori << ", fraValori " << s.fraValori << ", listDat "
+        << s.listDat << "}";
 }
 
 } // namespace rivlo::editing::testing
