@@ -1,0 +1,98 @@
+#pragma once
+
+// frmRivlo, the program's one window: a humble view over editing::WindowModel. It builds every
+// control in its place and look, passes the user's edits into the model, runs the editing
+// commands when a button is pressed, a roster line selected, an appearance item chosen or a
+// field left, and then shows the whole model again. What only a window knows stays here: the
+// focus order, Enter acting as Tab, the access keys, the digit filter of height and age, when a
+// field has really lost the focus and which combo-box events are a choice.
+
+#include "rivlo/editing/model.h"
+
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace rivlo::editing {
+class WindowPort;
+}
+
+namespace rivlo::ui {
+
+class ChoiceBox;
+class Dialogs;
+
+class FrmRivlo final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `dialogs` shows the messages and the file-open dialog and must outlive the window;
+    // `programFolder` is where team files are saved and where the file-open dialog starts.
+    FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidget* parent = nullptr);
+    ~FrmRivlo() override;
+
+    FrmRivlo(const FrmRivlo&) = delete;
+    FrmRivlo& operator=(const FrmRivlo&) = delete;
+
+    // The working data behind the controls.
+    const editing::WindowModel& model() const { return m_model; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Port;
+    using Command = std::function<void(editing::WindowModel&, editing::WindowPort&)>;
+
+    void buildControls();
+    void setFocusChain();
+    void connectControls();
+    void installAccessKeys();
+
+    // Runs a command over the model, then shows the model. A field that loses the focus while a
+    // command runs has its rule run after the command, as a window posts its focus events.
+    void run(const Command& command);
+    void render();
+
+    void onFocusChanged(QWidget* old, QWidget* now);
+    void onRowSelected(int row);
+    void pressButton(QPushButton* button);
+    bool filterKey(QWidget* control, class QKeyEvent* event);
+
+    QWidget* widgetOf(editing::Control control) const;
+
+    Dialogs& m_dialogs;
+    std::filesystem::path m_programFolder;
+    editing::WindowModel m_model;
+    std::unique_ptr<Port> m_port;
+
+    std::array<QWidget*, editing::kControlCount> m_controls{};
+    std::vector<std::pair<editing::Control, QLineEdit*>> m_textBoxes;
+    std::vector<std::pair<editing::Control, ChoiceBox*>> m_comboBoxes;
+    QListWidget* m_listDat = nullptr;
+    QLabel* m_lblPos = nullptr;
+    QWidget* m_fraValori = nullptr;
+    std::array<QLabel*, 5> m_images{};
+    std::array<std::string, 5> m_shownPictures;
+    std::array<QProgressBar*, 5> m_bars{};
+    std::array<QLabel*, 5> m_percentLabels{};
+
+    bool m_rendering = false;
+    int m_commandDepth = 0;
+    std::vector<editing::Control> m_pendingFocusLost;
+    // Whether the current mouse press on the roster list already selected a new line.
+    bool m_rowChangedByPress = false;
+};
+
+} // namespace rivlo::ui

@@ -1,0 +1,35 @@
+#pragma once
+
+// A combo box of the window: a drop-down list whose text can also be typed freely. Typed text
+// stays exactly as typed (no completion, no case change, no insertion into the list), and only
+// choosing an item from the list (mouse, arrow keys, wheel) counts as a choice.
+
+#include <QComboBox>
+
+namespace rivlo::ui {
+
+class ChoiceBox final : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit ChoiceBox(QWidget* parent = nullptr);
+
+    // Shows a text the program puts in: the item of that text when there is one, else the text
+    // alone. Emits nothing of its own; the caller blocks the change signals.
+    void showText(const QString& text);
+
+signals:
+    // The user chose the item at `index` from the list.
+    void itemChosen(int index);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Set while the focus leaves: Qt then matches the typed text against the items and reports
+    // an activation, which is typing, not a choice.
+    bool m_leaving = false;
+};
+
+} // namespace rivlo::ui
