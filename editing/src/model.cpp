@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 namespace rivlo::editing {
 
@@ -27,33 +28,44 @@ constexpr std::array<TeamValueRow, core::kSkillGroupCount> kTeamValueRows{{
     {core::SkillGroup::Tecnica, "pbTec", "lblPcTec", &WindowModel::pbTec, &WindowModel::lblPcTec, &WindowModel::totTec},
 }};
 
-// The model's text of a control, or nullptr for controls without one.
-std::string* textField(WindowModel& model, Control control)
+// The model's text of a control, or nullptr for controls without one (Model: WindowModel or
+// const WindowModel).
+template <class Model> auto* textField(Model& model, Control control)
 {
+    using Text = std::conditional_t<std::is_const_v<Model>, const std::string, std::string>;
+    Text* text = nullptr;
     switch (control) {
     case Control::txtSquadra:
-        return &model.txtSquadra;
+        text = &model.txtSquadra;
+        break;
     case Control::txtAbbr:
-        return &model.txtAbbr;
+        text = &model.txtAbbr;
+        break;
     case Control::txtID:
-        return &model.txtID;
+        text = &model.txtID;
+        break;
     case Control::txtIntro:
-        return &model.txtIntro;
+        text = &model.txtIntro;
+        break;
     case Control::Text1:
-        return &model.Text1;
+        text = &model.Text1;
+        break;
     case Control::Text2:
-        return &model.Text2;
+        text = &model.Text2;
+        break;
     case Control::Text3:
-        return &model.Text3;
+        text = &model.Text3;
+        break;
     case Control::txtOffset:
-        return &model.txtOffset;
+        text = &model.txtOffset;
+        break;
     default:
+        if (const auto field = playerFieldOf(control)) {
+            text = &core::textOf(model.player, *field);
+        }
         break;
     }
-    if (const auto field = playerFieldOf(control)) {
-        return &core::textOf(model.player, *field);
-    }
-    return nullptr;
+    return text;
 }
 
 } // namespace
@@ -147,8 +159,7 @@ void setText(WindowModel& model, Control control, std::string_view text)
 const std::string& textOf(const WindowModel& model, Control control)
 {
     static const std::string empty;
-    // textField() does not change the model; it only picks the member.
-    const std::string* field = textField(const_cast<WindowModel&>(model), control);
+    const std::string* field = textField(model, control);
     return field != nullptr ? *field : empty;
 }
 

@@ -130,7 +130,9 @@ void ClearPlayer(WindowModel& model)
 void cmdNext_Click(WindowModel& model, WindowPort& port)
 {
     int c = playerCounter(model);
-    const bool appendHeader = c == 1;
+    // The header lines open the roster: they come with player 1 of an empty roster only. A counter
+    // set back to 1 by selecting a line must not put a second set of them amid the players.
+    const bool appendHeader = c == 1 && model.listDat.empty();
     const bool advance = model.AdvancePending;
     const std::string counter = advance ? std::to_string(c + 1) : model.lblPos;
 

@@ -1,6 +1,7 @@
 #include "team_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace rivlo::editing {
@@ -363,6 +364,17 @@ TEST_F(Reading, OtherLineCountsAreShownWithoutEditing)
         EXPECT_EQ(model.pbAtt, kEmptyBarValue);
         EXPECT_FALSE(model.percentLabelsVisible);
     }
+}
+
+TEST_F(Reading, NextOnARosterThatIsNotEmptyNeverAddsASecondSetOfHeaderLines)
+{
+    openLines(teamLines(21));
+    model.player.txtName = "rossi";
+    txtName_LostFocus(model, port);
+    cmdNext_Click(model, port);
+    EXPECT_EQ(model.listDat.size(), 27U);
+    EXPECT_EQ(std::count(model.listDat.begin(), model.listDat.end(), "[data]"), 1);
+    EXPECT_EQ(model.listDat.back().substr(0, 3), "p1=") << "numbered by the counter";
 }
 
 TEST_F(Reading, HeaderValuesAreCutByCountAndToTheTypingLimits)
