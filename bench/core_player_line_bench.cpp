@@ -1,0 +1,209 @@
+// Encoding and decoding one player line, each beside its floor: the least work any implementation
+// of the same interface must do (copying the 30 texts in and printing three numbers out; reading
+// three numbers and filling 30 texts).
+
+#include "core_players.h"
+
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rivlo::bench {
+namespace {
+
+using namespace rivlo::core;
+
+// A power of two, large enough to defeat the branch predictor, small enough to stay in cache.
+constexpr std::size_t kPlayerCount = 1024;
+
+struct Set
+{
+    std::vector<std::string> counters;
+    std::vector<PlayerFields> players;
+    std::vector<EncodeResult> encoded;
+};
+
+const Set& playerSet()
+{
+    static const Set set = [] {
+        Set s;
+        s.players = variedPlayers(kPlayerCount);
+        for (std::size_t k = 0; k < kPlayerCount; ++k) {
+            s.counters.push_back(counterText(k));
+            s.encoded.push_back(EncodePlayer(s.counters.back(), s.players[k]));
+            if (s.encoded.back().error) {
+                throw std::logic_error("benchmark player " + std::to_string(k) + ": " + s.encoded.back().error->message);
+            }
+        }
+        return s;
+    }();
+    return set;
+}
+
+// The window fills a fresh record from its boxes and hands it over: the texts are moved in. The
+// copies are made with the clock stopped, a batch at a time.
+void BM_EncodePlayer(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::vector<PlayerFields> batch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        batch = s.players;
+        state.ResumeTiming();
+        for (std::size_t k = 0; k < kPlayerCount; ++k) {
+            EncodeResult r = EncodePlayer(s.counters[k], std::move(batch[k]));
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPlayerCount));
+}
+BENCHMARK(BM_EncodePlayer);
+
+// The same with the 30 texts copied in on every call, for a caller that keeps its record.
+void BM_EncodePlayerCopyingFields(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        EncodeResult r = EncodePlayer(s.counters[k], s.players[k]);
+        benchmark::DoNotOptimize(r);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodePlayerCopyingFields);
+
+void BM_FormatPlayerLine(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        std::string line = formatPlayerLine(s.counters[k], s.encoded[k].numbers, s.encoded[k].fields.txtName);
+        benchmark::DoNotOptimize(line);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatPlayerLine);
+
+// Floor of encoding with the texts copied in: copy the 30 texts and print three numbers known in
+// advance into a line, without reading a single field.
+void BM_EncodeFloorCopyingFields(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        PlayerFields copy = s.players[k];
+        benchmark::DoNotOptimize(copy);
+        const PlayerNumbers n = s.encoded[k].numbers;
+        char buffer[48];
+        char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 12, n.second).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 12, n.third).ptr;
+        *end++ = ',';
+        std::string line = "p" + s.counters[k] + "=";
+        line.append(buffer, end);
+        line += copy.txtName;
+        benchmark::DoNotOptimize(line);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodeFloorCopyingFields);
+
+// Floor of encoding with the texts moved in: take the record over and print three numbers known in
+// advance into a line, without reading a single field.
+void BM_EncodeFloor(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::vector<PlayerFields> batch;
+    for (auto _ : state) {
+        state.PauseTiming();
+        batch = s.players;
+        state.ResumeTiming();
+        for (std::size_t k = 0; k < kPlayerCount; ++k) {
+            EncodeResult r{std::move(batch[k]), {}, s.encoded[k].numbers, std::nullopt};
+            const PlayerNumbers n = r.numbers;
+            char buffer[48];
+            char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
+            *end++ = ',';
+            end = std::to_chars(end, end + 12, n.second).ptr;
+            *end++ = ',';
+            end = std::to_chars(end, end + 12, n.third).ptr;
+            *end++ = ',';
+            r.line = "p" + s.counters[k] + "=";
+            r.line.append(buffer, end);
+            r.line += r.fields.txtName;
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPlayerCount));
+}
+BENCHMARK(BM_EncodeFloor);
+
+void BM_CutPlayerLine(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        auto cut = cutPlayerLine(s.encoded[k].line);
+        benchmark::DoNotOptimize(cut);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CutPlayerLine);
+
+// What showing a selected line takes: cut it, read its numbers, decode them, keep 10 characters of
+// the name.
+void BM_CutAndDecodePlayer(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto parsed = parsePlayerLine(s.encoded[k].line);
+        DecodedPlayer d = DecodePlayer(parsed->numbers);
+        d.fields.txtName = firstCharacters(parsed->name, kNameLength);
+        benchmark::DoNotOptimize(d);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CutAndDecodePlayer);
+
+// Floor of decoding: find the three numbers, read them with std::from_chars and fill a record of
+// 30 texts with texts known in advance.
+void BM_DecodeFloor(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const std::string_view line = s.encoded[k].line;
+        std::size_t at = line.find('=') + 1;
+        std::int32_t n[3]{};
+        for (auto& value : n) {
+            const std::size_t comma = line.find(',', at);
+            std::from_chars(line.data() + at, line.data() + comma, value);
+            at = comma + 1;
+        }
+        benchmark::DoNotOptimize(n);
+        PlayerFields fields = s.encoded[(k + 1) % kPlayerCount].fields;
+        fields.txtName = line.substr(at, kNameLength);
+        benchmark::DoNotOptimize(fields);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DecodeFloor);
+
+} // namespace
+} // namespace rivlo::bench
