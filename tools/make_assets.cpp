@@ -1,0 +1,148 @@
+// rivlo_make_assets OUTDIR: draws the 62 preview pictures (<NAME>.bmp) and the window icon
+// (rivlo.ico) into OUTDIR. The output depends on nothing but this program, so the pictures
+// committed under assets/ can be made again byte for byte.
+
+#include "figures.h"
+#include "image_files.h"
+#include "rivlo/assets/picture_names.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+
+namespace {
+
+using namespace rivlo::tools;
+using rivlo::assets::PictureGroup;
+using rivlo::assets::PictureGroupInfo;
+
+constexpr int kSupersample = 4;
+
+// Hair colours "A" … "H".
+constexpr std::array<Col, 8> kHairColours{
+    rgb(30, 28, 32),    // black
+    rgb(70, 42, 26),    // dark brown
+    rgb(134, 80, 40),   // chestnut
+    rgb(200, 88, 34),   // red
+    rgb(176, 134, 68),  // dark blond
+    rgb(240, 212, 134), // light blond
+    rgb(138, 138, 142), // grey
+    rgb(238, 236, 228), // white
+};
+
+// Beard colours "A" … "G".
+constexpr std::array<Col, 7> kBeardColours{
+    rgb(30, 28, 32),    // black
+    rgb(70, 42, 26),    // dark brown
+    rgb(134, 80, 40),   // chestnut
+    rgb(200, 88, 34),   // red
+    rgb(232, 196, 112), // blond
+    rgb(138, 138, 142), // grey
+    rgb(238, 236, 228), // white
+};
+
+// Boot colours "A" … "H".
+constexpr std::array<Col, 8> kBootColours{
+    rgb(34, 34, 38),    // black
+    rgb(244, 244, 242), // white
+    rgb(212, 30, 38),   // red
+    rgb(30, 92, 214),   // blue
+    rgb(250, 212, 30),  // yellow
+    rgb(38, 162, 62),   // green
+    rgb(250, 132, 22),  // orange
+    rgb(132, 62, 182),  // purple
+};
+
+// The beard styles "A" … "G".
+constexpr std::array<Beard, 7> kBeards{Beard::None,      Beard::Stubble, Beard::Moustache, Beard::Goatee,
+                                       Beard::ChinStrap, Beard::Full,    Beard::Long};
+
+constexpr Col kDarkBrown = kHairColours[1];
+
+bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "rivlo_make_assets: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+Image drawPicture(const PictureGroupInfo& group, std::size_t index)
+{
+    Canvas canvas(group.width, group.height, kSupersample);
+    switch (group.group) {
+    case PictureGroup::Hairstyle:
+        canvas.frame(10, 5, 90, 107);
+        drawHead(canvas, HeadLook{true, group.names[index], kDarkBrown, Beard::None, {}});
+        break;
+    case PictureGroup::HairColour:
+        canvas.frame(12, 12, 88, 98);
+        drawHead(canvas, HeadLook{false, "B1", kHairColours[index], Beard::None, {}});
+        break;
+    case PictureGroup::BeardStyle:
+        canvas.frame(12, 16, 88, 108);
+        drawHead(canvas, HeadLook{false, "A1", kDarkBrown, kBeards[index], kDarkBrown});
+        break;
+    case PictureGroup::BeardColour:
+        canvas.frame(14, 18, 86, 110);
+        drawHead(canvas, HeadLook{false, "A2", kBeardColours[index], Beard::Full, kBeardColours[index]});
+        break;
+    case PictureGroup::ShoeColour:
+        canvas.frame(6, 24, 94, 124);
+        drawLegs(canvas, kBootColours[index]);
+        break;
+    }
+    return canvas.resolve();
+}
+
+Bytes makeIcon()
+{
+    // Sixteen colours chosen for the shirt and the ball, with greys and blues for soft edges.
+    const Palette16 palette{
+        rgb(0, 0, 0),       rgb(255, 255, 255), rgb(222, 222, 222), rgb(170, 170, 170),
+        rgb(110, 110, 110), rgb(50, 50, 50),    rgb(20, 40, 110),   rgb(35, 75, 170),
+        rgb(50, 110, 220),  rgb(120, 160, 235), rgb(190, 210, 245), rgb(86, 100, 150),
+        rgb(150, 160, 190), rgb(30, 30, 60),    rgb(200, 30, 40),   rgb(250, 210, 50),
+    };
+    std::vector<Image> images;
+    for (const int size : {32, 16}) {
+        Canvas canvas(size, size, 8);
+        canvas.view(double(size) / 32, 0, 0);
+        drawIcon(canvas, size < 32);
+        images.push_back(canvas.resolve());
+    }
+    return encodeIco16(images, palette);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rivlo_make_assets OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "rivlo_make_assets: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const PictureGroupInfo& group : rivlo::assets::kPictureGroups) {
+        for (std::size_t i = 0; i < group.names.size(); ++i) {
+            const std::string file = std::string(group.names[i]) + ".bmp";
+            if (!writeFile(dir / file, encodeBmp24(drawPicture(group, i)))) {
+                return 1;
+            }
+        }
+    }
+    return writeFile(dir / "rivlo.ico", makeIcon()) ? 0 : 1;
+}
