@@ -1,0 +1,27 @@
+// rivlo-dat: the companion command-line tool. Everything happens in rivlo_cli; this only hands
+// over the command line and the standard streams.
+
+#include "rivlo/cli/commands.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) {
+        folder = ".";
+    }
+    const int code = rivlo::cli::run(args, std::cout, std::cerr, folder);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "rivlo-dat: impossibile scrivere sullo standard output\n";
+        return rivlo::cli::kExitError;
+    }
+    return code;
+}

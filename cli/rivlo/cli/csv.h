@@ -1,0 +1,69 @@
+#pragma once
+
+// A small reader and writer of CSV text (RFC 4180) as spreadsheets save it: comma or semicolon
+// separators, fields in double quotes with "" for a quote, separators and line breaks inside
+// quotes, records ending in CR LF, LF or CR.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::cli::csv {
+
+// One field, quoted when it holds the separator, a quote, a line break, or begins or ends with
+// a space (which some spreadsheets would otherwise trim).
+std::string field(std::string_view text, char separator);
+
+// One record: the fields joined by the separator, followed by CR LF.
+std::string record(std::span<const std::string> fields, char separator);
+
+// A record as read, with its row: 1 for the first record, as a spreadsheet numbers its rows
+// (a record whose quoted field holds line breaks is still one row).
+struct Record
+{
+    std::size_t row = 0;
+    std::vector<std::string> cells;
+
+    bool operator==(const Record&) const = default;
+};
+
+// Something in the text that is not CSV; row and column count from 1.
+struct SyntaxProblem
+{
+    std::size_t row = 0;
+    std::size_t column = 0;
+    std::string message;
+
+    bool operator==(const SyntaxProblem&) const = default;
+};
+
+struct Table
+{
+    char separator = ',';
+    std::vector<Record> records;
+    std::vector<SyntaxProblem> problems;
+};
+
+// The separator of a CSV text: ';' when its first record holds a semicolon outside quotes,
+// otherwise ','.
+char detectSeparator(std::string_view text);
+
+// Reads every record of a UTF-8 text with the separator detectSeparator() finds. A line end
+// after the last record makes no further record; an empty line is a record of one empty cell.
+Table read(std::string_view text);
+
+// The text of a CSV file's bytes: a UTF-8 byte order mark is dropped; bytes that are not UTF-8
+// are read as Windows-1252, the character set spreadsheets on Windows save in otherwise.
+struct DecodedText
+{
+    std::string text;
+    bool fromWindows1252 = false;
+};
+DecodedText decodeBytes(std::string_view bytes);
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
+} // namespace rivlo::cli::csv

@@ -1,0 +1,68 @@
+#pragma once
+
+// What the commands share: reading the command line, reading files, the CSV columns.
+
+#include "rivlo/cli/commands.h"
+#include "rivlo/core/player.h"
+#include "rivlo/core/result.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::cli {
+
+inline constexpr std::string_view kProgram = "rivlo-dat";
+
+// An option a command accepts: "--name VALUE" (also "--name=VALUE") or a flag like "--force".
+struct Option
+{
+    std::string_view name;      // "--output"
+    std::string_view shortName; // "-o", or empty
+    bool takesValue = false;
+};
+
+struct ParsedArgs
+{
+    std::map<std::string, std::string, std::less<>> values; // by the option's long name
+    std::set<std::string, std::less<>> flags;
+    std::vector<std::string> operands; // everything that is not an option, in order
+    bool help = false;
+
+    bool has(std::string_view name) const { return flags.contains(name) || values.contains(name); }
+    const std::string* value(std::string_view name) const
+    {
+        const auto it = values.find(name);
+        return it == values.end() ? nullptr : &it->second;
+    }
+};
+
+// Reads the words of a command. "-h" and "--help" are always accepted; "--" ends the options.
+// Fails, saying why in Italian, on an unknown option, an option given twice or a missing value.
+core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
+
+// Writes a usage error and the hint to the command's help; returns kExitError.
+int usageError(std::ostream& err, std::string_view command, std::string_view message);
+
+// The bytes of a file, reading no more than `limit` + 1 bytes; fails, naming the file as given,
+// when it cannot be read or is larger than `limit`.
+core::Result<std::string> readFileBytes(const std::string& path, std::size_t limit);
+
+// The CSV columns, in the order export writes them.
+inline constexpr std::string_view kColumnPlayer = "Giocatore"; // the player number
+inline constexpr std::string_view kColumnFile = "File";        // the team file, when export reads several
+
+// "Nome" first, then the other 29 fields in player-line order.
+const std::vector<const core::PlayerFieldInfo*>& csvFields();
+
+// "Giocatore" followed by the captions of csvFields().
+std::vector<std::string> csvHeader();
+
+// A text padded with spaces to `width` characters (not bytes), on the left or on the right.
+std::string padRight(std::string_view text, std::size_t width);
+std::string padLeft(std::string_view text, std::size_t width);
+
+} // namespace rivlo::cli

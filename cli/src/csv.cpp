@@ -1,0 +1,200 @@
+#include "rivlo/cli/csv.h"
+
+#include "rivlo/core/text.h"
+
+namespace rivlo::cli::csv {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+// The length of the line end at `i` (CR LF counts as one), 0 when there is none.
+std::size_t lineEndLength(std::string_view text, std::size_t i)
+{
+    if (text[i] == '\r') {
+        return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    }
+    return text[i] == '\n' ? 1 : 0;
+}
+
+} // namespace
+
+std::string field(std::string_view text, char separator)
+{
+    const bool quote = text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) {
+        return std::string(text);
+    }
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    for (const char ch : text) {
+        if (ch == '"') {
+            quoted += '"';
+        }
+        quoted += ch;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string record(std::span<const std::string> fields, char separator)
+{
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            line += separator;
+        }
+        line += field(fields[i], separator);
+    }
+    line += "\r\n";
+    return line;
+}
+
+char detectSeparator(std::string_view text)
+{
+    bool quoted = false;
+    for (const char ch : text) {
+        if (ch == '"') {
+            quoted = !quoted;
+        } else if (!quoted && isLineEnd(ch)) {
+            break;
+        } else if (!quoted && ch == ';') {
+            return ';';
+        }
+    }
+    return ',';
+}
+
+Table read(std::string_view text)
+{
+    Table table;
+    table.separator = detectSeparator(text);
+    const char separator = table.separator;
+
+    Record current{1, {}};
+    std::string cell;
+    std::size_t i = 0;
+    bool recordOpen = false; // something of the current record has been read
+    while (i < text.size()) {
+        recordOpen = true;
+        const std::size_t column = current.cells.size() + 1;
+        if (text[i] == '"' && cell.empty()) {
+            // A quoted field: up to the quote that is not doubled.
+            bool closed = false;
+            ++i;
+            while (i < text.size()) {
+                if (text[i] == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        cell += '"';
+                        i += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++i;
+                    break;
+                }
+                cell += text[i++];
+            }
+            if (!closed) {
+                // The rest of the text is inside the quotes: nothing of this record can be trusted.
+                table.problems.push_back(
+                    {current.row, column, "le virgolette aperte in questo campo non vengono mai chiuse"});
+                recordOpen = false;
+                break;
+            }
+            if (i < text.size() && text[i] != separator && !isLineEnd(text[i])) {
+                table.problems.push_back({current.row, column,
+                                          "dopo le virgolette di chiusura ci sono altri caratteri: un campo fra "
+                                          "virgolette deve finire con le virgolette"});
+                while (i < text.size() && text[i] != separator && !isLineEnd(text[i])) {
+                    cell += text[i++];
+                }
+            }
+            continue;
+        }
+        if (text[i] == separator) {
+            current.cells.push_back(std::move(cell));
+            cell.clear();
+            ++i;
+            continue;
+        }
+        if (const std::size_t end = lineEndLength(text, i); end > 0) {
+            current.cells.push_back(std::move(cell));
+            cell.clear();
+            const std::size_t next = current.row + 1;
+            table.records.push_back(std::move(current));
+            current = Record{next, {}};
+            recordOpen = false;
+            i += end;
+            continue;
+        }
+        // Anything else, a quote inside an unquoted field included, is taken as it stands.
+        cell += text[i++];
+    }
+    if (recordOpen) {
+        current.cells.push_back(std::move(cell));
+        table.records.push_back(std::move(current));
+    }
+    return table;
+}
+
+bool isUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        char32_t c = 0;
+        char32_t least = 0;
+        if ((b & 0xE0) == 0xC0) {
+            length = 2;
+            c = b & 0x1FU;
+            least = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            length = 3;
+            c = b & 0x0FU;
+            least = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            length = 4;
+            c = b & 0x07U;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (next & 0x3FU);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+DecodedText decodeBytes(std::string_view bytes)
+{
+    if (bytes.starts_with(kBom)) {
+        bytes.remove_prefix(kBom.size());
+    }
+    if (isUtf8(bytes)) {
+        return {std::string(bytes), false};
+    }
+    return {core::fromWindows1252(bytes), true};
+}
+
+} // namespace rivlo::cli::csv

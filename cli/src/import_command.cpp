@@ -1,0 +1,469 @@
+#include "common.h"
+
+#include "rivlo/cli/csv.h"
+#include "rivlo/core/codes.h"
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_file.h"
+#include "rivlo/core/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+namespace rivlo::cli {
+namespace {
+
+using core::PlayerField;
+using core::PlayerFieldInfo;
+
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
+                        [-o FILE] [--force]
+
+Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
+riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
+i fogli di calcolo: virgola o punto e virgola come separatore, UTF-8 con o senza BOM (un
+file che non è UTF-8 si legge come Windows-1252), righe chiuse da CR LF o LF, campi fra
+virgolette.
+
+Le colonne possono stare in qualunque ordine; una colonna sconosciuta è rifiutata, una
+colonna che manca vale come campo vuoto, che prende il valore predefinito della finestra
+(altezza 155, età 15, valutazioni 12...). I giocatori sono numerati nell'ordine delle
+righe (la colonna "Giocatore" si può tenere, ma non conta); le righe vuote si saltano. Si
+prendono da 1 a 23 giocatori; con meno di 22 il file si scrive, con un avviso: la finestra
+modifica solo file di 22 o 23 giocatori.
+
+I valori valgono come nella finestra: il nome al massimo 10 caratteri; altezza, età,
+numero di maglia e valutazioni numeri interi nei loro limiti; le altre colonne vuote o uno
+dei valori della loro lista, scritto esattamente.
+
+Colonne:
+)";
+
+constexpr std::string_view kHelpEnd = R"(
+Opzioni:
+  --name NOME    nome della squadra (al massimo 15 caratteri, usabile come nome di file)
+  --abbr ABC     abbreviazione (al massimo 3 caratteri, scritta in maiuscolo)
+  --id N         numero della squadra (qualunque testo, anche vuoto)
+  --intro TESTO  descrizione (qualunque testo, anche vuoto)
+  -o, --output FILE
+                 il file da scrivere; senza, NOME.DAT nella cartella corrente
+  --force        sostituisce un file che esiste già
+  -h, --help     mostra questo aiuto
+
+Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
+1, come nel foglio di calcolo), tutti in una volta; finché ne resta uno non si scrive nulla.
+
+Codici di uscita:
+  0  file scritto
+  1  problemi trovati, nessun file scritto
+  2  errore d'uso, CSV illeggibile o file non scrivibile
+)";
+
+constexpr Option kOptions[] = {
+    {"--name", "", true}, {"--abbr", "", true},       {"--id", "", true},
+    {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
+};
+
+constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
+// The window's typing limits of the team name and abbreviation boxes.
+constexpr std::size_t kTeamNameLength = 15;
+constexpr std::size_t kAbbrLength = 3;
+
+std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+bool isRating(const PlayerFieldInfo& info) { return info.items.data() == core::codes::kRatings.data(); }
+
+// The first control character of a UTF-8 text (U+0000–U+001F, U+007F–U+009F), if any.
+std::optional<char32_t> firstControlCharacter(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x20 || b == 0x7F) {
+            return b;
+        }
+        if (b == 0xC2 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return next;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Why a text cannot stand in the team file as it is: a control character or a character
+// Windows-1252 cannot hold. Empty when it can.
+std::string characterProblem(std::string_view what, std::string_view text)
+{
+    if (const auto c = firstControlCharacter(text)) {
+        return std::string(what) + " " + quote(text) + " contiene il carattere di controllo " +
+               core::describeCharacter(*c) + ", che la finestra non può mostrare";
+    }
+    if (const auto c = core::firstUnmappable(text)) {
+        return std::string(what) + " " + quote(text) + " contiene " + core::describeCharacter(*c) +
+               ", un carattere che il file di squadra (Windows-1252) non può contenere";
+    }
+    return {};
+}
+
+std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit)
+{
+    const std::size_t count = core::characterCount(text);
+    if (count <= limit) {
+        return {};
+    }
+    return std::string(what) + " " + quote(text) + " ha " + std::to_string(count) +
+           " caratteri: la finestra ne tiene al massimo " + std::to_string(limit);
+}
+
+// What EncodePlayer says of this one field's text, with every other field left empty.
+std::string encodingProblem(const PlayerFieldInfo& info, const std::string& text)
+{
+    core::PlayerFields fields;
+    fields.*(info.text) = text;
+    const auto result = core::EncodePlayer("1", std::move(fields));
+    return result.error && result.error->field == info.field ? result.error->message : std::string{};
+}
+
+std::string listOf(std::span<const std::string_view> items)
+{
+    std::string list;
+    for (const auto item : items) {
+        list += (list.empty() ? "" : ", ") + quote(item);
+    }
+    return list;
+}
+
+// Whether a whole number that EncodePlayer reads is empty, 0 or 12–19.
+bool isRatingValue(std::string_view text)
+{
+    if (text.empty()) {
+        return true;
+    }
+    unsigned long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole = ec == std::errc{} && end == text.data() + text.size();
+    return whole && (value == 0 || (value >= 12 && value <= 19));
+}
+
+// Why a cell's text cannot be taken for its field; empty when it can.
+std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
+{
+    if (info.field == PlayerField::txtName) {
+        std::string problem = lengthProblem("il nome", text, core::kNameLength);
+        return problem.empty() ? characterProblem("il nome", text) : problem;
+    }
+    if (isRating(info) || info.items.empty()) {
+        std::string problem = encodingProblem(info, text);
+        // The window codes any "Attacco" outside 13–19 as 12; from a spreadsheet that is a typing
+        // error, so it is held to the range of the other ratings.
+        if (problem.empty() && info.field == PlayerField::cboAttacco && !isRatingValue(text)) {
+            problem = quote(info.caption) + " vale " + quote(text) +
+                      ": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale 12)";
+        }
+        return problem;
+    }
+    // Any other text would silently become the first item ("no" would even mean "Si"), so only
+    // the list's items are taken, written exactly, or nothing.
+    if (text.empty() || std::find(info.items.begin(), info.items.end(), text) != info.items.end()) {
+        return {};
+    }
+    return quote(info.caption) + " vale " + quote(text) + ", che non è fra i valori della lista: " +
+           listOf(info.items);
+}
+
+// A message as one line: control characters that a cell may hold (a line break inside quotes, a
+// tab) are named instead of printed.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F) {
+            line += core::describeCharacter(b);
+        } else {
+            line += ch;
+        }
+    }
+    return line;
+}
+
+class Importer
+{
+public:
+    Importer(std::string file, std::ostream& err)
+        : m_file(std::move(file))
+        , m_err(err)
+    {
+    }
+
+    void problem(std::size_t row, std::size_t column, const std::string& message)
+    {
+        problem(m_file + ":" + std::to_string(row) + ":" + std::to_string(column), message);
+    }
+    void problem(std::string_view where, const std::string& message)
+    {
+        m_problems.push_back(std::string(where) + ": " + oneLine(message));
+    }
+
+    // Reads the players of the CSV text into player lines.
+    void readPlayers(const csv::Table& table)
+    {
+        for (const auto& p : table.problems) {
+            problem(p.row, p.column, p.message);
+        }
+        if (table.records.empty()) {
+            problem(1, 1, "il file è vuoto: la prima riga deve portare i nomi delle colonne");
+            return;
+        }
+        const csv::Record& header = table.records.front();
+        if (!readColumns(header)) {
+            return;
+        }
+        std::size_t players = 0;
+        for (std::size_t r = 1; r < table.records.size(); ++r) {
+            const csv::Record& record = table.records[r];
+            if (std::all_of(record.cells.begin(), record.cells.end(), [](const auto& c) { return c.empty(); })) {
+                continue;
+            }
+            ++players;
+            if (players == core::kTeamPlayers + 1) {
+                m_tooMany = record.row;
+            }
+            readPlayer(record, players);
+        }
+        if (m_tooMany > 0) {
+            problem(m_tooMany, 1,
+                    "troppi giocatori: un file di squadra ne tiene al massimo " + std::to_string(core::kTeamPlayers) +
+                        ", qui ce ne sono " + std::to_string(players));
+        } else if (players == 0) {
+            problem(header.row + 1, 1, "nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga");
+        }
+    }
+
+    // Checks the header values and gives the five header lines.
+    void readTeamHeader(core::TeamHeader header)
+    {
+        const auto check = [&](std::string_view option, std::string message) {
+            if (!message.empty()) {
+                problem(option, message);
+            }
+        };
+        std::string nameProblem = core::teamNameProblem(header.txtSquadra);
+        if (nameProblem.empty()) {
+            nameProblem = lengthProblem("il nome della squadra", header.txtSquadra, kTeamNameLength);
+        }
+        if (nameProblem.empty()) {
+            nameProblem = characterProblem("il nome della squadra", header.txtSquadra);
+        }
+        check("--name", nameProblem);
+        header.txtAbbr = core::toUpperWindows1252(header.txtAbbr);
+        std::string abbrProblem = lengthProblem("l'abbreviazione", header.txtAbbr, kAbbrLength);
+        check("--abbr", abbrProblem.empty() ? characterProblem("l'abbreviazione", header.txtAbbr) : abbrProblem);
+        check("--id", characterProblem("il numero della squadra", header.txtID));
+        check("--intro", characterProblem("la descrizione", header.txtIntro));
+        const auto lines = core::headerLines(header);
+        m_lines.assign(lines.begin(), lines.end());
+    }
+
+    void warn(const std::string& message) { m_err << m_file << ": attenzione: " << message << '\n'; }
+
+    const std::vector<std::string>& problems() const { return m_problems; }
+    std::vector<std::string> teamLines() const
+    {
+        std::vector<std::string> lines = m_lines;
+        lines.insert(lines.end(), m_playerLines.begin(), m_playerLines.end());
+        return lines;
+    }
+    std::size_t playerCount() const { return m_playerLines.size(); }
+
+private:
+    // Maps each column to its field; false when the row holds no known column at all.
+    bool readColumns(const csv::Record& header)
+    {
+        const auto isKnown = [](const std::string& name) {
+            return name == kColumnPlayer || core::fieldByCaption(name) != nullptr;
+        };
+        if (std::none_of(header.cells.begin(), header.cells.end(), isKnown)) {
+            problem(header.row, 1,
+                    "la prima riga deve portare i nomi delle colonne, come la scrive rivlo-dat export: qui non ce "
+                    "n'è nessuno (vedi rivlo-dat import --help)");
+            return false;
+        }
+        for (std::size_t c = 0; c < header.cells.size(); ++c) {
+            const std::string& name = header.cells[c];
+            Column column;
+            if (name.empty()) {
+                column.kind = Column::Unnamed;
+            } else if (name == kColumnPlayer) {
+                column.kind = Column::Player;
+            } else if (const auto* info = core::fieldByCaption(name)) {
+                column.kind = Column::Field;
+                column.info = info;
+            } else {
+                problem(header.row, c + 1,
+                        "colonna sconosciuta " + quote(name) +
+                            ": le colonne sono quelle che scrive rivlo-dat export (vedi rivlo-dat import --help)");
+            }
+            for (std::size_t earlier = 0; earlier < c; ++earlier) {
+                if (!name.empty() && header.cells[earlier] == name) {
+                    problem(header.row, c + 1,
+                            "la colonna " + quote(name) + " compare due volte (la prima in colonna " +
+                                std::to_string(earlier + 1) + ")");
+                    column.kind = Column::Ignored;
+                    break;
+                }
+            }
+            m_columns.push_back(column);
+        }
+        return true;
+    }
+
+    void readPlayer(const csv::Record& record, std::size_t number)
+    {
+        core::PlayerFields fields;
+        std::vector<std::size_t> columnOf(core::kPlayerFieldCount, 0);
+        bool sound = true;
+        for (std::size_t c = 0; c < record.cells.size(); ++c) {
+            const std::string& text = record.cells[c];
+            const Column column = c < m_columns.size() ? m_columns[c] : Column{Column::Unnamed, nullptr};
+            if (column.kind == Column::Unnamed && !text.empty()) {
+                problem(record.row, c + 1, "il valore " + quote(text) + " sta in una colonna senza nome");
+                sound = false;
+            }
+            if (column.kind != Column::Field) {
+                continue;
+            }
+            columnOf[static_cast<std::size_t>(column.info->field)] = c + 1;
+            if (const std::string message = cellProblem(*column.info, text); !message.empty()) {
+                problem(record.row, c + 1, message);
+                sound = false;
+            }
+            fields.*(column.info->text) = text;
+        }
+        if (!sound || number > core::kTeamPlayers) {
+            return;
+        }
+        const auto encoded = core::EncodePlayer(std::to_string(number), std::move(fields));
+        if (encoded.error) {
+            const std::size_t column = columnOf[static_cast<std::size_t>(encoded.error->field)];
+            problem(record.row, column > 0 ? column : 1, encoded.error->message);
+            return;
+        }
+        m_playerLines.push_back(encoded.line);
+    }
+
+    struct Column
+    {
+        enum Kind { Unknown, Unnamed, Ignored, Player, Field } kind = Unknown;
+        const PlayerFieldInfo* info = nullptr;
+    };
+
+    std::string m_file;
+    std::ostream& m_err;
+    std::vector<Column> m_columns;
+    std::vector<std::string> m_problems;
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_playerLines;
+    std::size_t m_tooMany = 0;
+};
+
+void printHelp(std::ostream& out)
+{
+    out << kHelpStart;
+    for (const auto* info : csvFields()) {
+        out << "  " << padRight(info->caption, 16);
+        if (!info->items.empty() && !isRating(*info)) {
+            out << listOf(info->items);
+        } else if (isRating(*info)) {
+            out << "12÷19";
+        }
+        out << '\n';
+    }
+    out << "  " << kColumnPlayer << " (non conta)\n" << kHelpEnd;
+}
+
+} // namespace
+
+int importCommand(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+{
+    const auto parsed = parseArgs(args, kOptions);
+    if (!parsed) {
+        return usageError(err, "import", parsed.error());
+    }
+    if (parsed->help) {
+        printHelp(out);
+        return kExitSound;
+    }
+    if (parsed->operands.size() != 1) {
+        return usageError(err, "import", parsed->operands.empty() ? "indica il file CSV dei giocatori"
+                                                                  : "indica un solo file CSV");
+    }
+    for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
+        if (!parsed->has(required)) {
+            return usageError(err, "import",
+                              "manca l'opzione " + std::string(required) + " (per un valore vuoto: " +
+                                  std::string(required) + " \"\")");
+        }
+    }
+    const std::string& file = parsed->operands.front();
+    const auto bytes = readFileBytes(file, kMaxCsvBytes);
+    if (!bytes) {
+        err << bytes.error() << '\n';
+        return kExitError;
+    }
+    if (bytes->find('\0') != std::string::npos) {
+        err << "Il file " << quote(file)
+            << " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di calcolo)\n";
+        return kExitError;
+    }
+
+    Importer importer(file, err);
+    const auto text = csv::decodeBytes(*bytes);
+    if (text.fromWindows1252) {
+        importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");
+    }
+    importer.readTeamHeader(core::TeamHeader{*parsed->value("--intro"), *parsed->value("--id"),
+                                         *parsed->value("--name"), *parsed->value("--abbr")});
+    importer.readPlayers(csv::read(text.text));
+
+    // Where the file goes: -o as given, or the team name plus ".DAT" in the folder.
+    std::filesystem::path target;
+    std::string targetName;
+    if (const std::string* output = parsed->value("--output")) {
+        targetName = *output;
+        target = std::filesystem::path(std::u8string(output->begin(), output->end()));
+    } else if (const auto path = core::teamFilePath(folder, *parsed->value("--name"))) {
+        targetName = path->filename().string();
+        target = *path;
+    }
+    std::vector<std::string> problems = importer.problems();
+    std::error_code ec;
+    if (!target.empty() && !parsed->has("--force") && std::filesystem::exists(target, ec)) {
+        problems.push_back(targetName + ": il file esiste già; usa --force per sostituirlo");
+    }
+    if (!problems.empty()) {
+        for (const auto& line : problems) {
+            err << line << '\n';
+        }
+        err << problems.size() << (problems.size() == 1 ? " problema" : " problemi")
+            << ": nessun file scritto\n";
+        return kExitProblems;
+    }
+
+    const std::size_t players = importer.playerCount();
+    if (players < core::kTeamPlayers - 1) {
+        importer.warn(std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") +
+                      ": la finestra modifica solo file di 22 o 23 giocatori");
+    }
+    if (const auto written = core::writeTeamFile(target, importer.teamLines()); !written) {
+        err << written.error() << '\n';
+        return kExitError;
+    }
+    out << "File creato con successo: " << targetName << " (" << players
+        << (players == 1 ? " giocatore" : " giocatori") << ")\n";
+    return kExitSound;
+}
+
+} // namespace rivlo::cli

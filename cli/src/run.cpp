@@ -1,0 +1,58 @@
+#include "common.h"
+
+#include <ostream>
+
+namespace rivlo::cli {
+namespace {
+
+constexpr std::string_view kHelp = R"(Uso: rivlo-dat COMANDO [OPZIONI] FILE...
+
+Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
+
+Comandi:
+  check FILE.DAT...      controlla i file di squadra e ne elenca i problemi
+  export FILE.DAT...     scrive i giocatori in CSV sullo standard output
+  import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
+                         costruisce un file di squadra da un CSV
+  show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
+
+Opzioni:
+  -h, --help             mostra questo aiuto
+
+"rivlo-dat COMANDO --help" mostra l'aiuto di un comando.
+
+Codici di uscita:
+  0  tutto in ordine
+  1  problemi trovati
+  2  errore d'uso, file illeggibile o non scrivibile
+)";
+
+} // namespace
+
+int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+{
+    if (args.empty()) {
+        return usageError(err, "", "indica un comando");
+    }
+    const std::string& command = args.front();
+    const Args rest = args.subspan(1);
+    if (command == "-h" || command == "--help") {
+        out << kHelp;
+        return kExitSound;
+    }
+    if (command == "check") {
+        return checkCommand(rest, out, err);
+    }
+    if (command == "export") {
+        return exportCommand(rest, out, err);
+    }
+    if (command == "import") {
+        return importCommand(rest, out, err, folder);
+    }
+    if (command == "show") {
+        return showCommand(rest, out, err);
+    }
+    return usageError(err, "", "comando sconosciuto \"" + command + "\"");
+}
+
+} // namespace rivlo::cli

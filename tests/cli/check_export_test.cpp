@@ -1,0 +1,214 @@
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace rivlo::cli::testing {
+namespace {
+
+using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
+
+// A team file of `players` players, every field empty but the name.
+std::string teamBytes(std::size_t players)
+{
+    std::string bytes(kExampleHeaderBytes);
+    for (std::size_t k = 1; k <= players; ++k) {
+        bytes += "p" + std::to_string(k) + "=-2140143616,0,0,Gioc" + std::to_string(k) + "\r\n";
+    }
+    return bytes;
+}
+
+class CliFiles : public ::testing::Test
+{
+protected:
+    std::string file(const std::string& name, std::string_view bytes)
+    {
+        const auto path = m_dir / name;
+        writeBytes(path, bytes);
+        return path.string();
+    }
+
+    TempDir m_dir;
+};
+
+using Check = CliFiles;
+
+TEST_F(Check, SoundFilesPrintNothing)
+{
+    const auto r = runCli({"check", file("a.DAT", teamBytes(22)), file("b.DAT", teamBytes(23))});
+    EXPECT_EQ(r.code, kExitSound);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Check, ReportsEveryProblemAsFileLineMessage)
+{
+    const std::string bad = file("bad.DAT", "[data]\r\n"
+                                            "intro=x\r\n"
+                                            "id=n1\r\n"
+                                            "longname=Tigri\r\n"
+                                            "shortnam=TIG\r\n"
+                                            "p1=-2140143616,0,0,A\r\n"
+                                            "p3=-2140143616,0,0,B\r\n"
+                                            "p3=-2140139520,0,0,C\r\n"
+                                            "p4=abc,0,0,D\r\n"
+                                            "p5=-2140143616,0,0,ABCDEFGHIJK\r\n");
+    const std::string sound = file("sound.DAT", teamBytes(23));
+    const auto r = runCli({"check", sound, bad});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.out, withPath("FILE: il file ha 10 righe: si possono modificare solo file di 27 righe (22 "
+                              "giocatori) o di 28 righe (23 giocatori)\n"
+                              "FILE:5: la riga dovrebbe cominciare con \"shortname=\"\n"
+                              "FILE:7: la riga comincia con \"p3=\" ma al suo posto sta il giocatore 2 (\"p2=\")\n"
+                              "FILE:8: il bit 12 del primo numero è acceso, ma non viene mai scritto\n"
+                              "FILE:9: il primo numero \"abc\" non è un numero intero fra -2147483648 e 2147483647\n"
+                              "FILE:10: il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne "
+                              "salva solo i primi 10\n",
+                              bad));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
+{
+    const std::string missing = (m_dir / "missing.DAT").string();
+    const std::string binary = file("binary.DAT", std::string("[data]\r\n\0\0", 10));
+    const std::string short_ = file("short.DAT", "[data]\r\n");
+    const auto r = runCli({"check", missing, binary, short_});
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.out, withPath("FILE: il file ha 1 righe: si possono modificare solo file di 27 righe (22 giocatori) "
+                              "o di 28 righe (23 giocatori)\n",
+                              short_));
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n" +
+                         "Il file \"" + binary +
+                         "\" non è un file di squadra: contiene dati binari (il byte 0x00 alla riga 2)\n");
+}
+
+struct UsageCase
+{
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    for (const auto& word : c.args) {
+        *os << word << ' ';
+    }
+}
+
+class Usage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(Usage, GivesTwoAndTheHint)
+{
+    const auto r = runCli(GetParam().args);
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, GetParam().err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    ::testing::Values(
+        UsageCase{{}, "rivlo-dat: indica un comando\nPer l'aiuto: rivlo-dat --help\n"},
+        UsageCase{{"verifica"}, "rivlo-dat: comando sconosciuto \"verifica\"\nPer l'aiuto: rivlo-dat --help\n"},
+        UsageCase{{"check"}, "rivlo-dat check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
+        UsageCase{{"export", "--semicolons", "a.DAT"},
+                  "rivlo-dat export: opzione sconosciuta \"--semicolons\"\nPer l'aiuto: rivlo-dat export --help\n"},
+        UsageCase{{"export", "--semicolon=yes", "a.DAT"},
+                  "rivlo-dat export: l'opzione --semicolon non prende un valore\nPer l'aiuto: rivlo-dat export "
+                  "--help\n"},
+        UsageCase{{"show"}, "rivlo-dat show: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat show --help\n"},
+        UsageCase{{"import", "p.csv", "--name", "A", "--abbr", "B", "--id", "1"},
+                  "rivlo-dat import: manca l'opzione --intro (per un valore vuoto: --intro \"\")\nPer l'aiuto: "
+                  "rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--name", "A", "--name", "B"},
+                  "rivlo-dat import: l'opzione --name è data due volte\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--abbr"},
+                  "rivlo-dat import: manca il valore dell'opzione --abbr\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "a.csv", "b.csv"},
+                  "rivlo-dat import: indica un solo file CSV\nPer l'aiuto: rivlo-dat import --help\n"}));
+
+TEST(Help, EveryCommandExplainsItselfOnStandardOutput)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"check", "--help"},
+                                                {"export", "-h"}, {"import", "--help"}, {"show", "--help"}}) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.code, kExitSound) << args.front();
+        EXPECT_TRUE(r.out.starts_with("Uso: rivlo-dat")) << r.out;
+        EXPECT_NE(r.out.find("Codici di uscita"), std::string::npos) << args.front();
+        EXPECT_EQ(r.err, "");
+    }
+    // The column lists come from the field table, so they name every column export writes.
+    for (const char* command : {"export", "import"}) {
+        const auto r = runCli({command, "--help"});
+        for (const char* column : {"Giocatore", "Nome", "N° Maglia", "Velocità", "Precis. Tiro", "Difesa"}) {
+            EXPECT_NE(r.out.find(column), std::string::npos) << command << ": " << column;
+        }
+    }
+}
+
+using Export = CliFiles;
+
+const std::string kRossiRow = "1,Rossi,Si,1,155,A,A,A,A1,Portiere,12,12,12,12,12,12,12,15,A < 60 Kg,A - Bianco,"
+                              "Destro,A,12,12,12,12,12,12,12,12,12\r\n";
+const std::string kUgoTenniRow = "2,Ugo Tenni,No,1,178,D,B,C,J1,Centrocampista Laterale,15,14,17,17,13,18,18,24,"
+                                 "D 70÷75 Kg,B - Giallo,Sinistro,B,12,19,14,13,16,16,19,15,12\r\n";
+
+TEST_F(Export, WritesTheHeaderRowAndOneRowPerPlayer)
+{
+    const auto r = runCli({"export", file("Tigri.DAT", kExampleTeam)});
+    EXPECT_EQ(r.code, kExitSound);
+    EXPECT_EQ(r.out, exportHeader(',') + "\r\n" + kRossiRow + kUgoTenniRow);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Export, SemicolonSeparatesTheFields)
+{
+    const auto r = runCli({"export", "--semicolon", file("Tigri.DAT", kExampleTeam)});
+    EXPECT_EQ(r.code, kExitSound);
+    auto rows = kRossiRow + kUgoTenniRow;
+    std::replace(rows.begin(), rows.end(), ',', ';');
+    EXPECT_EQ(r.out, exportHeader(';') + "\r\n" + rows);
+}
+
+TEST_F(Export, SeveralFilesGetTheFileColumnAndNamesAreWrittenWhole)
+{
+    const std::string tigri = file("Tigri.DAT", kExampleTeam);
+    const std::string other = file("a,b.DAT", std::string(kExampleHeaderBytes) +
+                                                  "p1=-2140143616,0,0,Rossi, \"Il Lungo\" Aldo\r\n"
+                                                  "p2=-2140143616,0,0,Pel\xE8\r\n");
+    const auto r = runCli({"export", tigri, other});
+    EXPECT_EQ(r.code, kExitSound);
+    const std::string rest = ",Si,1,155,A,A,A,A1,Portiere,12,12,12,12,12,12,12,15,A < 60 Kg,A - Bianco,Destro,A,"
+                             "12,12,12,12,12,12,12,12,12\r\n";
+    EXPECT_EQ(r.out, "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow +
+                         "\"" + other + "\",1,\"Rossi, \"\"Il Lungo\"\" Aldo\"" + rest + "\"" + other +
+                         "\",2,Pelè" + rest);
+}
+
+TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
+{
+    const std::string bad = file("bad.DAT", std::string(kExampleHeaderBytes) +
+                                                "p1=-2140143616,0,0,Rossi\r\n"
+                                                "p2=-2140143616;0;0;X\r\n"
+                                                "p3=31860084,1792252205,1223215576,Ugo Tenni\r\n");
+    const auto r = runCli({"export", bad});
+    EXPECT_EQ(r.code, kExitProblems);
+    auto ugoTenni = kUgoTenniRow;
+    ugoTenni[0] = '3';
+    EXPECT_EQ(r.out, exportHeader(',') + "\r\n" + kRossiRow + ugoTenni);
+    EXPECT_EQ(r.err, bad + ":7: dopo il segno \"=\" servono tre numeri e il nome, separati da virgole\n");
+}
+
+TEST_F(Export, AMissingFileGivesTwoAndTheOthersAreStillWritten)
+{
+    const std::string missing = (m_dir / "missing.DAT").string();
+    const std::string tigri = file("Tigri.DAT", kExampleTeam);
+    const auto r = runCli({"export", missing, tigri});
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.out, "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow);
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n");
+}
+
+} // namespace
+} // namespace rivlo::cli::testing

@@ -1,0 +1,5 @@
+# Runs EXE with the arguments in ARGS (a ;-list) and fails unless it exits with EXPECTED.
+execute_process(COMMAND ${EXE} ${ARGS} RESULT_VARIABLE code OUTPUT_QUIET ERROR_QUIET)
+if(NOT code STREQUAL EXPECTED)
+    message(FATAL_ERROR "${EXE} ${ARGS}: exit code ${code}, expected ${EXPECTED}")
+endif()

@@ -1,0 +1,282 @@
+#include "cli_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace rivlo::cli::testing {
+namespace {
+
+using rivlo::testing::readBytes;
+using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
+
+const std::vector<std::string> kHeaderOptions{"--name", "Tigri", "--abbr", "TIG", "--id", "12", "--intro",
+                                              "Squadra di prova"};
+
+class Import : public ::testing::Test
+{
+protected:
+    // Runs import over a CSV file holding `csv`, with the example header values; `extra` words
+    // replace a header option's value or are added.
+    Outcome import(std::string_view csv, const std::vector<std::string>& extra = {})
+    {
+        writeBytes(csvPath(), csv);
+        std::vector<std::string> args{"import", csvPath()};
+        args.insert(args.end(), kHeaderOptions.begin(), kHeaderOptions.end());
+        for (std::size_t i = 0; i < extra.size(); ++i) {
+            const auto option = std::find(args.begin(), args.end(), extra[i]);
+            if (option != args.end() && i + 1 < extra.size()) {
+                *(option + 1) = extra[++i];
+            } else {
+                args.push_back(extra[i]);
+            }
+        }
+        return runCli(args, m_dir.path());
+    }
+
+    std::string csvPath() const { return (m_dir / "giocatori.csv").string(); }
+    std::filesystem::path teamPath() const { return m_dir / "Tigri.DAT"; }
+
+    TempDir m_dir;
+};
+
+// A CSV as spreadsheets save it, and the player lines (Windows-1252 bytes) it must give.
+struct GoodCase
+{
+    const char* what;
+    std::string csv;
+    std::string playerLines;
+    std::string warnings; // besides the one for fewer than 22 players
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.what; }
+
+class ImportGood : public Import, public ::testing::WithParamInterface<GoodCase> {};
+
+TEST_P(ImportGood, WritesTheTeamFile)
+{
+    const GoodCase& c = GetParam();
+    const auto r = import(c.csv);
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_EQ(readBytes(teamPath()), std::string(kExampleHeaderBytes) + c.playerLines);
+    EXPECT_EQ(r.out, "File creato con successo: Tigri.DAT (2 giocatori)\n");
+    EXPECT_EQ(r.err, withPath(c.warnings + "FILE: attenzione: 2 giocatori: la finestra modifica solo file di 22 o 23 "
+                                           "giocatori\n",
+                              csvPath()));
+}
+
+const std::string kExport = exportHeader(',') + "\r\n" +
+                            "1,Rossi,Si,1,155,A,A,A,A1,Portiere,12,12,12,12,12,12,12,15,A < 60 Kg,A - Bianco,"
+                            "Destro,A,12,12,12,12,12,12,12,12,12\r\n"
+                            "2,Ugo Tenni,No,1,178,D,B,C,J1,Centrocampista Laterale,15,14,17,17,13,18,18,24,"
+                            "D 70÷75 Kg,B - Giallo,Sinistro,B,12,19,14,13,16,16,19,15,12\r\n";
+
+std::string semicolonsBomLf(std::string csv)
+{
+    std::string out = "\xEF\xBB\xBF";
+    for (const char ch : csv) {
+        if (ch != '\r') {
+            out += ch == ',' ? ';' : ch;
+        }
+    }
+    return out;
+}
+
+const std::string kExampleLines = "p1=-2140143616,0,0,Rossi\r\np2=31860084,1792252205,1223215576,Ugo Tenni\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Spreadsheets, ImportGood,
+    ::testing::Values(
+        GoodCase{"what export writes: commas, CR LF", kExport, kExampleLines, ""},
+        GoodCase{"semicolons, BOM, LF", semicolonsBomLf(kExport), kExampleLines, ""},
+        GoodCase{"columns in another order, missing columns, a quoted comma and è in a name",
+                 "Ruolo;Nome;Altezza\r\nTerzino;\"Pelè, jr\";180\r\n;Rossi;\r\n",
+                 "p1=-2113929214,0,0,Pel\xE8, jr\r\np2=-2140143616,0,0,Rossi\r\n", ""},
+        GoodCase{"saved as Windows-1252, as spreadsheets on Windows do",
+                 "Nome;Ruolo\r\nPel\xE8;Portiere\r\nRossi;\r\n",
+                 "p1=-2140143616,0,0,Pel\xE8\r\np2=-2140143616,0,0,Rossi\r\n",
+                 "FILE: attenzione: il file non è in UTF-8: è stato letto come Windows-1252\n"},
+        GoodCase{"empty rows, rows of separators and an empty unnamed column are skipped",
+                 "Nome,Ruolo,\n\nRossi,Portiere,\n,,\nBianchi,,\n,,\n",
+                 "p1=-2140143616,0,0,Rossi\r\np2=-2140143616,0,0,Bianchi\r\n", ""},
+        GoodCase{"players are numbered by their rows, whatever Giocatore says",
+                 "Giocatore,Nome\n7,Rossi\n3,Bianchi\n",
+                 "p1=-2140143616,0,0,Rossi\r\np2=-2140143616,0,0,Bianchi\r\n", ""},
+        GoodCase{"every field quoted, doubled quotes, ratings 0 counting as 12",
+                 "\"Nome\",\"Velocità\",\"Attacco\",\"Difesa\"\n\"D\"\"Amico\",\"19\",\"0\",\"0\"\n\"\",\"\",\"\","
+                 "\"13\"\n",
+                 "p1=-2140143616,58720256,0,D\"Amico\r\np2=-2140143616,0,1,\r\n", ""}),
+    kByWhat);
+
+// A CSV or header value that must be refused, with every line of the report.
+struct BadCase
+{
+    const char* what;
+    std::string csv;
+    std::vector<std::string> extra;
+    std::string report;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
+class ImportBad : public Import, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(ImportBad, ReportsEveryProblemAndWritesNothing)
+{
+    const BadCase& c = GetParam();
+    const auto r = import(c.csv, c.extra);
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, withPath(c.report, csvPath()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 1) << "only the CSV is there";
+}
+
+std::string players(std::size_t count)
+{
+    std::string csv = "Nome\n";
+    for (std::size_t k = 1; k <= count; ++k) {
+        csv += "G" + std::to_string(k) + "\n";
+    }
+    return csv;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, ImportBad,
+    ::testing::Values(
+        BadCase{"unknown column", "Nome,Velocita\nRossi,12\n", {},
+                "FILE:1:2: colonna sconosciuta \"Velocita\": le colonne sono quelle che scrive rivlo-dat export (vedi "
+                "rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
+        BadCase{"rating 21", "Nome;Velocità\nRossi;21\n", {},
+                "FILE:2:2: Attenzione: \"Velocità\" vale \"21\", ma deve essere un numero intero fra 12÷19 (0 vale "
+                "12)\n1 problema: nessun file scritto\n"},
+        BadCase{"Attacco 21, which the window would turn into 12", "Nome;Attacco\nRossi;21\n", {},
+                "FILE:2:2: \"Attacco\" vale \"21\": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale "
+                "12)\n1 problema: nessun file scritto\n"},
+        BadCase{"height abc", "Nome,Altezza\nRossi,abc\n", {},
+                "FILE:2:2: Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto "
+                "155 vale 155)\n1 problema: nessun file scritto\n"},
+        BadCase{"24 players", players(24), {},
+                "FILE:25:1: troppi giocatori: un file di squadra ne tiene al massimo 23, qui ce ne sono 24\n1 "
+                "problema: nessun file scritto\n"},
+        BadCase{"a name of 11 characters", "Nome\nAbcdefghijè\n", {},
+                "FILE:2:1: il nome \"Abcdefghijè\" ha 11 caratteri: la finestra ne tiene al massimo 10\n1 problema: "
+                "nessun file scritto\n"},
+        BadCase{"a character outside Windows-1252", "Nome\nŁukasz\n", {},
+                "FILE:2:1: il nome \"Łukasz\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+                "(Windows-1252) non può contenere\n1 problema: nessun file scritto\n"},
+        BadCase{"a text that is not in the list (\"no\" would mean \"Si\")", "Nome,Fuori ruolo\nRossi,no\n", {},
+                "FILE:2:2: \"Fuori ruolo\" vale \"no\", che non è fra i valori della lista: \"Si\", \"No\"\n1 "
+                "problema: nessun file scritto\n"},
+        BadCase{"several problems in several rows, all in one run",
+                "Ruolo;Nome;Età;Velocita\r\nterzino;Rossi;14;\r\nPortiere;\"Tab\tX\";30;\r\n", {},
+                "FILE:1:4: colonna sconosciuta \"Velocita\": le colonne sono quelle che scrive rivlo-dat export (vedi "
+                "rivlo-dat import --help)\n"
+                "FILE:2:1: \"Ruolo\" vale \"terzino\", che non è fra i valori della lista: \"Portiere\", "
+                "\"Terzino\", \"Difensore Centrale\", \"Centrocampista Difensivo\", \"Centrocampista Laterale\", "
+                "\"Trequartista\", \"Attaccante Laterale\", \"Centravanti\"\n"
+                "FILE:2:3: Attenzione: \"Età\" vale \"14\", ma deve essere un numero intero fra 15÷46 (0 vale 15)\n"
+                "FILE:3:2: il nome \"TabU+0009X\" contiene il carattere di controllo U+0009, che la finestra non può "
+                "mostrare\n"
+                "4 problemi: nessun file scritto\n"},
+        BadCase{"a column twice", "Nome,Ruolo,Nome\nA,Portiere,B\n", {},
+                "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n1 problema: nessun file "
+                "scritto\n"},
+        BadCase{"a value without a column", "Nome\nRossi,x\n", {},
+                "FILE:2:2: il valore \"x\" sta in una colonna senza nome\n1 problema: nessun file scritto\n"},
+        BadCase{"no header row", "Rossi,Portiere\n", {},
+                "FILE:1:1: la prima riga deve portare i nomi delle colonne, come la scrive rivlo-dat export: qui non "
+                "ce n'è nessuno (vedi rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
+        BadCase{"an empty file", "", {},
+                "FILE:1:1: il file è vuoto: la prima riga deve portare i nomi delle colonne\n1 problema: nessun file "
+                "scritto\n"},
+        BadCase{"no players", "Nome;Ruolo\r\n;\r\n", {},
+                "FILE:2:1: nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga\n1 problema: "
+                "nessun file scritto\n"},
+        BadCase{"a quote never closed", "Nome\nRossi\n\"Bianchi\n", {},
+                "FILE:3:1: le virgolette aperte in questo campo non vengono mai chiuse\n1 problema: nessun file "
+                "scritto\n"},
+        BadCase{"header values the window would not take",
+                "Nome\nRossi\n",
+                {"--name", "A/B", "--abbr", "abcd", "--id", "1\t2", "--intro", "Ł"},
+                "--name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» (U+002F), "
+                "che un nome di file non può contenere\n"
+                "--abbr: l'abbreviazione \"ABCD\" ha 4 caratteri: la finestra ne tiene al massimo 3\n"
+                "--id: il numero della squadra \"1U+00092\" contiene il carattere di controllo U+0009, che la "
+                "finestra non può mostrare\n"
+                "--intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+                "(Windows-1252) non può contenere\n"
+                "4 problemi: nessun file scritto\n"},
+        BadCase{"a team name of 16 characters", "Nome\nRossi\n", {"--name", "Squadra di Prova"},
+                "--name: il nome della squadra \"Squadra di Prova\" ha 16 caratteri: la finestra ne tiene al massimo "
+                "15\n1 problema: nessun file scritto\n"}),
+    kByWhat);
+
+TEST_F(Import, TheAbbreviationIsWrittenInCapitals)
+{
+    const auto r = import("Nome\nRossi\n", {"--abbr", "bè"});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_NE(readBytes(teamPath()).find("\r\nshortname=B\xC8\r\n"), std::string::npos);
+}
+
+TEST_F(Import, TwentyTwoAndTwentyThreePlayersGiveNoWarning)
+{
+    for (const std::size_t count : {22U, 23U}) {
+        const auto r = import(players(count), {"--force"});
+        EXPECT_EQ(r.code, kExitSound) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "File creato con successo: Tigri.DAT (" + std::to_string(count) + " giocatori)\n");
+        const auto check = runCli({"check", teamPath().string()});
+        EXPECT_EQ(check.code, kExitSound) << check.out;
+    }
+}
+
+TEST_F(Import, AnExistingFileIsReplacedOnlyWithForce)
+{
+    writeBytes(teamPath(), "earlier");
+    auto r = import("Nome\nRossi\n");
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.err, "Tigri.DAT: il file esiste già; usa --force per sostituirlo\n1 problema: nessun file scritto\n");
+    EXPECT_EQ(readBytes(teamPath()), "earlier");
+
+    r = import("Nome\nRossi\n", {"--force"});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_EQ(readBytes(teamPath()), std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n");
+}
+
+TEST_F(Import, OutputGoesWhereOTells)
+{
+    const std::string target = (m_dir / "altro.dat").string();
+    const auto r = import("Nome\nRossi\n", {"-o", target});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_EQ(r.out, "File creato con successo: " + target + " (1 giocatore)\n");
+    EXPECT_EQ(readBytes(target), std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n");
+    EXPECT_FALSE(std::filesystem::exists(teamPath()));
+}
+
+TEST_F(Import, AFailedWriteGivesTwoAndSaysWhy)
+{
+    const std::string target = (m_dir / "nessuna" / "Tigri.DAT").string();
+    const auto r = import("Nome\nRossi\n", {"-o", target});
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Impossibile salvare il file \"" + target + "\""), std::string::npos) << r.err;
+}
+
+TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
+{
+    auto r = runCli({"import", (m_dir / "manca.csv").string(), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
+                    m_dir.path());
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + (m_dir / "manca.csv").string() + "\": il file non esiste\n");
+
+    r = import(std::string("N\0o\0m\0e\0", 8));
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.err, withPath("Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
+                              "dal foglio di calcolo)\n",
+                              csvPath()));
+}
+
+} // namespace
+} // namespace rivlo::cli::testing

@@ -1,0 +1,101 @@
+#include "cli_test_support.h"
+
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace rivlo::cli::testing {
+namespace {
+
+using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
+
+TEST(Show, TheExampleTeam)
+{
+    TempDir dir;
+    const std::string path = (dir / "Tigri.DAT").string();
+    writeBytes(path, kExampleTeam);
+    const auto r = runCli({"show", path});
+    EXPECT_EQ(r.code, kExitSound);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Squadra        Tigri\n"
+              "Abbreviazione  TIG\n"
+              "Numero         12\n"
+              "Descrizione    Squadra di prova\n"
+              "Giocatori      2\n"
+              "\n"
+              "N°  Nome       Ruolo                    Altezza  Età  Piede preferito  Speed  Offense  Defence  Power  "
+              "Tecnica\n"
+              " 1  Rossi      Portiere                     155   15  Destro              12       12       12     12  "
+              "     12\n"
+              " 2  Ugo Tenni  Centrocampista Laterale      178   24  Sinistro            17       15       12     15  "
+              "     16\n"
+              "\n"
+              "Valori squadra: solo per squadre di 22 o 23 giocatori, come nella finestra\n");
+}
+
+// The last line's words: the team values of a complete team, under their group columns.
+std::vector<std::string> lastLineWords(const std::string& text)
+{
+    const std::string last = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    std::istringstream in(last);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(Show, TheTeamValuesOfACompleteTeamAreThoseOfTheWindow)
+{
+    // 23 players: Speed all 12, Offense all 16, Defence all 19, Power all 15 (sum 345), Tecnica
+    // 12 for eleven players and 19 for twelve.
+    std::vector<std::string> lines(core::kHeaderLineCount);
+    for (std::size_t i = 0; i < core::kHeaderLineCount; ++i) {
+        lines[i] = core::headerLine(i, {"", "1", "Completa", "CMP"});
+    }
+    for (std::size_t k = 1; k <= core::kTeamPlayers; ++k) {
+        core::PlayerFields p;
+        p.txtName = "G" + std::to_string(k);
+        p.cboVel = "12";
+        p.cboAttacco = "16";
+        p.cboDifesa = "19";
+        p.cboPot = "15";
+        p.cboTecn = k <= 11 ? "12" : "19";
+        lines.push_back(core::EncodePlayer(std::to_string(k), p).line);
+    }
+    TempDir dir;
+    const auto path = dir / "Completa.DAT";
+    ASSERT_TRUE(core::writeTeamFile(path, lines));
+
+    const auto r = runCli({"show", path.string()});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    // Tecnica: (11 × 12 + 12 × 19) / 22 = 16.36…, 62 %.
+    EXPECT_EQ(lastLineWords(r.out), (std::vector<std::string>{"Valori", "squadra", "8", "%", "68", "%", "112", "%",
+                                                              "53", "%", "62", "%"}));
+    EXPECT_NE(r.out.find("\n23  G23   Portiere"), std::string::npos) << r.out;
+}
+
+TEST(Show, ALineThatCannotBeReadIsReportedAndNoValuesAreShown)
+{
+    TempDir dir;
+    const std::string path = (dir / "Rotto.DAT").string();
+    std::string bytes(kExampleHeaderBytes);
+    for (int k = 1; k <= 22; ++k) {
+        bytes += k == 3 ? "p3=x,0,0,Rotto\r\n" : "p" + std::to_string(k) + "=-2140143616,0,0,G\r\n";
+    }
+    writeBytes(path, bytes);
+    const auto r = runCli({"show", path});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.err, path + ":8: il primo numero \"x\" non è un numero intero fra -2147483648 e 2147483647\n");
+    EXPECT_EQ(r.out.find("Rotto"), std::string::npos);
+    EXPECT_EQ(r.out.find("Valori"), std::string::npos);
+    EXPECT_NE(r.out.find("\n 4  G"), std::string::npos);
+}
+
+} // namespace
+} // namespace rivlo::cli::testing
