@@ -1,0 +1,24 @@
+#!/bin/sh
+# Builds the asset generator and draws the preview pictures (assets/pictures/*.bmp) and the window
+# icon (assets/rivlo.ico) again. Commit what changes; the test assets_match_generator checks that
+# the committed files are exactly what the generator draws.
+#
+# Usage: scripts/make_assets.sh [BUILD_DIR]   (default: build-tools beside this script's folder)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build-tools"}
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_TESTS=OFF \
+    -DRIVLO_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target rivlo_make_assets -j 2
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+"$build/tools/rivlo_make_assets" "$out"
+
+mkdir -p "$root/assets/pictures"
+rm -f "$root"/assets/pictures/*.bmp
+cp "$out"/*.bmp "$root/assets/pictures/"
+cp "$out/rivlo.ico" "$root/assets/rivlo.ico"
+echo "$(ls "$out"/*.bmp | wc -l) pictures and the icon written under $root/assets"
