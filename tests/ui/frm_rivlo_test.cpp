@@ -1,0 +1,514 @@
+// What only the window knows: its controls' places and looks, the focus order, Enter acting as
+// Tab, the access keys, the digit filter, when a field has lost the focus, and which combo-box
+// events are a choice.
+
+#include "window_harness.h"
+#include "worked_examples.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+
+using rivlo::testing::WindowHarness;
+
+namespace {
+
+const QString kHeightMessage = QStringLiteral("Attenzione l'altezza deve essere compresa fra 155÷210");
+
+QRect pixelsOfTwips(int left, int top, int width, int height)
+{
+    return {left / 15, top / 15, width / 15, height / 15};
+}
+
+} // namespace
+
+class FrmRivloTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        h = std::make_unique<WindowHarness>();
+        QVERIFY(h->start());
+    }
+    void cleanup() { h.reset(); }
+
+    void startsOnApriAndTabSkipsWhatCannotTakeTheFocus();
+    void enterMovesOnAsTab_data();
+    void enterMovesOnAsTab();
+    void enterTypesNothing();
+    void enterOnAButtonPressesItAndOnTheListDoesNothing();
+    void accessKeyLeavesTheFieldBeforeItPresses();
+    void accessKeyOfADisabledButtonDoesNothing();
+    void accessKeysMatchTheUnderlinedLetters();
+    void digitFilter_data();
+    void digitFilter();
+    void typingLimits_data();
+    void typingLimits();
+    void typedComboTextIsNoChoice_data();
+    void typedComboTextIsNoChoice();
+    void choosingAnItemShowsItsPicture();
+    void focusLostOnlyWhenAnotherControlTakesIt();
+    void emptyHeightAndAgeTakeTheirDefaultsSilently();
+    void geometry_data();
+    void geometry();
+    void colours_data();
+    void colours();
+    void fonts();
+    void captionIconAndAccessibleNames();
+    void hiddenControlsNeverShow();
+    void exitClosesAtOnce();
+
+private:
+    std::unique_ptr<WindowHarness> h;
+};
+
+void FrmRivloTest::startsOnApriAndTabSkipsWhatCannotTakeTheFocus()
+{
+    QCOMPARE(h->focusName(), QStringLiteral("cmdApri"));
+
+    // At start cmdSave, cmdUpDate, cmdNext, cmdValori and listDat are disabled and the holders
+    // hidden: a whole round of Tab visits the rest and comes back to cmdApri.
+    const QStringList round{
+        "cmdNew",    "cmdEsci",   "cboCurv",   "cboPosit",   "cboReaz",   "cboDribbl", "cboPot",    "cboElev",
+        "cboTesta",  "cboTecn",   "cboPrec",   "cboDifesa",  "cboEquil",  "cboRes",    "cboVel",    "cboAcc",
+        "cboPass",   "cboAttacco", "txtOffset", "txtID",     "txtAbbr",   "txtIntro",  "txtSquadra", "cboOutSide",
+        "cboPiede",  "cboScarpa", "txtEta",    "cboFisico",  "txtAlt",    "cboRuolo",  "txtName",   "cboStlBar",
+        "cboColBar", "cboPelle",  "cboCapelli", "cboColCap", "cmdApri",
+    };
+    QStringList visited;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+        h->press(Qt::Key_Tab);
+        visited.push_back(h->focusName());
+    }
+    QCOMPARE(visited, round);
+
+    h->press(Qt::Key_Backtab);
+    QCOMPARE(h->focusName(), QStringLiteral("cboColCap"));
+}
+
+void FrmRivloTest::enterMovesOnAsTab_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("valoriEnabled");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("txtName to cboStlBar") << "txtName" << false << "cboStlBar";
+    QTest::newRow("cboRuolo to txtName") << "cboRuolo" << false << "txtName";
+    QTest::newRow("txtAlt skips the hidden txtNum") << "txtAlt" << false << "cboRuolo";
+    QTest::newRow("cboColCap wraps to cmdApri") << "cboColCap" << false << "cmdApri";
+    QTest::newRow("cboColCap to an enabled cmdValori") << "cboColCap" << true << "cmdValori";
+    QTest::newRow("txtOffset skips the disabled list and hidden holders") << "txtOffset" << false << "txtID";
+    QTest::newRow("keypad Enter in txtSquadra skips the disabled buttons") << "txtSquadra" << false << "cboOutSide";
+}
+
+void FrmRivloTest::enterMovesOnAsTab()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, valoriEnabled);
+    QFETCH(QString, to);
+
+    h->child<QPushButton>("cmdValori")->setEnabled(valoriEnabled);
+    h->child(from)->setFocus();
+    QCOMPARE(h->focusName(), from);
+    h->press(QString(QTest::currentDataTag()).startsWith("keypad") ? Qt::Key_Enter : Qt::Key_Return);
+    QCOMPARE(h->focusName(), to);
+}
+
+void FrmRivloTest::enterTypesNothing()
+{
+    auto* name = h->child<QLineEdit>("txtName");
+    name->setFocus();
+    h->type("ugo");
+    h->press(Qt::Key_Return);
+    QCOMPARE(name->text(), QStringLiteral("Ugo")); // the name rule ran, nothing was typed
+
+    auto* role = h->child<QComboBox>("cboRuolo");
+    role->setFocus();
+    h->type("Terzino");
+    h->press(Qt::Key_Return);
+    QCOMPARE(role->currentText(), QStringLiteral("Terzino"));
+    QCOMPARE(role->count(), 8);
+    QCOMPARE(h->window->model().player.cboRuolo, std::string("Terzino"));
+}
+
+void FrmRivloTest::enterOnAButtonPressesItAndOnTheListDoesNothing()
+{
+    auto* newButton = h->child<QPushButton>("cmdNew");
+    QSignalSpy clicked(newButton, &QPushButton::clicked);
+    newButton->setFocus();
+    h->press(Qt::Key_Return);
+    QCOMPARE(clicked.count(), 1);
+    // New sends the focus to the name; Tab would have gone to cmdEsci.
+    QCOMPARE(h->focusName(), QStringLiteral("txtName"));
+
+    // A complete team opened enables the list.
+    const auto file = h->programFolder / "Tigri.DAT";
+    rivlo::testing::writeBytes(file, rivlo::testing::teamFileBytes(rivlo::testing::exampleTeamLines(23)));
+    h->dialogs.fileAnswers.push_back(QString::fromStdString(file.string()));
+    h->press(Qt::Key_A, Qt::AltModifier);
+    auto* list = h->child<QListWidget>("listDat");
+    QVERIFY(list->isEnabled());
+    list->setFocus();
+    h->press(Qt::Key_Return);
+    QCOMPARE(h->focusName(), QStringLiteral("listDat"));
+    QCOMPARE(h->child<QLineEdit>("txtName")->text(), QStringLiteral("Ugo Tenni"));
+}
+
+void FrmRivloTest::accessKeyLeavesTheFieldBeforeItPresses()
+{
+    auto* height = h->child<QLineEdit>("txtAlt");
+    height->setFocus();
+    h->type("154");
+    h->press(Qt::Key_A, Qt::AltModifier);
+
+    // The height rule runs as the focus leaves for cmdApri, then Apri asks for a file.
+    QCOMPARE(h->dialogs.events, (QStringList{"message: " + kHeightMessage, "open: *.DAT"}));
+    QCOMPARE(h->dialogs.openRequests.at(0).folder, QString::fromStdString(h->programFolder.path().string()));
+}
+
+void FrmRivloTest::accessKeyOfADisabledButtonDoesNothing()
+{
+    auto* next = h->child<QPushButton>("cmdNext");
+    QSignalSpy clicked(next, &QPushButton::clicked);
+    h->child("txtAlt")->setFocus();
+    h->type("154");
+    h->press(Qt::Key_V, Qt::AltModifier);
+    QTest::qWait(150); // longer than an animated click
+    QCOMPARE(clicked.count(), 0);
+    QCOMPARE(h->focusName(), QStringLiteral("txtAlt"));
+    QVERIFY(h->dialogs.events.isEmpty()); // the field was not left
+}
+
+void FrmRivloTest::accessKeysMatchTheUnderlinedLetters()
+{
+    const QList<QPair<QString, Qt::Key>> keys{{"cmdUpDate", Qt::Key_O}, {"cmdNext", Qt::Key_V},
+                                              {"cmdApri", Qt::Key_A},   {"cmdSave", Qt::Key_S},
+                                              {"cmdNew", Qt::Key_N},    {"cmdEsci", Qt::Key_E}};
+    for (const auto& [button, key] : keys) {
+        QCOMPARE(QKeySequence::mnemonic(h->child<QPushButton>(button)->text()), QKeySequence(Qt::ALT | key));
+    }
+}
+
+void FrmRivloTest::digitFilter_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    for (const QString field : {"txtAlt", "txtEta"}) {
+        const QByteArray f = field.toLatin1();
+        QTest::newRow(f + ": letters, signs, point, comma, space dropped") << field << "1a-.,8 x0" << "180";
+        QTest::newRow(f + ": a fourth digit does not fit") << field << "1857" << "185";
+        QTest::newRow(f + ": Backspace deletes") << field << "12\b3" << "13";
+    }
+}
+
+void FrmRivloTest::digitFilter()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    auto* box = h->child<QLineEdit>(field);
+    box->setFocus();
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('\b')) {
+            h->press(Qt::Key_Backspace);
+        } else {
+            QTest::keyClick(box, c.toLatin1());
+        }
+    }
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(QString::fromStdString(rivlo::editing::textOf(h->window->model(), *rivlo::editing::controlByName(
+                                                                                     field.toStdString()))),
+             shown);
+}
+
+void FrmRivloTest::typingLimits_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("txtName") << "txtName" << 10;
+    QTest::newRow("txtAlt") << "txtAlt" << 3;
+    QTest::newRow("txtEta") << "txtEta" << 3;
+    QTest::newRow("txtSquadra") << "txtSquadra" << 15;
+    QTest::newRow("txtAbbr") << "txtAbbr" << 3;
+    QTest::newRow("txtID has none") << "txtID" << 40;
+    QTest::newRow("txtIntro has none") << "txtIntro" << 40;
+}
+
+void FrmRivloTest::typingLimits()
+{
+    QFETCH(QString, field);
+    QFETCH(int, limit);
+
+    auto* box = h->child<QLineEdit>(field);
+    box->setFocus();
+    h->type(QString(40, QLatin1Char('7')));
+    QCOMPARE(box->text().size(), limit);
+}
+
+void FrmRivloTest::typedComboTextIsNoChoice_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("an item's text typed in full") << "cboCapelli" << "B2";
+    QTest::newRow("a prefix of an item") << "cboCapelli" << "B";
+    QTest::newRow("small letters stay small") << "cboRuolo" << "terzino";
+    QTest::newRow("no stays no") << "cboOutSide" << "no";
+    QTest::newRow("beard style typed") << "cboStlBar" << "A";
+}
+
+void FrmRivloTest::typedComboTextIsNoChoice()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+
+    auto* box = h->child<QComboBox>(combo);
+    const int items = box->count();
+    box->setFocus();
+    h->type(typed);
+    h->press(Qt::Key_Tab);
+
+    QCOMPARE(box->currentText(), typed);
+    QCOMPARE(box->count(), items);
+    const auto& model = h->window->model();
+    QCOMPARE(QString::fromStdString(rivlo::editing::textOf(model, *rivlo::editing::controlByName(combo.toStdString()))),
+             typed);
+    QCOMPARE(model.pictures, rivlo::core::PreviewPictures{});
+}
+
+void FrmRivloTest::choosingAnItemShowsItsPicture()
+{
+    // Arrow keys choose: from no item, Down chooses the first.
+    auto* hair = h->child<QComboBox>("cboCapelli");
+    hair->setFocus();
+    h->press(Qt::Key_Down);
+    QCOMPARE(h->window->model().pictures.imgStile, std::string("A1"));
+    QCOMPARE(h->window->model().player.cboCapelli, std::string("A1"));
+
+    // The mouse chooses from the list.
+    auto* style = h->child<QComboBox>("cboStlBar");
+    style->showPopup();
+    QAbstractItemView* view = style->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QRect item = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_COMPARE(style->currentText(), QStringLiteral("B"));
+    QCOMPARE(h->window->model().pictures.imgStBar, std::string("BB"));
+
+    // Choosing the same item again shows the same picture again; a beard colour now shows.
+    auto* colour = h->child<QComboBox>("cboColBar");
+    colour->setFocus();
+    h->press(Qt::Key_Down);
+    QCOMPARE(h->window->model().pictures.imgColBar, std::string("AA1"));
+    style->setFocus();
+    h->press(Qt::Key_Up); // back to "A": no beard empties the colour picture
+    QCOMPARE(h->window->model().pictures.imgStBar, std::string("AA"));
+    QCOMPARE(h->window->model().pictures.imgColBar, std::string());
+}
+
+void FrmRivloTest::focusLostOnlyWhenAnotherControlTakesIt()
+{
+    auto* height = h->child<QLineEdit>("txtAlt");
+    height->setFocus();
+    h->type("154");
+
+    // Another window taking the activation is no focus loss, nor is a combo box's popup.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(h->window.get());
+    QVERIFY(QTest::qWaitForWindowActive(h->window.get()));
+    QCOMPARE(h->focusName(), QStringLiteral("txtAlt"));
+    auto* role = h->child<QComboBox>("cboRuolo");
+    role->showPopup();
+    role->hidePopup();
+    QVERIFY(h->dialogs.events.isEmpty());
+
+    // Tab is: one warning, the text kept, the focus where the user sent it.
+    h->press(Qt::Key_Tab);
+    QCOMPARE(h->dialogs.events, QStringList{"message: " + kHeightMessage});
+    QCOMPARE(h->dialogs.messages.at(0).title, QStringLiteral("Rivlo"));
+    QCOMPARE(h->dialogs.messages.at(0).icon, rivlo::editing::MessageIcon::None);
+    QCOMPARE(height->text(), QStringLiteral("154"));
+    QCOMPARE(h->focusName(), QStringLiteral("cboRuolo"));
+    h->press(Qt::Key_Tab);
+    QCOMPARE(h->dialogs.events.size(), 1);
+
+    // A click on another control is a focus loss too.
+    height->setFocus();
+    QTest::mouseClick(h->child("txtEta"), Qt::LeftButton);
+    QCOMPARE(h->focusName(), QStringLiteral("txtEta"));
+    QCOMPARE(h->dialogs.events.size(), 2);
+}
+
+void FrmRivloTest::emptyHeightAndAgeTakeTheirDefaultsSilently()
+{
+    h->child("txtEta")->setFocus();
+    h->press(Qt::Key_Tab); // to cboFisico
+    h->press(Qt::Key_Tab); // to txtAlt
+    h->press(Qt::Key_Return);
+    QCOMPARE(h->child<QLineEdit>("txtEta")->text(), QStringLiteral("15"));
+    QCOMPARE(h->child<QLineEdit>("txtAlt")->text(), QStringLiteral("155"));
+    QVERIFY(h->dialogs.events.isEmpty());
+
+    // Leaving the abbreviation puts it in capitals; leaving the name capitalises it and enables Next.
+    h->child("txtAbbr")->setFocus();
+    h->type("xyz");
+    h->child("txtName")->setFocus();
+    QCOMPARE(h->child<QLineEdit>("txtAbbr")->text(), QStringLiteral("XYZ"));
+    h->type("de la rosa");
+    QVERIFY(!h->child("cmdNext")->isEnabled());
+    h->press(Qt::Key_Tab);
+    QCOMPARE(h->child<QLineEdit>("txtName")->text(), QStringLiteral("De La rosa"));
+    QVERIFY(h->child("cmdNext")->isEnabled());
+}
+
+void FrmRivloTest::geometry_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+
+    QTest::newRow("Frame4") << "Frame4" << "frmRivlo" << pixelsOfTwips(120, 0, 11775, 4095);
+    QTest::newRow("Frame1") << "Frame1" << "frmRivlo" << pixelsOfTwips(360, 7680, 5415, 855);
+    QTest::newRow("cmdNext") << "cmdNext" << "Frame4" << pixelsOfTwips(1440, 360, 1215, 495);
+    QTest::newRow("txtIntro") << "txtIntro" << "Frame4" << pixelsOfTwips(8160, 600, 3375, 285);
+    QTest::newRow("cboFisico") << "cboFisico" << "Frame4" << pixelsOfTwips(9240, 1320, 1455, 315);
+    QTest::newRow("imgScarpa") << "imgScarpa" << "Frame4" << pixelsOfTwips(5760, 2640, 1095, 1410);
+    QTest::newRow("cmdValori") << "cmdValori" << "Frame4" << pixelsOfTwips(10800, 1800, 855, 615);
+    QTest::newRow("pbTec") << "pbTec" << "fraValori" << pixelsOfTwips(1320, 1260, 2175, 135);
+    QTest::newRow("lblPcDif") << "lblPcDif" << "fraValori" << pixelsOfTwips(3600, 720, 615, 255);
+    QTest::newRow("Label28 Reazione") << "Label28" << "Frame2" << pixelsOfTwips(4080, 2760, 1215, 255);
+    QTest::newRow("cboReaz") << "cboReaz" << "Frame2" << pixelsOfTwips(4380, 3120, 615, 300);
+    QTest::newRow("listDat") << "listDat" << "Frame3" << pixelsOfTwips(240, 240, 5295, 3450);
+    QTest::newRow("cmdEsci") << "cmdEsci" << "Frame1" << pixelsOfTwips(4080, 240, 1215, 495);
+}
+
+void FrmRivloTest::geometry()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+
+    QCOMPARE(h->window->size(), QSize(794, 575));
+    QWidget* widget = h->child(control);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), place);
+}
+
+void FrmRivloTest::colours_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QPalette::ColorRole>("role");
+    QTest::addColumn<QColor>("colour");
+
+    QTest::newRow("txtName background") << "txtName" << QPalette::Base << QColor(192, 255, 255);
+    QTest::newRow("txtName text") << "txtName" << QPalette::Text << QColor(0, 0, 128);
+    QTest::newRow("cboRuolo text") << "cboRuolo" << QPalette::Text << QColor(0, 0, 128);
+    QTest::newRow("cboVel background") << "cboVel" << QPalette::Base << QColor(192, 255, 255);
+    QTest::newRow("txtOffset background") << "txtOffset" << QPalette::Base << QColor(255, 255, 192);
+    QTest::newRow("Label31 background") << "Label31" << QPalette::Window << QColor(255, 255, 192);
+    QTest::newRow("Label23 text") << "Label23" << QPalette::WindowText << QColor(0, 0, 128);
+    QTest::newRow("Label34 text") << "Label34" << QPalette::WindowText << QColor(255, 0, 0);
+    QTest::newRow("lblPos text") << "lblPos" << QPalette::WindowText << QColor(0, 0, 255);
+    QTest::newRow("listDat background") << "listDat" << QPalette::Base << QColor(128, 255, 255);
+    QTest::newRow("Label65 text") << "Label65" << QPalette::WindowText << QColor(0, 0, 128);
+}
+
+void FrmRivloTest::colours()
+{
+    QFETCH(QString, control);
+    QFETCH(QPalette::ColorRole, role);
+    QFETCH(QColor, colour);
+
+    QCOMPARE(h->child(control)->palette().color(role), colour);
+}
+
+void FrmRivloTest::fonts()
+{
+    const auto check = [this](const char* control, qreal points, bool bold, bool italic) {
+        const QFont font = h->child(control)->font();
+        QVERIFY2(font.families().contains(QStringLiteral("Verdana")), control);
+        QCOMPARE(font.pointSizeF(), points);
+        QCOMPARE(font.bold(), bold);
+        QCOMPARE(font.italic(), italic);
+    };
+    check("txtName", 8.25, false, false);
+    check("cboRuolo", 8.25, false, false);
+    check("cboCapelli", 6.75, false, false);
+    check("listDat", 6.75, false, false);
+    check("lblPos", 15.75, true, false);
+    check("Label65", 8.25, true, true);
+
+    QCOMPARE(h->child<QLabel>("Label31")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(h->child<QLineEdit>("txtAlt")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(h->child<QLineEdit>("txtName")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+void FrmRivloTest::captionIconAndAccessibleNames()
+{
+    QCOMPARE(h->window->windowTitle(), QStringLiteral("Create File .DAT Team WE2K2"));
+    QCOMPARE(h->window->windowHandle()->title(), QStringLiteral("Create File .DAT Team WE2K2"));
+    QCOMPARE(h->child<QGroupBox>("fraValori")->title(), QStringLiteral("Valori Totali Squadra "));
+    QCOMPARE(h->child<QPushButton>("cmdValori")->text(), QStringLiteral("Calcola Valori "));
+
+    QCOMPARE(h->child("cmdNext")->accessibleName(), QStringLiteral("Avanti -->"));
+    QCOMPARE(h->child("Label18")->accessibleName(), QStringLiteral("Velocità"));
+    QCOMPARE(h->child("txtName")->accessibleName(), QStringLiteral("txtName"));
+    for (const QWidget* widget : h->window->findChildren<QWidget*>()) {
+        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
+            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        }
+    }
+}
+
+void FrmRivloTest::hiddenControlsNeverShow()
+{
+    const QStringList hidden{"Label2", "txtNum", "Text1", "Text2", "Text3"};
+    const auto checkHidden = [&] {
+        for (const QString& name : hidden) {
+            QVERIFY2(!h->child(name)->isVisible(), qPrintable(name));
+        }
+    };
+    checkHidden();
+    QVERIFY(!h->child("fraValori")->isVisible());
+    QVERIFY(!h->child("listDat")->isEnabled());
+    QVERIFY(h->child<QLabel>("imgStile")->pixmap().isNull());
+    QCOMPARE(h->child<QLabel>("lblPos")->text(), QStringLiteral("1"));
+
+    h->child("txtName")->setFocus();
+    h->type("rossi");
+    h->press(Qt::Key_Tab); // the name rule enables Next
+    h->press(Qt::Key_V, Qt::AltModifier);
+    h->press(Qt::Key_N, Qt::AltModifier);
+    checkHidden();
+}
+
+void FrmRivloTest::exitClosesAtOnce()
+{
+    h->child("txtName")->setFocus();
+    h->type("rossi");
+    h->press(Qt::Key_Tab);
+    h->press(Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(h->window->model().listDat.size(), std::size_t{6});
+    h->press(Qt::Key_E, Qt::AltModifier);
+    QVERIFY(!h->window->isVisible());
+    QVERIFY(h->dialogs.events.isEmpty());
+}
+
+QTEST_MAIN(FrmRivloTest)
+#include "frm_rivlo_test.moc"

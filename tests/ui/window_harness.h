@@ -1,0 +1,96 @@
+#pragma once
+
+// A shown, active frmRivlo over recording dialogs and a temporary program folder: no real
+// message box or file dialog ever opens, and the team files land in a folder of the test's own.
+
+#include "rivlo/ui/dialogs.h"
+#include "rivlo/ui/frm_rivlo.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QTest>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace rivlo::testing {
+
+class RecordingDialogs final : public ui::Dialogs
+{
+public:
+    struct Message
+    {
+        QString title;
+        QString text;
+        editing::MessageIcon icon;
+    };
+    struct OpenRequest
+    {
+        QString folder;
+        QString filter;
+    };
+
+    // Everything shown, in order: "message: <text>" or "open: <filter>".
+    QStringList events;
+    std::vector<Message> messages;
+    std::vector<OpenRequest> openRequests;
+    // What the file-open dialog answers, first call first; nullopt (or none left) cancels.
+    std::deque<std::optional<QString>> fileAnswers;
+
+    void showMessage(QWidget* /*parent*/, const QString& title, const QString& text,
+                     editing::MessageIcon icon) override
+    {
+        messages.push_back({title, text, icon});
+        events.push_back(QStringLiteral("message: ") + text);
+    }
+
+    std::optional<QString> chooseFileToOpen(QWidget* /*parent*/, const QString& folder, const QString& filter) override
+    {
+        openRequests.push_back({folder, filter});
+        events.push_back(QStringLiteral("open: ") + filter);
+        if (fileAnswers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = fileAnswers.front();
+        fileAnswers.pop_front();
+        return answer;
+    }
+};
+
+struct WindowHarness
+{
+    TempDir programFolder;
+    RecordingDialogs dialogs;
+    std::unique_ptr<ui::FrmRivlo> window;
+
+    // Shows a fresh window and waits until it is active, since focus goes only to an active window.
+    bool start()
+    {
+        window = std::make_unique<ui::FrmRivlo>(dialogs, programFolder.path());
+        window->show();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    template <class T = QWidget>
+    T* child(const QString& name) const
+    {
+        return window->findChild<T*>(name);
+    }
+
+    static QString focusName()
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr ? focus->objectName() : QString();
+    }
+
+    // A key pressed where the focus is, as the user presses it.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    static void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+};
+
+} // namespace rivlo::testing
