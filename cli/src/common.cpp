@@ -129,6 +129,30 @@ std::vector<std::string> csvHeader()
     return header;
 }
 
+std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,
+                     std::size_t width)
+{
+    std::string text;
+    std::size_t column = indent;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::string piece = words[i] + (i + 1 < words.size() ? std::string(separator) : std::string{});
+        while (!piece.empty() && i + 1 == words.size() && piece.back() == ' ') {
+            piece.pop_back();
+        }
+        const std::size_t length = core::characterCount(piece);
+        if (column > indent && column + length > width) {
+            while (!text.empty() && text.back() == ' ') {
+                text.pop_back();
+            }
+            text += '\n' + std::string(indent, ' ');
+            column = indent;
+        }
+        text += piece;
+        column += length;
+    }
+    return text;
+}
+
 std::string padRight(std::string_view text, std::size_t width)
 {
     const std::size_t count = core::characterCount(text);

@@ -16,6 +16,8 @@
 namespace rivlo::cli {
 
 inline constexpr std::string_view kProgram = "rivlo-dat";
+// The width of the help texts.
+inline constexpr std::size_t kHelpWidth = 92;
 
 // An option a command accepts: "--name VALUE" (also "--name=VALUE") or a flag like "--force".
 struct Option
@@ -60,6 +62,11 @@ const std::vector<const core::PlayerFieldInfo*>& csvFields();
 
 // "Giocatore" followed by the captions of csvFields().
 std::vector<std::string> csvHeader();
+
+// The words joined by `separator` and broken into lines of at most `width` characters, every
+// line after the first starting with `indent` spaces; the first line starts at column `indent`.
+std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,
+                     std::size_t width);
 
 // A text padded with spaces to `width` characters (not bytes), on the left or on the right.
 std::string padRight(std::string_view text, std::size_t width);

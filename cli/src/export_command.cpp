@@ -45,12 +45,7 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
         return usageError(err, "export", parsed.error());
     }
     if (parsed->help) {
-        out << kHelpStart << "  ";
-        const auto header = csvHeader();
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            out << (i > 0 ? ", " : "") << header[i];
-        }
-        out << '\n' << kHelpEnd;
+        out << kHelpStart << "  " << wrapList(csvHeader(), ", ", 2, kHelpWidth) << '\n' << kHelpEnd;
         return kExitSound;
     }
     const auto& files = parsed->operands;

@@ -69,6 +69,8 @@ constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
 // The window's typing limits of the team name and abbreviation boxes.
 constexpr std::size_t kTeamNameLength = 15;
 constexpr std::size_t kAbbrLength = 3;
+// The width of the column names in the help.
+constexpr std::size_t kColumnWidth = 15;
 
 std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -301,6 +303,11 @@ private:
             } else if (const auto* info = core::fieldByCaption(name)) {
                 column.kind = Column::Field;
                 column.info = info;
+            } else if (name == kColumnFile) {
+                problem(header.row, c + 1,
+                        "la colonna " + quote(name) +
+                            " viene da un export di più file: si importa una squadra alla volta, senza questa "
+                            "colonna");
             } else {
                 problem(header.row, c + 1,
                         "colonna sconosciuta " + quote(name) +
@@ -369,19 +376,34 @@ private:
     std::size_t m_tooMany = 0;
 };
 
+// What a column takes, for the help.
+std::string accepted(const PlayerFieldInfo& info)
+{
+    switch (info.field) {
+    case PlayerField::txtName: return "al massimo " + std::to_string(core::kNameLength) + " caratteri";
+    case PlayerField::txtNum: return "1÷32 (0 vale 1)";
+    case PlayerField::txtAlt: return "fino a 211 (sotto 155 vale 155)";
+    case PlayerField::txtEta: return "15÷46 (0 vale 15)";
+    default: break;
+    }
+    if (isRating(info)) {
+        return "12÷19 (0 vale 12)";
+    }
+    std::vector<std::string> items;
+    for (const auto item : info.items) {
+        items.push_back(quote(item));
+    }
+    return wrapList(items, ", ", kColumnWidth + 4, kHelpWidth);
+}
+
 void printHelp(std::ostream& out)
 {
     out << kHelpStart;
+    out << "  " << padRight(kColumnPlayer, kColumnWidth) << "  il numero del giocatore: si può tenere, ma non conta\n";
     for (const auto* info : csvFields()) {
-        out << "  " << padRight(info->caption, 16);
-        if (!info->items.empty() && !isRating(*info)) {
-            out << listOf(info->items);
-        } else if (isRating(*info)) {
-            out << "12÷19";
-        }
-        out << '\n';
+        out << "  " << padRight(info->caption, kColumnWidth) << "  " << accepted(*info) << '\n';
     }
-    out << "  " << kColumnPlayer << " (non conta)\n" << kHelpEnd;
+    out << kHelpEnd;
 }
 
 } // namespace

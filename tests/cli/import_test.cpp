@@ -180,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "FILE:3:2: il nome \"TabU+0009X\" contiene il carattere di controllo U+0009, che la finestra non può "
                 "mostrare\n"
                 "4 problemi: nessun file scritto\n"},
+        BadCase{"the File column of an export of several files", "File,Nome\na.DAT,Rossi\n", {},
+                "FILE:1:1: la colonna \"File\" viene da un export di più file: si importa una squadra alla volta, "
+                "senza questa colonna\n1 problema: nessun file scritto\n"},
         BadCase{"a column twice", "Nome,Ruolo,Nome\nA,Portiere,B\n", {},
                 "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n1 problema: nessun file "
                 "scritto\n"},
