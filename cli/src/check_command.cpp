@@ -1,5 +1,4 @@
 #include "common.h"
-
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 

@@ -7,7 +7,10 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool isLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+bool isLineEnd(char ch)
+{
+    return ch == '\r' || ch == '\n';
+}
 
 // The length of the line end at `i` (CR LF counts as one), 0 when there is none.
 std::size_t lineEndLength(std::string_view text, std::size_t i)

@@ -1,5 +1,4 @@
 #include "common.h"
-
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"

@@ -1,5 +1,4 @@
 #include "common.h"
-
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
@@ -17,7 +16,8 @@ namespace {
 using core::PlayerField;
 using core::PlayerFieldInfo;
 
-constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
+constexpr std::string_view kHelpStart =
+    R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
                         [-o FILE] [--force]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
@@ -61,7 +61,7 @@ Codici di uscita:
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true}, {"--abbr", "", true},       {"--id", "", true},
+    {"--name", "", true},  {"--abbr", "", true},     {"--id", "", true},
     {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
 };
 
@@ -72,9 +72,15 @@ constexpr std::size_t kAbbrLength = 3;
 // The width of the column names in the help.
 constexpr std::size_t kColumnWidth = 15;
 
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quote(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
 
-bool isRating(const PlayerFieldInfo& info) { return info.items.data() == core::codes::kRatings.data(); }
+bool isRating(const PlayerFieldInfo& info)
+{
+    return info.items.data() == core::codes::kRatings.data();
+}
 
 // The first control character of a UTF-8 text (U+0000–U+001F, U+007F–U+009F), if any.
 std::optional<char32_t> firstControlCharacter(std::string_view utf8)
@@ -171,8 +177,7 @@ std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
     if (text.empty() || std::find(info.items.begin(), info.items.end(), text) != info.items.end()) {
         return {};
     }
-    return quote(info.caption) + " vale " + quote(text) + ", che non è fra i valori della lista: " +
-           listOf(info.items);
+    return quote(info.caption) + " vale " + quote(text) + ", che non è fra i valori della lista: " + listOf(info.items);
 }
 
 // A message as one line: control characters that a cell may hold (a line break inside quotes, a
@@ -194,11 +199,7 @@ std::string oneLine(std::string_view text)
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err)
-        : m_file(std::move(file))
-        , m_err(err)
-    {
-    }
+    Importer(std::string file, std::ostream& err) : m_file(std::move(file)), m_err(err) {}
 
     void problem(std::size_t row, std::size_t column, const std::string& message)
     {
@@ -380,11 +381,16 @@ private:
 std::string accepted(const PlayerFieldInfo& info)
 {
     switch (info.field) {
-    case PlayerField::txtName: return "al massimo " + std::to_string(core::kNameLength) + " caratteri";
-    case PlayerField::txtNum: return "1÷32 (0 vale 1)";
-    case PlayerField::txtAlt: return "fino a 211 (sotto 155 vale 155)";
-    case PlayerField::txtEta: return "15÷46 (0 vale 15)";
-    default: break;
+    case PlayerField::txtName:
+        return "al massimo " + std::to_string(core::kNameLength) + " caratteri";
+    case PlayerField::txtNum:
+        return "1÷32 (0 vale 1)";
+    case PlayerField::txtAlt:
+        return "fino a 211 (sotto 155 vale 155)";
+    case PlayerField::txtEta:
+        return "15÷46 (0 vale 15)";
+    default:
+        break;
     }
     if (isRating(info)) {
         return "12÷19 (0 vale 12)";
@@ -419,14 +425,14 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         return kExitSound;
     }
     if (parsed->operands.size() != 1) {
-        return usageError(err, "import", parsed->operands.empty() ? "indica il file CSV dei giocatori"
-                                                                  : "indica un solo file CSV");
+        return usageError(err, "import",
+                          parsed->operands.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
     }
     for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
         if (!parsed->has(required)) {
             return usageError(err, "import",
-                              "manca l'opzione " + std::string(required) + " (per un valore vuoto: " +
-                                  std::string(required) + " \"\")");
+                              "manca l'opzione " + std::string(required) +
+                                  " (per un valore vuoto: " + std::string(required) + " \"\")");
         }
     }
     const std::string& file = parsed->operands.front();
@@ -447,7 +453,7 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");
     }
     importer.readTeamHeader(core::TeamHeader{*parsed->value("--intro"), *parsed->value("--id"),
-                                         *parsed->value("--name"), *parsed->value("--abbr")});
+                                             *parsed->value("--name"), *parsed->value("--abbr")});
     importer.readPlayers(csv::read(text.text));
 
     // Where the file goes: -o as given, or the team name plus ".DAT" in the folder.
@@ -469,8 +475,7 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         for (const auto& line : problems) {
             err << line << '\n';
         }
-        err << problems.size() << (problems.size() == 1 ? " problema" : " problemi")
-            << ": nessun file scritto\n";
+        err << problems.size() << (problems.size() == 1 ? " problema" : " problemi") << ": nessun file scritto\n";
         return kExitProblems;
     }
 
@@ -483,8 +488,8 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         err << written.error() << '\n';
         return kExitError;
     }
-    out << "File creato con successo: " << targetName << " (" << players
-        << (players == 1 ? " giocatore" : " giocatori") << ")\n";
+    out << "File creato con successo: " << targetName << " (" << players << (players == 1 ? " giocatore" : " giocatori")
+        << ")\n";
     return kExitSound;
 }
 

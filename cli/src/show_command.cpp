@@ -1,5 +1,4 @@
 #include "common.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -38,7 +37,8 @@ struct HeaderItem
     std::string_view label;
     std::size_t line;
 };
-constexpr std::array<HeaderItem, 4> kHeaderItems{{{"Squadra", 3}, {"Abbreviazione", 4}, {"Numero", 2}, {"Descrizione", 1}}};
+constexpr std::array<HeaderItem, 4> kHeaderItems{
+    {{"Squadra", 3}, {"Abbreviazione", 4}, {"Numero", 2}, {"Descrizione", 1}}};
 constexpr std::string_view kPlayersLabel = "Giocatori";
 constexpr std::string_view kNumberTitle = "N°";
 constexpr std::string_view kValuesLabel = "Valori squadra";
@@ -76,7 +76,7 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
 
     using core::PlayerField;
     const auto caption = [](PlayerField f) { return std::string(core::fieldInfo(f).caption); };
-    std::vector<Column> columns{{std::string(kNumberTitle), true},   {caption(PlayerField::txtName), false},
+    std::vector<Column> columns{{std::string(kNumberTitle), true},       {caption(PlayerField::txtName), false},
                                 {caption(PlayerField::cboRuolo), false}, {caption(PlayerField::txtAlt), true},
                                 {caption(PlayerField::txtEta), true},    {caption(PlayerField::cboPiede), false}};
     const std::size_t firstGroupColumn = columns.size();

@@ -96,7 +96,9 @@ void PrintTo(const UsageCase& c, std::ostream* os)
     }
 }
 
-class Usage : public ::testing::TestWithParam<UsageCase> {};
+class Usage : public ::testing::TestWithParam<UsageCase>
+{
+};
 
 TEST_P(Usage, GivesTwoAndTheHint)
 {
@@ -111,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{{}, "rivlo-dat: indica un comando\nPer l'aiuto: rivlo-dat --help\n"},
         UsageCase{{"verifica"}, "rivlo-dat: comando sconosciuto \"verifica\"\nPer l'aiuto: rivlo-dat --help\n"},
-        UsageCase{{"check"}, "rivlo-dat check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
+        UsageCase{{"check"},
+                  "rivlo-dat check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
         UsageCase{{"export", "--semicolons", "a.DAT"},
                   "rivlo-dat export: opzione sconosciuta \"--semicolons\"\nPer l'aiuto: rivlo-dat export --help\n"},
         UsageCase{{"export", "--semicolon=yes", "a.DAT"},
@@ -130,8 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, EveryCommandExplainsItselfOnStandardOutput)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"check", "--help"},
-                                                {"export", "-h"}, {"import", "--help"}, {"show", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 {"-h"},
+                                                 {"check", "--help"},
+                                                 {"export", "-h"},
+                                                 {"import", "--help"},
+                                                 {"show", "--help"}}) {
         const auto r = runCli(args);
         EXPECT_EQ(r.code, kExitSound) << args.front();
         EXPECT_TRUE(r.out.starts_with("Uso: rivlo-dat")) << r.out;
@@ -174,24 +181,24 @@ TEST_F(Export, SemicolonSeparatesTheFields)
 TEST_F(Export, SeveralFilesGetTheFileColumnAndNamesAreWrittenWhole)
 {
     const std::string tigri = file("Tigri.DAT", kExampleTeam);
-    const std::string other = file("a,b.DAT", std::string(kExampleHeaderBytes) +
-                                                  "p1=-2140143616,0,0,Rossi, \"Il Lungo\" Aldo\r\n"
-                                                  "p2=-2140143616,0,0,Pel\xE8\r\n");
+    const std::string other =
+        file("a,b.DAT", std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi, \"Il Lungo\" Aldo\r\n"
+                                                           "p2=-2140143616,0,0,Pel\xE8\r\n");
     const auto r = runCli({"export", tigri, other});
     EXPECT_EQ(r.code, kExitSound);
     const std::string rest = ",Si,1,155,A,A,A,A1,Portiere,12,12,12,12,12,12,12,15,A < 60 Kg,A - Bianco,Destro,A,"
                              "12,12,12,12,12,12,12,12,12\r\n";
     EXPECT_EQ(r.out, "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow +
-                         "\"" + other + "\",1,\"Rossi, \"\"Il Lungo\"\" Aldo\"" + rest + "\"" + other +
-                         "\",2,Pelè" + rest);
+                         "\"" + other + "\",1,\"Rossi, \"\"Il Lungo\"\" Aldo\"" + rest + "\"" + other + "\",2,Pelè" +
+                         rest);
 }
 
 TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
 {
-    const std::string bad = file("bad.DAT", std::string(kExampleHeaderBytes) +
-                                                "p1=-2140143616,0,0,Rossi\r\n"
-                                                "p2=-2140143616;0;0;X\r\n"
-                                                "p3=31860084,1792252205,1223215576,Ugo Tenni\r\n");
+    const std::string bad =
+        file("bad.DAT", std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n"
+                                                           "p2=-2140143616;0;0;X\r\n"
+                                                           "p3=31860084,1792252205,1223215576,Ugo Tenni\r\n");
     const auto r = runCli({"export", bad});
     EXPECT_EQ(r.code, kExitProblems);
     auto ugoTenni = kUgoTenniRow;

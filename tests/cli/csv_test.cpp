@@ -2,7 +2,6 @@
 #include "rivlo/cli/csv.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,9 +21,14 @@ struct ReadCase
     std::vector<SyntaxProblem> problems;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class CsvRead : public ::testing::TestWithParam<ReadCase> {};
+class CsvRead : public ::testing::TestWithParam<ReadCase>
+{
+};
 
 TEST_P(CsvRead, GivesTheRecords)
 {
@@ -74,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty line and empty fields", "a\n\n,,\n", ',', {{"a"}, {""}, {"", "", ""}}, {}, {}},
         ReadCase{"a quote inside an unquoted field is kept", "D\"Amico,x\n", ',', {{"D\"Amico", "x"}}, {}, {}},
         ReadCase{"multi-byte characters pass unchanged", "Velocità;Età\n", ';', {{"Velocità", "Età"}}, {}, {}},
-        ReadCase{"a quote never closed", "a,b\nc,\"de\nf\n", ',', {{"a", "b"}}, {},
+        ReadCase{"a quote never closed",
+                 "a,b\nc,\"de\nf\n",
+                 ',',
+                 {{"a", "b"}},
+                 {},
                  {{2, 2, "le virgolette aperte in questo campo non vengono mai chiuse"}}},
         ReadCase{"text after the closing quote",
                  "\"ab\"c,d\n",
@@ -95,9 +103,14 @@ struct FieldCase
     std::string written;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FieldCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class CsvField : public ::testing::TestWithParam<FieldCase> {};
+class CsvField : public ::testing::TestWithParam<FieldCase>
+{
+};
 
 TEST_P(CsvField, QuotesOnlyWhenNeeded)
 {
@@ -105,8 +118,7 @@ TEST_P(CsvField, QuotesOnlyWhenNeeded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
-                         ::testing::Values(FieldCase{"plain", "Rossi", ',', "Rossi"},
-                                           FieldCase{"empty", "", ',', ""},
+                         ::testing::Values(FieldCase{"plain", "Rossi", ',', "Rossi"}, FieldCase{"empty", "", ',', ""},
                                            FieldCase{"comma", "Rossi, A", ',', "\"Rossi, A\""},
                                            FieldCase{"comma in a semicolon file", "Rossi, A", ';', "Rossi, A"},
                                            FieldCase{"semicolon", "a;b", ';', "\"a;b\""},
@@ -145,9 +157,14 @@ struct DecodeCase
     bool fromWindows1252;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const DecodeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class CsvDecode : public ::testing::TestWithParam<DecodeCase> {};
+class CsvDecode : public ::testing::TestWithParam<DecodeCase>
+{
+};
 
 TEST_P(CsvDecode, GivesTheText)
 {
@@ -156,14 +173,13 @@ TEST_P(CsvDecode, GivesTheText)
     EXPECT_EQ(decoded.fromWindows1252, GetParam().fromWindows1252);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvDecode,
-    ::testing::Values(DecodeCase{"UTF-8", "Pel\xC3\xA8", "Pelè", false},
-                      DecodeCase{"UTF-8 with BOM", "\xEF\xBB\xBFPel\xC3\xA8", "Pelè", false},
-                      DecodeCase{"Windows-1252", "Pel\xE8;\x80", "Pelè;€", true},
-                      DecodeCase{"overlong UTF-8 is not UTF-8", "\xC0\xAF", "À¯", true},
-                      DecodeCase{"a cut sequence is not UTF-8", "ab\xC3", "abÃ", true}),
-    kByWhat);
+INSTANTIATE_TEST_SUITE_P(Cases, CsvDecode,
+                         ::testing::Values(DecodeCase{"UTF-8", "Pel\xC3\xA8", "Pelè", false},
+                                           DecodeCase{"UTF-8 with BOM", "\xEF\xBB\xBFPel\xC3\xA8", "Pelè", false},
+                                           DecodeCase{"Windows-1252", "Pel\xE8;\x80", "Pelè;€", true},
+                                           DecodeCase{"overlong UTF-8 is not UTF-8", "\xC0\xAF", "À¯", true},
+                                           DecodeCase{"a cut sequence is not UTF-8", "ab\xC3", "abÃ", true}),
+                         kByWhat);
 
 } // namespace
 } // namespace rivlo::cli::csv

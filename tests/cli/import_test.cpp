@@ -1,9 +1,8 @@
 #include "cli_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace rivlo::cli::testing {
 namespace {
@@ -12,8 +11,8 @@ using rivlo::testing::readBytes;
 using rivlo::testing::TempDir;
 using rivlo::testing::writeBytes;
 
-const std::vector<std::string> kHeaderOptions{"--name", "Tigri", "--abbr", "TIG", "--id", "12", "--intro",
-                                              "Squadra di prova"};
+const std::vector<std::string> kHeaderOptions{"--name", "Tigri", "--abbr",  "TIG",
+                                              "--id",   "12",    "--intro", "Squadra di prova"};
 
 class Import : public ::testing::Test
 {
@@ -51,9 +50,14 @@ struct GoodCase
     std::string warnings; // besides the one for fewer than 22 players
 };
 
-void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const GoodCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class ImportGood : public Import, public ::testing::WithParamInterface<GoodCase> {};
+class ImportGood : public Import, public ::testing::WithParamInterface<GoodCase>
+{
+};
 
 TEST_P(ImportGood, WritesTheTeamFile)
 {
@@ -94,15 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"columns in another order, missing columns, a quoted comma and è in a name",
                  "Ruolo;Nome;Altezza\r\nTerzino;\"Pelè, jr\";180\r\n;Rossi;\r\n",
                  "p1=-2113929214,0,0,Pel\xE8, jr\r\np2=-2140143616,0,0,Rossi\r\n", ""},
-        GoodCase{"saved as Windows-1252, as spreadsheets on Windows do",
-                 "Nome;Ruolo\r\nPel\xE8;Portiere\r\nRossi;\r\n",
+        GoodCase{"saved as Windows-1252, as spreadsheets on Windows do", "Nome;Ruolo\r\nPel\xE8;Portiere\r\nRossi;\r\n",
                  "p1=-2140143616,0,0,Pel\xE8\r\np2=-2140143616,0,0,Rossi\r\n",
                  "FILE: attenzione: il file non è in UTF-8: è stato letto come Windows-1252\n"},
         GoodCase{"empty rows, rows of separators and an empty unnamed column are skipped",
                  "Nome,Ruolo,\n\nRossi,Portiere,\n,,\nBianchi,,\n,,\n",
                  "p1=-2140143616,0,0,Rossi\r\np2=-2140143616,0,0,Bianchi\r\n", ""},
-        GoodCase{"players are numbered by their rows, whatever Giocatore says",
-                 "Giocatore,Nome\n7,Rossi\n3,Bianchi\n",
+        GoodCase{"players are numbered by their rows, whatever Giocatore says", "Giocatore,Nome\n7,Rossi\n3,Bianchi\n",
                  "p1=-2140143616,0,0,Rossi\r\np2=-2140143616,0,0,Bianchi\r\n", ""},
         GoodCase{"every field quoted, doubled quotes, ratings 0 counting as 12",
                  "\"Nome\",\"Velocità\",\"Attacco\",\"Difesa\"\n\"D\"\"Amico\",\"19\",\"0\",\"0\"\n\"\",\"\",\"\","
@@ -119,9 +121,14 @@ struct BadCase
     std::string report;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class ImportBad : public Import, public ::testing::WithParamInterface<BadCase> {};
+class ImportBad : public Import, public ::testing::WithParamInterface<BadCase>
+{
+};
 
 TEST_P(ImportBad, ReportsEveryProblemAndWritesNothing)
 {
@@ -145,32 +152,49 @@ std::string players(std::size_t count)
 INSTANTIATE_TEST_SUITE_P(
     Problems, ImportBad,
     ::testing::Values(
-        BadCase{"unknown column", "Nome,Velocita\nRossi,12\n", {},
+        BadCase{"unknown column",
+                "Nome,Velocita\nRossi,12\n",
+                {},
                 "FILE:1:2: colonna sconosciuta \"Velocita\": le colonne sono quelle che scrive rivlo-dat export (vedi "
                 "rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
-        BadCase{"rating 21", "Nome;Velocità\nRossi;21\n", {},
+        BadCase{"rating 21",
+                "Nome;Velocità\nRossi;21\n",
+                {},
                 "FILE:2:2: Attenzione: \"Velocità\" vale \"21\", ma deve essere un numero intero fra 12÷19 (0 vale "
                 "12)\n1 problema: nessun file scritto\n"},
-        BadCase{"Attacco 21, which the window would turn into 12", "Nome;Attacco\nRossi;21\n", {},
+        BadCase{"Attacco 21, which the window would turn into 12",
+                "Nome;Attacco\nRossi;21\n",
+                {},
                 "FILE:2:2: \"Attacco\" vale \"21\": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale "
                 "12)\n1 problema: nessun file scritto\n"},
-        BadCase{"height abc", "Nome,Altezza\nRossi,abc\n", {},
+        BadCase{"height abc",
+                "Nome,Altezza\nRossi,abc\n",
+                {},
                 "FILE:2:2: Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto "
                 "155 vale 155)\n1 problema: nessun file scritto\n"},
-        BadCase{"24 players", players(24), {},
+        BadCase{"24 players",
+                players(24),
+                {},
                 "FILE:25:1: troppi giocatori: un file di squadra ne tiene al massimo 23, qui ce ne sono 24\n1 "
                 "problema: nessun file scritto\n"},
-        BadCase{"a name of 11 characters", "Nome\nAbcdefghijè\n", {},
+        BadCase{"a name of 11 characters",
+                "Nome\nAbcdefghijè\n",
+                {},
                 "FILE:2:1: il nome \"Abcdefghijè\" ha 11 caratteri: la finestra ne tiene al massimo 10\n1 problema: "
                 "nessun file scritto\n"},
-        BadCase{"a character outside Windows-1252", "Nome\nŁukasz\n", {},
+        BadCase{"a character outside Windows-1252",
+                "Nome\nŁukasz\n",
+                {},
                 "FILE:2:1: il nome \"Łukasz\" contiene «Ł» (U+0141), un carattere che il file di squadra "
                 "(Windows-1252) non può contenere\n1 problema: nessun file scritto\n"},
-        BadCase{"a text that is not in the list (\"no\" would mean \"Si\")", "Nome,Fuori ruolo\nRossi,no\n", {},
+        BadCase{"a text that is not in the list (\"no\" would mean \"Si\")",
+                "Nome,Fuori ruolo\nRossi,no\n",
+                {},
                 "FILE:2:2: \"Fuori ruolo\" vale \"no\", che non è fra i valori della lista: \"Si\", \"No\"\n1 "
                 "problema: nessun file scritto\n"},
         BadCase{"several problems in several rows, all in one run",
-                "Ruolo;Nome;Età;Velocita\r\nterzino;Rossi;14;\r\nPortiere;\"Tab\tX\";30;\r\n", {},
+                "Ruolo;Nome;Età;Velocita\r\nterzino;Rossi;14;\r\nPortiere;\"Tab\tX\";30;\r\n",
+                {},
                 "FILE:1:4: colonna sconosciuta \"Velocita\": le colonne sono quelle che scrive rivlo-dat export (vedi "
                 "rivlo-dat import --help)\n"
                 "FILE:2:1: \"Ruolo\" vale \"terzino\", che non è fra i valori della lista: \"Portiere\", "
@@ -180,24 +204,38 @@ INSTANTIATE_TEST_SUITE_P(
                 "FILE:3:2: il nome \"TabU+0009X\" contiene il carattere di controllo U+0009, che la finestra non può "
                 "mostrare\n"
                 "4 problemi: nessun file scritto\n"},
-        BadCase{"the File column of an export of several files", "File,Nome\na.DAT,Rossi\n", {},
+        BadCase{"the File column of an export of several files",
+                "File,Nome\na.DAT,Rossi\n",
+                {},
                 "FILE:1:1: la colonna \"File\" viene da un export di più file: si importa una squadra alla volta, "
                 "senza questa colonna\n1 problema: nessun file scritto\n"},
-        BadCase{"a column twice", "Nome,Ruolo,Nome\nA,Portiere,B\n", {},
+        BadCase{"a column twice",
+                "Nome,Ruolo,Nome\nA,Portiere,B\n",
+                {},
                 "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n1 problema: nessun file "
                 "scritto\n"},
-        BadCase{"a value without a column", "Nome\nRossi,x\n", {},
+        BadCase{"a value without a column",
+                "Nome\nRossi,x\n",
+                {},
                 "FILE:2:2: il valore \"x\" sta in una colonna senza nome\n1 problema: nessun file scritto\n"},
-        BadCase{"no header row", "Rossi,Portiere\n", {},
+        BadCase{"no header row",
+                "Rossi,Portiere\n",
+                {},
                 "FILE:1:1: la prima riga deve portare i nomi delle colonne, come la scrive rivlo-dat export: qui non "
                 "ce n'è nessuno (vedi rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
-        BadCase{"an empty file", "", {},
+        BadCase{"an empty file",
+                "",
+                {},
                 "FILE:1:1: il file è vuoto: la prima riga deve portare i nomi delle colonne\n1 problema: nessun file "
                 "scritto\n"},
-        BadCase{"no players", "Nome;Ruolo\r\n;\r\n", {},
+        BadCase{"no players",
+                "Nome;Ruolo\r\n;\r\n",
+                {},
                 "FILE:2:1: nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga\n1 problema: "
                 "nessun file scritto\n"},
-        BadCase{"a quote never closed", "Nome\nRossi\n\"Bianchi\n", {},
+        BadCase{"a quote never closed",
+                "Nome\nRossi\n\"Bianchi\n",
+                {},
                 "FILE:3:1: le virgolette aperte in questo campo non vengono mai chiuse\n1 problema: nessun file "
                 "scritto\n"},
         BadCase{"header values the window would not take",
@@ -211,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "--intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
                 "(Windows-1252) non può contenere\n"
                 "4 problemi: nessun file scritto\n"},
-        BadCase{"a team name of 16 characters", "Nome\nRossi\n", {"--name", "Squadra di Prova"},
+        BadCase{"a team name of 16 characters",
+                "Nome\nRossi\n",
+                {"--name", "Squadra di Prova"},
                 "--name: il nome della squadra \"Squadra di Prova\" ha 16 caratteri: la finestra ne tiene al massimo "
                 "15\n1 problema: nessun file scritto\n"}),
     kByWhat);

@@ -2,13 +2,11 @@
 // players drawn at random over every value each field can take.
 
 #include "cli_test_support.h"
-
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace rivlo::cli::testing {
@@ -21,10 +19,7 @@ using rivlo::testing::writeBytes;
 class Generator
 {
 public:
-    explicit Generator(unsigned seed)
-        : m_random(seed)
-    {
-    }
+    explicit Generator(unsigned seed) : m_random(seed) {}
 
     std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
 
@@ -36,8 +31,8 @@ public:
     // Up to `length` characters, among them the ones CSV and the team file treat specially.
     std::string text(std::size_t length, bool capitals = false)
     {
-        static const std::vector<std::string> kCharacters{"a", "Z", " ", ",", ";", "\"", "'", "=", "è", "É", "ñ",
-                                                          "€", "÷", "°", "à", "ß", "-", "0", "9", "."};
+        static const std::vector<std::string> kCharacters{"a", "Z", " ", ",", ";", "\"", "'", "=", "è", "É",
+                                                          "ñ", "€", "÷", "°", "à", "ß",  "-", "0", "9", "."};
         static const std::vector<std::string> kCapitals{"A", "Z", "È", "Ñ", "Š", "Ÿ", "0", "Œ"};
         const auto& from = capitals ? kCapitals : kCharacters;
         std::string s;
@@ -108,16 +103,16 @@ TEST(ExportImport, GivesBackTheSameBytes)
         }
 
         const bool semicolon = team % 2 == 1;
-        auto exported = semicolon ? runCli({"export", "--semicolon", original.string()})
-                                  : runCli({"export", original.string()});
+        auto exported =
+            semicolon ? runCli({"export", "--semicolon", original.string()}) : runCli({"export", original.string()});
         ASSERT_EQ(exported.code, kExitSound) << exported.err;
         const auto csv = dir / "squadra.csv";
         writeBytes(csv, exported.out);
 
         const auto copy = dir / "copia.DAT";
-        const auto imported = runCli({"import", csv.string(), "--name", header.txtSquadra, "--abbr", header.txtAbbr,
-                                      "--id", header.txtID, "--intro", header.txtIntro, "-o", copy.string(),
-                                      "--force"});
+        const auto imported =
+            runCli({"import", csv.string(), "--name", header.txtSquadra, "--abbr", header.txtAbbr, "--id", header.txtID,
+                    "--intro", header.txtIntro, "-o", copy.string(), "--force"});
         ASSERT_EQ(imported.code, kExitSound) << imported.err << "\n" << exported.out;
         ASSERT_EQ(readBytes(copy), readBytes(original)) << "team " << team << "\n" << exported.out;
     }

@@ -1,10 +1,8 @@
 #include "cli_test_support.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace rivlo::cli::testing {
@@ -75,8 +73,8 @@ TEST(Show, TheTeamValuesOfACompleteTeamAreThoseOfTheWindow)
     const auto r = runCli({"show", path.string()});
     EXPECT_EQ(r.code, kExitSound) << r.err;
     // Tecnica: (11 × 12 + 12 × 19) / 22 = 16.36…, 62 %.
-    EXPECT_EQ(lastLineWords(r.out), (std::vector<std::string>{"Valori", "squadra", "8", "%", "68", "%", "112", "%",
-                                                              "53", "%", "62", "%"}));
+    EXPECT_EQ(lastLineWords(r.out),
+              (std::vector<std::string>{"Valori", "squadra", "8", "%", "68", "%", "112", "%", "53", "%", "62", "%"}));
     EXPECT_NE(r.out.find("\n23  G23   Portiere"), std::string::npos) << r.out;
 }
 
