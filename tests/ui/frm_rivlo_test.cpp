@@ -286,16 +286,31 @@ void FrmRivloTest::typedComboTextIsNoChoice()
     QCOMPARE(QString::fromStdString(rivlo::editing::textOf(model, *rivlo::editing::controlByName(combo.toStdString()))),
              typed);
     QCOMPARE(model.pictures, rivlo::core::PreviewPictures{});
+    for (const char* image : {"imgStile", "imgColCap", "imgStBar", "imgColBar", "imgScarpa"}) {
+        QVERIFY2(h->child<QLabel>(image)->pixmap().isNull(), image);
+    }
 }
 
 void FrmRivloTest::choosingAnItemShowsItsPicture()
 {
     // Arrow keys choose: from no item, Down chooses the first.
     auto* hair = h->child<QComboBox>("cboCapelli");
+    auto* hairPicture = h->child<QLabel>("imgStile");
     hair->setFocus();
     h->press(Qt::Key_Down);
     QCOMPARE(h->window->model().pictures.imgStile, std::string("A1"));
     QCOMPARE(h->window->model().player.cboCapelli, std::string("A1"));
+    QVERIFY(!hairPicture->pixmap().isNull());
+    QVERIFY(hairPicture->hasScaledContents());
+    // Every item finds its own picture; the 24th is J1.
+    for (int item = 1; item < hair->count(); ++item) {
+        const QImage before = hairPicture->pixmap().toImage();
+        h->press(Qt::Key_Down);
+        QCOMPARE(QString::fromStdString(h->window->model().pictures.imgStile), hair->itemText(item));
+        QVERIFY(!hairPicture->pixmap().isNull());
+        QVERIFY(hairPicture->pixmap().toImage() != before);
+    }
+    QCOMPARE(hair->itemText(23), QStringLiteral("J1"));
 
     // The mouse chooses from the list.
     auto* style = h->child<QComboBox>("cboStlBar");
@@ -463,6 +478,9 @@ void FrmRivloTest::captionIconAndAccessibleNames()
 {
     QCOMPARE(h->window->windowTitle(), QStringLiteral("Create File .DAT Team WE2K2"));
     QCOMPARE(h->window->windowHandle()->title(), QStringLiteral("Create File .DAT Team WE2K2"));
+    const QList<QSize> iconSizes = h->window->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)));
+    QVERIFY(iconSizes.contains(QSize(32, 32)));
     QCOMPARE(h->child<QGroupBox>("fraValori")->title(), QStringLiteral("Valori Totali Squadra "));
     QCOMPARE(h->child<QPushButton>("cmdValori")->text(), QStringLiteral("Calcola Valori "));
 

@@ -9,7 +9,7 @@ namespace rivlo::ui {
 QPixmap previewPicture([[maybe_unused]] std::string_view name)
 {
 #if defined(RIVLO_HAVE_ASSETS)
-    return assets::picture(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    return assets::picture(name);
 #else
     return {};
 #endif
