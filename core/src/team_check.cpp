@@ -68,6 +68,14 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
                                             " ma al suo posto sta il giocatore " + expected + " (" +
                                             quote("p" + expected + "=") + ")"});
     }
+    // Leading zeros, "-0" and the like read fine but are written back differently: saving such a
+    // file changes the line.
+    const std::string canonical = formatPlayerLine(cut->number, parsed->numbers, parsed->name);
+    if (line != canonical) {
+        problems.push_back({lineNumber, "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
+                                        "salvando il file la riga diventa " +
+                                            quote(canonical)});
+    }
     for (auto& message : unwrittenBits(parsed->numbers)) {
         problems.push_back({lineNumber, std::move(message)});
     }

@@ -69,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
                                               "scritto"}}},
         Damage{"nameLength", 7, "p3=31860084,1792252205,1223215576,ABCDEFGHIJK",
                {{8, "il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne salva solo i primi 10"}}},
+        Damage{"leadingZeros", 7, "p3=031860084,1792252205,-0,Ugo",
+               {{8, "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): salvando il file la riga "
+                    "diventa \"p3=31860084,1792252205,0,Ugo\""}}},
         Damage{"control", 7, "p3=31860084,1792252205,1223215576,A\tB",
                {{8, "la riga contiene il carattere di controllo U+0009, che la finestra non può mostrare"}}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });

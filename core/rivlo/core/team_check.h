@@ -7,6 +7,7 @@
 #include "rivlo/core/player_line.h"
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct Problem
 
     bool operator==(const Problem&) const = default;
 };
+
+// For test failure output.
+inline void PrintTo(const Problem& problem, std::ostream* os)
+{
+    *os << problem.line << ": " << problem.message;
+}
 
 // Checks the line count (27 and 28 can be edited), the header keys and each player line: its form,
 // its three numbers, the player number against its position, bits and codes that are never
