@@ -9,7 +9,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-tools"}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_TESTS=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_TESTS=OFF \
     -DRIVLO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target rivlo_make_assets -j 2
 

@@ -204,7 +204,7 @@ Col hairAt(Col c, Texture t, double x, double y)
     const double shade = 1.02 - 0.3 * smooth(22, 100, y) - 0.1 * smooth(-15, 30, x - kCx);
     // Dark hair shows its strands by light, fair hair by shadow.
     const double lum = luminance(c);
-    const double depth = lum < 80 ? 0.06 : 0.14;
+    const double depth = lum < 80 ? 0.06 : 0.1;
     Col base = darker(c, std::max(0.0, shade * (1 + depth * streak)));
     const double sheen = std::exp(-sq((std::hypot(x - 43, y - 32) - 13) / sheenWidth)) * sheenStrength;
     const Col light = lum < 80 ? mix(c, rgb(150, 150, 165), 0.6) : lighter(c, 0.6);
@@ -392,8 +392,7 @@ Shape mouth()
 
 Shape moustache()
 {
-    return band({42.3, 73}, {44.5, 67.5}, {55.5, 67.5}, {57.7, 73}, {44.2, 71.4}, {46.5, 70.2}, {53.5, 70.2},
-                {55.8, 71.4});
+    return band({39.2, 75.5}, {41.5, 64.6}, {58.5, 64.6}, {60.8, 75.5}, {43.2, 72}, {46, 70.6}, {54, 70.6}, {56.8, 72});
 }
 
 Shape chinPatch()

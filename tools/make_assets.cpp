@@ -24,11 +24,11 @@ constexpr int kSupersample = 4;
 // Hair colours "A" … "H".
 constexpr std::array<Col, 8> kHairColours{
     rgb(30, 28, 32),    // black
-    rgb(70, 42, 26),    // dark brown
-    rgb(134, 80, 40),   // chestnut
-    rgb(200, 88, 34),   // red
-    rgb(176, 134, 68),  // dark blond
-    rgb(240, 212, 134), // light blond
+    rgb(98, 56, 30),    // dark brown
+    rgb(160, 106, 58),  // light brown
+    rgb(208, 82, 28),   // red
+    rgb(200, 156, 76),  // dark blond
+    rgb(244, 218, 142), // light blond
     rgb(138, 138, 142), // grey
     rgb(238, 236, 228), // white
 };
@@ -36,10 +36,10 @@ constexpr std::array<Col, 8> kHairColours{
 // Beard colours "A" … "G".
 constexpr std::array<Col, 7> kBeardColours{
     rgb(30, 28, 32),    // black
-    rgb(70, 42, 26),    // dark brown
-    rgb(134, 80, 40),   // chestnut
-    rgb(200, 88, 34),   // red
-    rgb(232, 196, 112), // blond
+    rgb(98, 56, 30),    // dark brown
+    rgb(160, 106, 58),  // light brown
+    rgb(208, 82, 28),   // red
+    rgb(236, 200, 116), // blond
     rgb(138, 138, 142), // grey
     rgb(238, 236, 228), // white
 };
@@ -52,7 +52,7 @@ constexpr std::array<Col, 8> kBootColours{
     rgb(30, 92, 214),   // blue
     rgb(250, 212, 30),  // yellow
     rgb(38, 162, 62),   // green
-    rgb(250, 132, 22),  // orange
+    rgb(246, 112, 18),  // orange
     rgb(132, 62, 182),  // purple
 };
 
@@ -60,7 +60,8 @@ constexpr std::array<Col, 8> kBootColours{
 constexpr std::array<Beard, 7> kBeards{Beard::None,      Beard::Stubble, Beard::Moustache, Beard::Goatee,
                                        Beard::ChinStrap, Beard::Full,    Beard::Long};
 
-constexpr Col kDarkBrown = kHairColours[1];
+// The hair and beard of the style pictures.
+constexpr Col kDarkBrown = rgb(76, 46, 28);
 
 bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
 {
