@@ -90,7 +90,19 @@ struct WindowHarness
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
-    static void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // Text typed key by key; letters beyond ASCII (è, ÷) as the keys of those characters.
+    static void type(const QString& text)
+    {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(focus, static_cast<char>(c.unicode()));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+            }
+        }
+    }
 };
 
 } // namespace rivlo::testing
