@@ -172,6 +172,7 @@ Col hairAt(Col c, Texture t, double x, double y)
     double streak = 0;
     double sheenWidth = 3.5;
     double sheenStrength = 0.32;
+    double scalp = 0; // how much of the scalp shows through
     switch (t) {
     case Texture::Straight:
         streak = std::sin(std::atan2(x - kCx, y - 88) * 55 + 1.5 * noise(x, y, 4, 1));
@@ -188,11 +189,15 @@ Col hairAt(Col c, Texture t, double x, double y)
     case Texture::Buzz:
         return mix(darker(kSkin, 0.9), c, 0.5 + 0.4 * hash01(int(std::floor(x * 3)), int(std::floor(y * 3)), 5));
     case Texture::Braids: {
-        const double across = std::cos((x - kCx) * 2 * kPi / 4.6);
-        const double row = std::floor((x - kCx) / 4.6 + 0.5);
+        // The scalp shows in the partings between the rows.
+        // Rows of braids running back over the head, so they draw together towards the crown.
+        const double turns = std::atan2(x - kCx, y + 10) * 58 / (2 * kPi);
+        const double across = std::cos(turns * 2 * kPi);
+        const double row = std::floor(turns + 0.5);
         const double along = std::sin(y * 2 * kPi / 3.2 + row * 1.7);
         streak = 0.6 * across + 0.5 * along * std::max(0.0, across);
         sheenStrength = 0.2;
+        scalp = smooth(-0.45, -0.8, across);
         break;
     }
     case Texture::Slick:
@@ -208,7 +213,7 @@ Col hairAt(Col c, Texture t, double x, double y)
     Col base = darker(c, std::max(0.0, shade * (1 + depth * streak)));
     const double sheen = std::exp(-sq((std::hypot(x - 43, y - 32) - 13) / sheenWidth)) * sheenStrength;
     const Col light = lum < 80 ? mix(c, rgb(150, 150, 165), 0.6) : lighter(c, 0.6);
-    return mix(base, light, clamp01(sheen * (0.7 + 0.3 * streak)));
+    return mix(mix(base, light, clamp01(sheen * (0.7 + 0.3 * streak))), darker(kSkin, 0.85), 0.8 * scalp);
 }
 
 // Hair hanging behind the head down to the given line, a little wider at the shoulders.
