@@ -3,12 +3,11 @@
 // three numbers and filling 30 texts).
 
 #include "core_players.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/text.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -22,6 +21,9 @@ using namespace rivlo::core;
 
 // A power of two, large enough to defeat the branch predictor, small enough to stay in cache.
 constexpr std::size_t kPlayerCount = 1024;
+// Players whose records are copied with the clock stopped, then moved into the encoder: few enough
+// that the copies are still in the cache.
+constexpr std::size_t kBatch = 64;
 
 struct Set
 {
@@ -39,7 +41,8 @@ const Set& playerSet()
             s.counters.push_back(counterText(k));
             s.encoded.push_back(EncodePlayer(s.counters.back(), s.players[k]));
             if (s.encoded.back().error) {
-                throw std::logic_error("benchmark player " + std::to_string(k) + ": " + s.encoded.back().error->message);
+                throw std::logic_error("benchmark player " + std::to_string(k) + ": " +
+                                       s.encoded.back().error->message);
             }
         }
         return s;
@@ -52,17 +55,20 @@ const Set& playerSet()
 void BM_EncodePlayer(benchmark::State& state)
 {
     const Set& s = playerSet();
-    std::vector<PlayerFields> batch;
+    std::vector<PlayerFields> batch(kBatch);
+    std::size_t first = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        batch = s.players;
+        std::copy_n(s.players.begin() + static_cast<std::ptrdiff_t>(first), kBatch, batch.begin());
         state.ResumeTiming();
-        for (std::size_t k = 0; k < kPlayerCount; ++k) {
-            EncodeResult r = EncodePlayer(s.counters[k], std::move(batch[k]));
+        for (std::size_t i = 0; i < kBatch; ++i) {
+            const std::size_t k = first + i;
+            EncodeResult r = EncodePlayer(s.counters[k], std::move(batch[i]));
             benchmark::DoNotOptimize(r);
         }
+        first = (first + kBatch) % kPlayerCount;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPlayerCount));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
 BENCHMARK(BM_EncodePlayer);
 
@@ -125,13 +131,15 @@ BENCHMARK(BM_EncodeFloorCopyingFields);
 void BM_EncodeFloor(benchmark::State& state)
 {
     const Set& s = playerSet();
-    std::vector<PlayerFields> batch;
+    std::vector<PlayerFields> batch(kBatch);
+    std::size_t first = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        batch = s.players;
+        std::copy_n(s.players.begin() + static_cast<std::ptrdiff_t>(first), kBatch, batch.begin());
         state.ResumeTiming();
-        for (std::size_t k = 0; k < kPlayerCount; ++k) {
-            EncodeResult r{std::move(batch[k]), {}, s.encoded[k].numbers, std::nullopt};
+        for (std::size_t i = 0; i < kBatch; ++i) {
+            const std::size_t k = first + i;
+            EncodeResult r{std::move(batch[i]), {}, s.encoded[k].numbers, std::nullopt};
             const PlayerNumbers n = r.numbers;
             char buffer[48];
             char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
@@ -145,8 +153,9 @@ void BM_EncodeFloor(benchmark::State& state)
             r.line += r.fields.txtName;
             benchmark::DoNotOptimize(r);
         }
+        first = (first + kBatch) % kPlayerCount;
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kPlayerCount));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
 BENCHMARK(BM_EncodeFloor);
 

@@ -29,14 +29,17 @@ std::vector<PlayerFields> variedPlayers(std::size_t count)
             }
         }
         p.txtName = kNames[k % kNames.size()];
-        p.txtNum = std::to_string(k % 33);               // 0 to 32
+        p.txtNum = std::to_string(k % 33);                         // 0 to 32
         p.txtAlt = k % 7 == 0 ? "" : std::to_string(140 + k % 72); // empty, below 155, up to 211
-        p.txtEta = k % 5 == 0 ? "0" : std::to_string(15 + k % 32);  // 0 or 15 to 46
+        p.txtEta = k % 5 == 0 ? "0" : std::to_string(15 + k % 32); // 0 or 15 to 46
         players.push_back(std::move(p));
     }
     return players;
 }
 
-std::string counterText(std::size_t index) { return std::to_string(index % 23 + 1); }
+std::string counterText(std::size_t index)
+{
+    return std::to_string(index % 23 + 1);
+}
 
 } // namespace rivlo::bench

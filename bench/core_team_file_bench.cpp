@@ -2,12 +2,10 @@
 // and read with nothing but the standard library's streams, in the same folder.
 
 #include "core_players.h"
-
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -27,8 +25,7 @@ constexpr auto kPlayers = static_cast<std::int64_t>(kTeamPlayers);
 class BenchFolder
 {
 public:
-    BenchFolder()
-        : m_path(fs::temp_directory_path() / ("rivlo-bench-" + std::to_string(std::random_device{}())))
+    BenchFolder() : m_path(fs::temp_directory_path() / ("rivlo-bench-" + std::to_string(std::random_device{}())))
     {
         fs::create_directories(m_path);
     }
@@ -178,6 +175,37 @@ void BM_RoundTripFloor(benchmark::State& state)
     count(state);
 }
 BENCHMARK(BM_RoundTripFloor);
+
+// Context for the floor: the atomic replace alone (a new file beside the target, then renamed over
+// it) with the bare standard library, and its round trip. writeTeamFile also flushes the new file to
+// the disk before the rename, which no floor does.
+void BM_AtomicReplaceFloor(benchmark::State& state)
+{
+    const Team& t = team();
+    const fs::path path = t.folder.path() / "Atomic.DAT";
+    const fs::path temporary = t.folder.path() / "Atomic.tmp";
+    for (auto _ : state) {
+        floorWrite(temporary, t.bytes);
+        fs::rename(temporary, path);
+    }
+    count(state);
+}
+BENCHMARK(BM_AtomicReplaceFloor);
+
+void BM_AtomicRoundTripFloor(benchmark::State& state)
+{
+    const Team& t = team();
+    const fs::path path = t.folder.path() / "Atomic.DAT";
+    const fs::path temporary = t.folder.path() / "Atomic.tmp";
+    for (auto _ : state) {
+        floorWrite(temporary, t.bytes);
+        fs::rename(temporary, path);
+        std::string bytes = floorRead(path);
+        benchmark::DoNotOptimize(bytes);
+    }
+    count(state);
+}
+BENCHMARK(BM_AtomicRoundTripFloor);
 
 } // namespace
 } // namespace rivlo::bench

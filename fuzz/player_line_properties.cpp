@@ -1,7 +1,6 @@
 #include "player_line_properties.h"
 
 #include "fuzz_check.h"
-
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_check.h"
@@ -106,8 +105,8 @@ void checkPlayerLine(std::string_view line)
     for (const std::string_view text : {c.text1, c.text2, c.text3}) {
         RIVLO_FUZZ_REQUIRE(text.find(',') == std::string_view::npos);
     }
-    const std::string joined = std::string(c.text1) + "," + std::string(c.text2) + "," + std::string(c.text3) + "," +
-                               std::string(c.name);
+    const std::string joined =
+        std::string(c.text1) + "," + std::string(c.text2) + "," + std::string(c.text3) + "," + std::string(c.name);
     RIVLO_FUZZ_REQUIRE(joined == line.substr(eq + 1));
 
     // A piece reads exactly when it is a whole decimal number within the signed 32-bit range.
@@ -126,6 +125,8 @@ void checkPlayerLine(std::string_view line)
         return;
     }
     RIVLO_FUZZ_REQUIRE(parsed->name == c.name);
+    const PlayerNumbers pieces{*parseInt32(c.text1), *parseInt32(c.text2), *parseInt32(c.text3)};
+    RIVLO_FUZZ_REQUIRE(parsed->numbers == pieces);
     checkDecodeRoundTrip(c.number, parsed->numbers, parsed->name);
 }
 

@@ -4,7 +4,6 @@
 
 #include "fuzz_check.h"
 #include "player_line_properties.h"
-
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 

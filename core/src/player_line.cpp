@@ -2,6 +2,7 @@
 
 #include "rivlo/core/codes.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -19,6 +20,66 @@ constexpr std::array<std::string PlayerFields::*, 16> kRatingDefaultOrder{
     &PlayerFields::cboPosit, &PlayerFields::cboPot,     &PlayerFields::cboPrec,  &PlayerFields::cboReaz,
     &PlayerFields::cboRes,   &PlayerFields::cboTecn,    &PlayerFields::cboTesta, &PlayerFields::cboVel,
 };
+
+// The position of a text in a code table, or -1. Compares exactly, like codes::indexIn, but checks
+// the length and the first character before the rest and needs no library call per entry: the
+// encoder looks up ten texts per player.
+template <std::size_t N>
+int positionIn(const std::array<std::string_view, N>& list, std::string_view text)
+{
+    if (text.empty()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::string_view entry = list[i];
+        if (entry.size() != text.size() || entry[0] != text[0]) {
+            continue;
+        }
+        std::size_t k = 1;
+        while (k < text.size() && entry[k] == text[k]) {
+            ++k;
+        }
+        if (k == text.size()) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Whether a table is the letters "A", "B", "C", ... in order.
+template <std::size_t N>
+constexpr bool isLetterRun(const std::array<std::string_view, N>& list)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (list[i].size() != 1 || list[i][0] != static_cast<char>('A' + i)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(isLetterRun(c::kColours7) && isLetterRun(c::kColours8));
+
+// The code of a text in a table of letters "A", "B", ...: the letter's place; 0 for any other text.
+template <std::size_t N>
+std::uint32_t letterCodeOf(const std::array<std::string_view, N>& list, std::string_view text)
+{
+    const auto place = text.size() == 1 ? static_cast<unsigned char>(text[0] - 'A') : 0U;
+    return place < list.size() ? place : 0U;
+}
+
+// The code of a text in a table whose code is the position; 0 for any other text.
+template <std::size_t N>
+std::uint32_t codeOf(const std::array<std::string_view, N>& list, std::string_view text)
+{
+    const int i = positionIn(list, text);
+    return i < 0 ? 0U : static_cast<std::uint32_t>(i);
+}
+
+std::uint32_t roleCodeOf(std::string_view text)
+{
+    const int i = positionIn(c::kRoles, text);
+    return i < 0 ? 0U : c::kRoleCodes[static_cast<std::size_t>(i)];
+}
 
 // A whole decimal number: digits only, at least one. Saturates far above any accepted value, so
 // that a long run of digits reads as "too large" rather than wrapping around.
@@ -60,9 +121,12 @@ public:
     }
 
     // A rating 12–19 (0 counts as 12) as its code 0–7.
-    std::uint32_t rating(PlayerField field)
+    std::uint32_t rating(PlayerField field, const std::string& text)
     {
-        const std::string& text = textOf(m_fields, field);
+        // What the lists offer, "12" to "19", without reading a number.
+        if (text.size() == 2 && text[0] == '1' && text[1] >= '2' && text[1] <= '9') {
+            return static_cast<std::uint32_t>(text[1] - '2');
+        }
         const auto r = readWhole(text);
         if (r && *r == 0) {
             return 0;
@@ -143,7 +207,91 @@ char* appendNumber(char* out, std::int32_t value)
     return std::to_chars(out, out + 12, value).ptr;
 }
 
-std::string_view pictureOrNone(bool show, std::string_view name) { return show ? name : std::string_view{}; }
+// The decimal texts of 0 to 255, for the numbers that decoding shows (shirt, height, age).
+class SmallNumberTexts
+{
+public:
+    constexpr SmallNumberTexts()
+    {
+        for (unsigned n = 0; n < 256; ++n) {
+            auto& d = m_digits[n];
+            std::size_t size = 0;
+            if (n >= 100) {
+                d[size++] = static_cast<char>('0' + n / 100);
+            }
+            if (n >= 10) {
+                d[size++] = static_cast<char>('0' + n / 10 % 10);
+            }
+            d[size++] = static_cast<char>('0' + n % 10);
+            m_sizes[n] = static_cast<std::uint8_t>(size);
+        }
+    }
+    constexpr std::string_view operator[](std::uint32_t n) const { return {m_digits[n].data(), m_sizes[n]}; }
+
+private:
+    std::array<std::array<char, 3>, 256> m_digits{};
+    std::array<std::uint8_t, 256> m_sizes{};
+};
+constexpr SmallNumberTexts kSmallNumbers;
+
+// The role of each code: the inverse of codes::kRoleCodes.
+constexpr std::array<std::string_view, 8> kRoleByCode = [] {
+    std::array<std::string_view, 8> roles{};
+    for (std::size_t i = 0; i < c::kRoles.size(); ++i) {
+        roles[c::kRoleCodes[i]] = c::kRoles[i];
+    }
+    return roles;
+}();
+static_assert(kRoleByCode[1] == "Difensore Centrale" && kRoleByCode[6] == "Centravanti");
+
+// Whether every text of a table has N characters.
+template <std::size_t N, std::size_t Size>
+constexpr bool allOfLength(const std::array<std::string_view, Size>& list)
+{
+    return std::all_of(list.begin(), list.end(), [](std::string_view t) { return t.size() == N; });
+}
+
+// A text of N characters. With N known here the string is built in place, with no library call; a
+// decoded player is some thirty short texts.
+template <std::size_t N>
+std::string fixedText(std::string_view t)
+{
+    return std::string(t.data(), N);
+}
+
+// A short text of any table, its length dispatched to fixedText so that the common lengths need no
+// library call either.
+std::string shortText(std::string_view t)
+{
+    switch (t.size()) {
+    case 1: return fixedText<1>(t);
+    case 2: return fixedText<2>(t);
+    case 3: return fixedText<3>(t);
+    case 4: return fixedText<4>(t);
+    case 5: return fixedText<5>(t);
+    case 6: return fixedText<6>(t);
+    case 7: return fixedText<7>(t);
+    case 8: return fixedText<8>(t);
+    case 9: return fixedText<9>(t);
+    case 10: return fixedText<10>(t);
+    case 11: return fixedText<11>(t);
+    case 12: return fixedText<12>(t);
+    case 13: return fixedText<13>(t);
+    case 14: return fixedText<14>(t);
+    case 15: return fixedText<15>(t);
+    default: return std::string(t);
+    }
+}
+
+std::string numberText(std::uint32_t n)
+{
+    const std::string_view t = kSmallNumbers[n];
+    switch (t.size()) {
+    case 1: return fixedText<1>(t);
+    case 2: return fixedText<2>(t);
+    default: return fixedText<3>(t);
+    }
+}
 
 } // namespace
 
@@ -168,53 +316,52 @@ void fillDefaults(PlayerFields& fields)
 EncodeResult EncodePlayer(std::string_view counter, PlayerFields fields)
 {
     fillDefaults(fields);
-    EncodeResult result;
 
     Packer p(fields);
     std::uint32_t first = 0;
     first |= (fields.cboOutSide == c::kOutSideNo ? 0U : 1U) << 31;
     first |= p.shirt() << 26;
     first |= p.height() << 20;
-    first |= c::codeIn(c::kColours7, fields.cboColBar) << 17;
-    first |= c::codeIn(c::kColours7, fields.cboStlBar) << 13;
-    first |= c::codeIn(c::kColours8, fields.cboColCap) << 9;
-    first |= c::codeIn(c::kHairstyles, fields.cboCapelli) << 4;
-    first |= c::roleCode(fields.cboRuolo);
+    first |= letterCodeOf(c::kColours7, fields.cboColBar) << 17;
+    first |= letterCodeOf(c::kColours7, fields.cboStlBar) << 13;
+    first |= letterCodeOf(c::kColours8, fields.cboColCap) << 9;
+    first |= codeOf(c::kHairstyles, fields.cboCapelli) << 4;
+    first |= roleCodeOf(fields.cboRuolo);
 
     std::uint32_t second = 0;
     second |= p.attacco() << 29;
-    second |= p.rating(F::cboAcc) << 26;
-    second |= p.rating(F::cboVel) << 23;
-    second |= p.rating(F::cboDribbl) << 20;
-    second |= p.rating(F::cboRes) << 17;
-    second |= p.rating(F::cboEquil) << 14;
-    second |= p.rating(F::cboReaz) << 10;
+    second |= p.rating(F::cboAcc, fields.cboAcc) << 26;
+    second |= p.rating(F::cboVel, fields.cboVel) << 23;
+    second |= p.rating(F::cboDribbl, fields.cboDribbl) << 20;
+    second |= p.rating(F::cboRes, fields.cboRes) << 17;
+    second |= p.rating(F::cboEquil, fields.cboEquil) << 14;
+    second |= p.rating(F::cboReaz, fields.cboReaz) << 10;
     second |= p.age() << 5;
-    second |= c::codeIn(c::kBuilds, fields.cboFisico) << 2;
-    second |= c::codeIn(c::kSkins, fields.cboPelle);
+    second |= codeOf(c::kBuilds, fields.cboFisico) << 2;
+    second |= codeOf(c::kSkins, fields.cboPelle);
 
     std::uint32_t third = 0;
-    const unsigned foot = c::codeIn(c::kFeet, fields.cboPiede);
+    const std::uint32_t foot = codeOf(c::kFeet, fields.cboPiede);
     third |= foot == 1 ? (1U << 30) : foot == 2 ? (1U << 31) : 0U;
-    third |= c::codeIn(c::kColours8, fields.cboScarpa) << 27;
-    third |= p.rating(F::cboPosit) << 24;
-    third |= p.rating(F::cboCurv) << 21;
-    third |= p.rating(F::cboElev) << 18;
-    third |= p.rating(F::cboTesta) << 15;
-    third |= p.rating(F::cboTecn) << 12;
-    third |= p.rating(F::cboPass) << 9;
-    third |= p.rating(F::cboPrec) << 6;
-    third |= p.rating(F::cboPot) << 3;
-    third |= p.rating(F::cboDifesa);
+    third |= letterCodeOf(c::kColours8, fields.cboScarpa) << 27;
+    third |= p.rating(F::cboPosit, fields.cboPosit) << 24;
+    third |= p.rating(F::cboCurv, fields.cboCurv) << 21;
+    third |= p.rating(F::cboElev, fields.cboElev) << 18;
+    third |= p.rating(F::cboTesta, fields.cboTesta) << 15;
+    third |= p.rating(F::cboTecn, fields.cboTecn) << 12;
+    third |= p.rating(F::cboPass, fields.cboPass) << 9;
+    third |= p.rating(F::cboPrec, fields.cboPrec) << 6;
+    third |= p.rating(F::cboPot, fields.cboPot) << 3;
+    third |= p.rating(F::cboDifesa, fields.cboDifesa);
 
-    result.error = p.takeError();
-    if (!result.error) {
-        result.numbers = {static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
-                          static_cast<std::int32_t>(third)};
-        result.line = formatPlayerLine(counter, result.numbers, fields.txtName);
+    std::optional<FieldError> error = p.takeError();
+    if (error) {
+        return {std::move(fields), {}, {}, std::move(error)};
     }
-    result.fields = std::move(fields);
-    return result;
+    const PlayerNumbers numbers{static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
+                                static_cast<std::int32_t>(third)};
+    std::string line = formatPlayerLine(counter, numbers, fields.txtName);
+    return {std::move(fields), std::move(line), numbers, std::nullopt};
 }
 
 std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name)
@@ -227,13 +374,14 @@ std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, st
     end = appendNumber(end, numbers.third);
     *end++ = ',';
 
-    std::string line;
-    line.reserve(2 + counter.size() + static_cast<std::size_t>(end - buffer) + name.size());
-    line += 'p';
-    line += counter;
-    line += '=';
-    line.append(buffer, end);
-    line += name;
+    const auto numbersSize = static_cast<std::size_t>(end - buffer);
+    std::string line(2 + counter.size() + numbersSize + name.size(), '=');
+    char* out = line.data();
+    *out++ = 'p';
+    out = std::copy(counter.begin(), counter.end(), out);
+    ++out; // the "=" is already there
+    out = std::copy(buffer, end, out);
+    std::copy(name.begin(), name.end(), out);
     return line;
 }
 
@@ -265,21 +413,96 @@ Result<PlayerLineCut> cutPlayerLine(std::string_view line)
 
 std::optional<std::int32_t> parseInt32(std::string_view text)
 {
-    if (text.empty() || (text.size() == 1 && text[0] == '-')) {
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
         return std::nullopt;
     }
-    std::int32_t value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc{} || ptr != end) {
+    // The magnitude of the smallest value; anything larger is out of range whatever follows.
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
+    std::uint64_t magnitude = 0;
+    if (text.size() <= 10) {
+        // Ten digits cannot overflow 64 bits: check the range once, at the end.
+        for (const char ch : text) {
+            const auto digit = static_cast<unsigned char>(ch - '0');
+            if (digit > 9) {
+                return std::nullopt;
+            }
+            magnitude = magnitude * 10 + digit;
+        }
+        if (magnitude > kLimit) {
+            return std::nullopt;
+        }
+    } else {
+        // Leading zeros can make a long text of a small number.
+        for (const char ch : text) {
+            const auto digit = static_cast<unsigned char>(ch - '0');
+            if (digit > 9) {
+                return std::nullopt;
+            }
+            magnitude = magnitude * 10 + digit;
+            if (magnitude > kLimit) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (negative) {
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude));
+    }
+    if (magnitude == kLimit) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<std::int32_t>(magnitude);
 }
+
+namespace {
+
+// Reads the three numbers of a sound player line in one pass over its characters. Gives nothing as
+// soon as anything is unusual (no "=", a missing comma, a character that is not a digit, more than
+// ten digits, a value out of range); the careful path then says why.
+std::optional<ParsedPlayerLine> readSoundLine(std::string_view line)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    while (p != end && *p != '=') {
+        ++p;
+    }
+    if (p == end) {
+        return std::nullopt;
+    }
+    ++p;
+    std::array<std::int32_t, 3> values{};
+    for (auto& value : values) {
+        const bool negative = p != end && *p == '-';
+        if (negative) {
+            ++p;
+        }
+        const char* const digits = p;
+        const char* const stop = end - p > 10 ? p + 10 : end;
+        std::uint64_t magnitude = 0;
+        while (p != stop && static_cast<unsigned char>(*p - '0') <= 9) {
+            magnitude = magnitude * 10 + static_cast<unsigned char>(*p - '0');
+            ++p;
+        }
+        if (p == digits || p == end || *p != ',' || magnitude > (negative ? 2147483648U : 2147483647U)) {
+            return std::nullopt;
+        }
+        value = static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(magnitude)
+                                                   : static_cast<std::int64_t>(magnitude));
+        ++p;
+    }
+    return ParsedPlayerLine{{values[0], values[1], values[2]}, line.substr(static_cast<std::size_t>(p - line.data()))};
+}
+
+} // namespace
 
 Result<ParsedPlayerLine> parsePlayerLine(std::string_view line)
 {
+    if (auto sound = readSoundLine(line)) {
+        return Result<ParsedPlayerLine>::success(*sound);
+    }
     const auto cut = cutPlayerLine(line);
     if (!cut) {
         return Result<ParsedPlayerLine>::failure(cut.error());
@@ -313,54 +536,63 @@ DecodedPlayer DecodePlayer(PlayerNumbers numbers)
     const auto v = static_cast<std::uint32_t>(numbers.second);
     const auto w = static_cast<std::uint32_t>(numbers.third);
     const auto bits = [](std::uint32_t n, unsigned low, unsigned count) { return (n >> low) & ((1U << count) - 1U); };
-    const auto rating = [&](std::uint32_t n, unsigned low) { return std::string(c::kRatings[bits(n, low, 3)]); };
-    const auto beardText = [](std::uint32_t code) { return std::string(c::kColours7[code == 7 ? 0 : code]); };
+    static_assert(allOfLength<2>(c::kRatings) && allOfLength<2>(c::kHairstyles) && allOfLength<1>(c::kColours8) &&
+                  allOfLength<1>(c::kColours7) && allOfLength<2>(kBeardPictures) &&
+                  allOfLength<3>(kBeardColourPictures) && allOfLength<2>(kShoePictures));
 
-    DecodedPlayer d;
-    PlayerFields& f = d.fields;
-    PreviewPictures& pic = d.pictures;
+    const auto text = [](std::string_view t) { return shortText(t); };
+    const auto rating = [&](std::uint32_t n, unsigned low) { return fixedText<2>(c::kRatings[bits(n, low, 3)]); };
+    const auto beardText = [](std::uint32_t code) { return fixedText<1>(c::kColours7[code == 7 ? 0 : code]); };
 
-    f.cboOutSide = c::kOutSide[(u >> 31) != 0 ? 0 : 1];
-    f.txtNum = std::to_string(bits(u, 26, 5) + 1);
     const std::uint32_t heightCode = bits(u, 20, 6);
-    f.txtAlt = std::to_string((heightCode < 7 ? 7 : heightCode) + 148);
     const std::uint32_t beardColour = bits(u, 17, 3);
     const std::uint32_t beardStyle = bits(u, 13, 3);
-    f.cboColBar = beardText(beardColour);
-    f.cboStlBar = beardText(beardStyle);
-    pic.imgColBar = pictureOrNone(beardColour != 0, kBeardColourPictures[beardColour]);
-    pic.imgStBar = pictureOrNone(beardColour != 0 || beardStyle != 0, kBeardPictures[beardStyle]);
-    f.cboColCap = c::kColours8[bits(u, 9, 3)];
-    pic.imgColCap = f.cboColCap;
-    f.cboCapelli = c::kHairstyles[bits(u, 4, 5)];
-    pic.imgStile = f.cboCapelli;
-    f.cboRuolo = c::roleText(bits(u, 0, 3));
-
-    f.cboAttacco = rating(v, 29);
-    f.cboAcc = rating(v, 26);
-    f.cboVel = rating(v, 23);
-    f.cboDribbl = rating(v, 20);
-    f.cboRes = rating(v, 17);
-    f.cboEquil = rating(v, 14);
-    f.cboReaz = rating(v, 10);
-    f.txtEta = std::to_string(bits(v, 5, 5) + 15);
-    f.cboFisico = c::kBuilds[bits(v, 2, 3)];
-    f.cboPelle = c::kSkins[bits(v, 0, 2)];
-
-    f.cboPiede = c::kFeet[(w >> 31) != 0 ? 2 : bits(w, 30, 1)];
+    const std::string_view hairColour = c::kColours8[bits(u, 9, 3)];
+    const std::string_view hairstyle = c::kHairstyles[bits(u, 4, 5)];
     const std::uint32_t shoe = bits(w, 27, 3);
-    f.cboScarpa = c::kColours8[shoe];
-    pic.imgScarpa = kShoePictures[shoe];
-    f.cboPosit = rating(w, 24);
-    f.cboCurv = rating(w, 21);
-    f.cboElev = rating(w, 18);
-    f.cboTesta = rating(w, 15);
-    f.cboTecn = rating(w, 12);
-    f.cboPass = rating(w, 9);
-    f.cboPrec = rating(w, 6);
-    f.cboPot = rating(w, 3);
-    f.cboDifesa = rating(w, 0);
-    return d;
+
+    // Every text is made in its place: the record is built once, never assigned field by field.
+    return DecodedPlayer{
+        PlayerFields{
+            .txtName = {},
+            .txtNum = numberText(bits(u, 26, 5) + 1),
+            .txtAlt = numberText((heightCode < 7 ? 7 : heightCode) + 148),
+            .txtEta = numberText(bits(v, 5, 5) + 15),
+            .cboOutSide = text(c::kOutSide[(u >> 31) != 0 ? 0 : 1]),
+            .cboColBar = beardText(beardColour),
+            .cboStlBar = beardText(beardStyle),
+            .cboColCap = fixedText<1>(hairColour),
+            .cboCapelli = fixedText<2>(hairstyle),
+            .cboRuolo = text(kRoleByCode[bits(u, 0, 3)]),
+            .cboAttacco = rating(v, 29),
+            .cboAcc = rating(v, 26),
+            .cboVel = rating(v, 23),
+            .cboDribbl = rating(v, 20),
+            .cboRes = rating(v, 17),
+            .cboEquil = rating(v, 14),
+            .cboReaz = rating(v, 10),
+            .cboFisico = text(c::kBuilds[bits(v, 2, 3)]),
+            .cboPelle = text(c::kSkins[bits(v, 0, 2)]),
+            .cboPiede = text(c::kFeet[(w >> 31) != 0 ? 2 : bits(w, 30, 1)]),
+            .cboScarpa = fixedText<1>(c::kColours8[shoe]),
+            .cboPosit = rating(w, 24),
+            .cboCurv = rating(w, 21),
+            .cboElev = rating(w, 18),
+            .cboTesta = rating(w, 15),
+            .cboTecn = rating(w, 12),
+            .cboPass = rating(w, 9),
+            .cboPrec = rating(w, 6),
+            .cboPot = rating(w, 3),
+            .cboDifesa = rating(w, 0),
+        },
+        PreviewPictures{
+            .imgStile = fixedText<2>(hairstyle),
+            .imgColCap = fixedText<1>(hairColour),
+            .imgStBar = beardColour != 0 || beardStyle != 0 ? fixedText<2>(kBeardPictures[beardStyle]) : std::string(),
+            .imgColBar = beardColour != 0 ? fixedText<3>(kBeardColourPictures[beardColour]) : std::string(),
+            .imgScarpa = fixedText<2>(kShoePictures[shoe]),
+        },
+    };
 }
 
 } // namespace rivlo::core
