@@ -1,7 +1,6 @@
 #include "figures.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -222,7 +221,8 @@ Shape hangingHair(double bottom)
     return scalp(2.5) | roundedBox(kCx, (44 + bottom) / 2, 26.5, (bottom - 44) / 2);
 }
 
-Hair hairstyle(std::string_view name)
+// The hair of a hairstyle name; nothing for a name that is no hairstyle.
+std::optional<Hair> hairstyle(std::string_view name)
 {
     using T = Texture;
     Hair h;
@@ -376,6 +376,8 @@ Hair hairstyle(std::string_view name)
         h.front = {{blob(kCx, 45, 27.5, 30, 0.05, 22) & above(hairline(34, 41, 96)) &
                         region([](double x, double y) { return std::abs(x - kCx) > 16 || y < 50; }),
                     T::Curly}};
+    } else {
+        return std::nullopt;
     }
     return h;
 }
@@ -570,22 +572,17 @@ void drawShoulders(Canvas& canvas)
 
 } // namespace
 
-bool knownHairstyle(std::string_view name)
+bool drawHead(Canvas& canvas, const HeadLook& look)
 {
-    static constexpr std::array<std::string_view, 32> kNames{
-        "A1", "A2", "A3", "B1", "B2", "B3", "B4", "B5", "B6", "C1", "C2", "D1", "D2", "E1", "E2", "F1",
-        "F2", "F3", "G1", "H1", "I1", "I2", "I3", "J1", "K1", "L1", "L2", "L3", "M1", "N1", "O1", "P1",
-    };
-    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
-}
-
-void drawHead(Canvas& canvas, const HeadLook& look)
-{
+    const std::optional<Hair> found = hairstyle(look.hairstyle);
+    if (!found) {
+        return false;
+    }
+    const Hair& hair = *found;
     drawBackground(canvas);
     if (look.turned) {
         canvas.warp(unwarpTurn, 9);
     }
-    const Hair hair = hairstyle(look.hairstyle);
     drawLayers(canvas, hair.back, look.hair);
     drawShoulders(canvas);
     if (!look.turned) {
@@ -604,6 +601,7 @@ void drawHead(Canvas& canvas, const HeadLook& look)
     drawLayers(canvas, hair.front, look.hair);
     canvas.fill(hair.parting, darker(look.hair, 0.55), 0.8);
     canvas.unwarp();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,7 +28,8 @@ struct HeadLook
 
 // A player's head and shoulders. The model is about 100 units wide, the head centred on x = 50
 // from y = 18 to y = 83, the shoulders below down to y = 125; frame() picks the part shown.
-void drawHead(Canvas& canvas, const HeadLook& look);
+// False, drawing nothing, for a hairstyle name the figures do not know.
+bool drawHead(Canvas& canvas, const HeadLook& look);
 
 // A player's lower legs, from the knees down, in boots of the given colour; the model spans
 // x 0 … 100 and y 0 … 125.
@@ -37,8 +38,5 @@ void drawLegs(Canvas& canvas, Col boots);
 // The program's icon: a football shirt with a ball, over the model square 0 … 32. The small
 // one leaves out the ball's smaller patches.
 void drawIcon(Canvas& canvas, bool small);
-
-// True for a hairstyle name the figures know.
-bool knownHairstyle(std::string_view name);
 
 } // namespace rivlo::tools

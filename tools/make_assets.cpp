@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -75,30 +76,35 @@ bool writeFile(const std::filesystem::path& path, const Bytes& bytes)
     return true;
 }
 
-Image drawPicture(const PictureGroupInfo& group, std::size_t index)
+// The picture, or nothing when the figures cannot draw it.
+std::optional<Image> drawPicture(const PictureGroupInfo& group, std::size_t index)
 {
     Canvas canvas(group.width, group.height, kSupersample);
+    bool drawn = true;
     switch (group.group) {
     case PictureGroup::Hairstyle:
         canvas.frame(10, 5, 90, 107);
-        drawHead(canvas, HeadLook{true, group.names[index], kDarkBrown, Beard::None, {}});
+        drawn = drawHead(canvas, HeadLook{true, group.names[index], kDarkBrown, Beard::None, {}});
         break;
     case PictureGroup::HairColour:
         canvas.frame(12, 12, 88, 98);
-        drawHead(canvas, HeadLook{false, "B1", kHairColours[index], Beard::None, {}});
+        drawn = drawHead(canvas, HeadLook{false, "B1", kHairColours[index], Beard::None, {}});
         break;
     case PictureGroup::BeardStyle:
         canvas.frame(12, 16, 88, 108);
-        drawHead(canvas, HeadLook{false, "A1", kDarkBrown, kBeards[index], kDarkBrown});
+        drawn = drawHead(canvas, HeadLook{false, "A1", kDarkBrown, kBeards[index], kDarkBrown});
         break;
     case PictureGroup::BeardColour:
         canvas.frame(14, 18, 86, 110);
-        drawHead(canvas, HeadLook{false, "A2", kBeardColours[index], Beard::Full, kBeardColours[index]});
+        drawn = drawHead(canvas, HeadLook{false, "A2", kBeardColours[index], Beard::Full, kBeardColours[index]});
         break;
     case PictureGroup::ShoeColour:
         canvas.frame(6, 24, 94, 124);
         drawLegs(canvas, kBootColours[index]);
         break;
+    }
+    if (!drawn) {
+        return std::nullopt;
     }
     return canvas.resolve();
 }
@@ -139,8 +145,13 @@ int main(int argc, char** argv)
     }
     for (const PictureGroupInfo& group : rivlo::assets::kPictureGroups) {
         for (std::size_t i = 0; i < group.names.size(); ++i) {
-            const std::string file = std::string(group.names[i]) + ".bmp";
-            if (!writeFile(dir / file, encodeBmp24(drawPicture(group, i)))) {
+            const std::string name(group.names[i]);
+            const std::optional<Image> image = drawPicture(group, i);
+            if (!image) {
+                std::fprintf(stderr, "rivlo_make_assets: no drawing for %s\n", name.c_str());
+                return 1;
+            }
+            if (!writeFile(dir / (name + ".bmp"), encodeBmp24(*image))) {
                 return 1;
             }
         }
