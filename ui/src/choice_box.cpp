@@ -1,6 +1,8 @@
 #include "choice_box.h"
 
+#include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 namespace rivlo::ui {
@@ -8,8 +10,14 @@ namespace rivlo::ui {
 ChoiceBox::ChoiceBox(QWidget* parent)
     : QComboBox(parent)
 {
-    setEditable(true);
+    // An edit box that comes with a completer of its own spares the combo box building the
+    // case-insensitive default one, which would only be thrown away: there is no completion.
+    auto* edit = new QLineEdit(this);
+    const QPointer<QCompleter> placeholder = new QCompleter(edit);
+    edit->setCompleter(placeholder);
+    setLineEdit(edit);
     setCompleter(nullptr);
+    delete placeholder.get();
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
     connect(this, &QComboBox::activated, this, [this](int index) {

@@ -288,7 +288,8 @@ public:
 
     void setFocus(Control control) override
     {
-        m_window.render();
+        // Only whether controls can take the focus: the texts and pictures follow at the end.
+        m_window.renderStates();
         if (QWidget* widget = m_window.widgetOf(control)) {
             widget->setFocus(Qt::OtherFocusReason);
         }
@@ -614,6 +615,16 @@ bool FrmRivlo::filterKey(QWidget* control, QKeyEvent* event)
 
 QWidget* FrmRivlo::widgetOf(Control control) const { return m_controls.at(static_cast<std::size_t>(control)); }
 
+void FrmRivlo::renderStates()
+{
+    m_listDat->setEnabled(m_model.listDatEnabled);
+    widgetOf(Control::cmdNext)->setEnabled(m_model.cmdNextEnabled);
+    widgetOf(Control::cmdUpDate)->setEnabled(m_model.cmdUpDateEnabled);
+    widgetOf(Control::cmdValori)->setEnabled(m_model.cmdValoriEnabled);
+    widgetOf(Control::cmdSave)->setEnabled(m_model.cmdSaveEnabled);
+    m_fraValori->setVisible(m_model.fraValoriVisible);
+}
+
 void FrmRivlo::render()
 {
     const QScopedValueRollback rendering(m_rendering, true);
@@ -668,20 +679,20 @@ void FrmRivlo::render()
             m_listDat->setCurrentRow(-1);
             m_listDat->clearSelection();
         }
-        m_listDat->setEnabled(m_model.listDatEnabled);
     }
 
-    widgetOf(Control::cmdNext)->setEnabled(m_model.cmdNextEnabled);
-    widgetOf(Control::cmdUpDate)->setEnabled(m_model.cmdUpDateEnabled);
-    widgetOf(Control::cmdValori)->setEnabled(m_model.cmdValoriEnabled);
-    widgetOf(Control::cmdSave)->setEnabled(m_model.cmdSaveEnabled);
-    m_fraValori->setVisible(m_model.fraValoriVisible);
+    renderStates();
 
     std::size_t i = 0;
     for (const auto& row : editing::teamValueRows()) {
-        const int value = std::clamp(qRound(m_model.*(row.barValue) * kBarScale), m_bars.at(i)->minimum(),
-                                     m_bars.at(i)->maximum());
-        m_bars.at(i)->setValue(value);
+        QProgressBar* bar = m_bars.at(i);
+        const int value = std::clamp(qRound(m_model.*(row.barValue) * kBarScale), bar->minimum(), bar->maximum());
+        if (bar->value() != value) {
+            // A progress bar repaints itself at once on a new value; drawn with the rest instead.
+            bar->setUpdatesEnabled(false);
+            bar->setValue(value);
+            bar->setUpdatesEnabled(true);
+        }
         QLabel* label = m_percentLabels.at(i);
         const QString text = qs(m_model.*(row.labelText));
         if (label->text() != text) {

@@ -64,6 +64,8 @@ private:
     // command runs has its rule run after the command, as a window posts its focus events.
     void run(const Command& command);
     void render();
+    // Only the enabled and shown states.
+    void renderStates();
 
     void onFocusChanged(QWidget* old, QWidget* now);
     void onRowSelected(int row);
