@@ -6,12 +6,17 @@
 #include "rivlo/core/team_file.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <unistd.h>
+#endif
 
 namespace rivlo::bench {
 namespace {
@@ -178,7 +183,7 @@ BENCHMARK(BM_RoundTripFloor);
 
 // Context for the floor: the atomic replace alone (a new file beside the target, then renamed over
 // it) with the bare standard library, and its round trip. writeTeamFile also flushes the new file to
-// the disk before the rename, which no floor does.
+// the disk before the rename, which only the last floor below does too.
 void BM_AtomicReplaceFloor(benchmark::State& state)
 {
     const Team& t = team();
@@ -206,6 +211,29 @@ void BM_AtomicRoundTripFloor(benchmark::State& state)
     count(state);
 }
 BENCHMARK(BM_AtomicRoundTripFloor);
+
+#if defined(__unix__) || defined(__APPLE__)
+// The same guarantee as writeTeamFile with the least code: a new file beside the target, flushed to
+// the disk, then renamed over the target; then read back.
+void BM_DurableRoundTripFloor(benchmark::State& state)
+{
+    const Team& t = team();
+    const fs::path path = t.folder.path() / "Durable.DAT";
+    const fs::path temporary = t.folder.path() / "Durable.tmp";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        std::fwrite(t.bytes.data(), 1, t.bytes.size(), file);
+        std::fflush(file);
+        ::fsync(::fileno(file));
+        std::fclose(file);
+        fs::rename(temporary, path);
+        std::string bytes = floorRead(path);
+        benchmark::DoNotOptimize(bytes);
+    }
+    count(state);
+}
+BENCHMARK(BM_DurableRoundTripFloor);
+#endif
 
 } // namespace
 } // namespace rivlo::bench

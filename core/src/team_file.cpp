@@ -2,6 +2,7 @@
 
 #include "rivlo/core/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -128,6 +129,15 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
     bytes.reserve(total);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        // Most lines are plain ASCII without line breaks: their bytes are the same in Windows-1252.
+        if (std::all_of(line.begin(), line.end(), [](char ch) {
+                const auto b = static_cast<unsigned char>(ch);
+                return b < 0x80 && b != '\r' && b != '\n';
+            })) {
+            bytes += line;
+            bytes += "\r\n";
+            continue;
+        }
         const auto where = [&] { return "La riga " + std::to_string(i + 1) + " \"" + line + "\" contiene "; };
         if (line.find_first_of("\r\n") != std::string::npos) {
             return Result<std::string>::failure(where() + "un a capo, che il file di squadra non può contenere");
@@ -152,24 +162,32 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
                           " KB");
     }
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // A line without bytes above 0x7F is the same text in UTF-8: it is taken as it stands.
+    const auto text = [](std::string_view line, bool ascii) {
+        return ascii ? std::string(line) : fromWindows1252(line);
+    };
     std::size_t start = 0;
     std::size_t i = 0;
+    bool ascii = true;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b == '\r' || b == '\n') {
-            lines.push_back(fromWindows1252(bytes.substr(start, i - start)));
+            lines.push_back(text(bytes.substr(start, i - start), ascii));
             i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
             start = i;
+            ascii = true;
             continue;
         }
         if (isBinaryByte(b)) {
             return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) +
                               " alla riga " + std::to_string(lines.size() + 1) + ")");
         }
+        ascii = ascii && b < 0x80;
         ++i;
     }
     if (start < bytes.size()) {
-        lines.push_back(fromWindows1252(bytes.substr(start)));
+        lines.push_back(text(bytes.substr(start), ascii));
     }
     return R::success(std::move(lines));
 }
@@ -177,16 +195,26 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
 Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 {
     using R = Result<std::vector<std::string>>;
-    const std::string name = "\"" + pathText(path) + "\"";
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return R::failure("Impossibile leggere il file " + name + ": " + reason(EISDIR));
-    }
+    // The messages are made only when something failed.
+    const auto name = [&] { return "\"" + pathText(path) + "\""; };
+    const auto folderFailure = [&] {
+        return R::failure("Impossibile leggere il file " + name() + ": " + reason(EISDIR));
+    };
+    const auto isFolder = [&] {
+        std::error_code ec;
+        return std::filesystem::is_directory(path, ec);
+    };
     errno = 0;
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        return R::failure("Impossibile aprire il file " + name + ": " + reason(errno));
+        const int error = errno;
+        if (isFolder()) {
+            return folderFailure();
+        }
+        return R::failure("Impossibile aprire il file " + name() + ": " + reason(error));
     }
+    // No stream buffer: each read goes straight into `buffer`, and a team file takes one.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::string bytes;
     char buffer[16384];
     while (bytes.size() <= kMaxTeamFileBytes) {
@@ -197,11 +225,16 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
         }
     }
     if (std::ferror(file.get()) != 0) {
-        return R::failure("Impossibile leggere il file " + name + ": " + reason(errno != 0 ? errno : EIO));
+        // A folder opens like a file on some systems and fails only when read.
+        const int error = errno;
+        if (error == EISDIR || isFolder()) {
+            return folderFailure();
+        }
+        return R::failure("Impossibile leggere il file " + name() + ": " + reason(error != 0 ? error : EIO));
     }
     auto lines = decodeTeamFile(bytes);
     if (!lines) {
-        return R::failure("Il file " + name + " " + lines.error());
+        return R::failure("Il file " + name() + " " + lines.error());
     }
     return lines;
 }
@@ -213,7 +246,7 @@ Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<
     if (!bytes) {
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
-    const std::string name = "\"" + pathText(path) + "\"";
+    const auto name = [&] { return "\"" + pathText(path) + "\""; };
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 
     // Write everything into a new file beside the target, then rename it over the target: the
@@ -231,17 +264,19 @@ Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<
         }
     }
     if (!file) {
-        return R::failure("Impossibile salvare il file " + name + ": " + reason(openError != 0 ? openError : EIO));
+        return R::failure("Impossibile salvare il file " + name() + ": " + reason(openError != 0 ? openError : EIO));
     }
 
     const auto fail = [&](int error) {
         file.reset();
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return R::failure("Impossibile salvare il file " + name + ": " + reason(error != 0 ? error : EIO) +
+        return R::failure("Impossibile salvare il file " + name() + ": " + reason(error != 0 ? error : EIO) +
                           ". Il file precedente, se c'era, è rimasto com'era.");
     };
 
+    // No stream buffer: the bytes go to the file in one write, with nothing to allocate first.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     errno = 0;
     if (std::fwrite(bytes->data(), 1, bytes->size(), file.get()) != bytes->size() || std::fflush(file.get()) != 0) {
         return fail(errno);
