@@ -21,10 +21,7 @@ namespace {
 class OneFileDialogs final : public rivlo::ui::Dialogs
 {
 public:
-    explicit OneFileDialogs(QString file)
-        : m_file(std::move(file))
-    {
-    }
+    explicit OneFileDialogs(QString file) : m_file(std::move(file)) {}
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return m_file; }
 
@@ -32,7 +29,10 @@ private:
     QString m_file;
 };
 
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 void BM_OpenCompleteTeam(benchmark::State& state)
 {

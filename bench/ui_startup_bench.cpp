@@ -4,6 +4,7 @@
 // painted once (QApplication, fonts, platform, the window, the first paint); the time is the
 // process's whole life and the memory its peak resident set. Goal: frmRivlo within 1.3× of the
 // floor in both. The Ratio benchmark alternates the two, so drift of the machine hits both alike.
+// MinimalForm shows what any window with text boxes pays over the floor (fonts, text, styles).
 //
 // In-process: create, show and first paint of the window alone, inside a running application.
 
@@ -34,7 +35,10 @@ struct ProbeRun
     bool ok = false;
 };
 
-double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+double seconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 std::filesystem::path probePath()
 {
@@ -81,8 +85,19 @@ void processStartup(benchmark::State& state, const char* mode)
     state.counters["cpu_ms"] = 1000.0 * cpu / static_cast<double>(state.iterations());
 }
 
-void BM_ProcessStartup_FloorBareWidget(benchmark::State& state) { processStartup(state, "--bare"); }
-void BM_ProcessStartup_FrmRivlo(benchmark::State& state) { processStartup(state, "--window"); }
+void BM_ProcessStartup_FloorBareWidget(benchmark::State& state)
+{
+    processStartup(state, "--bare");
+}
+// For reference: one label, one text box, one combo box in the same empty window.
+void BM_ProcessStartup_MinimalForm(benchmark::State& state)
+{
+    processStartup(state, "--minimal-form");
+}
+void BM_ProcessStartup_FrmRivlo(benchmark::State& state)
+{
+    processStartup(state, "--window");
+}
 
 void BM_ProcessStartup_RatioToFloor(benchmark::State& state)
 {
@@ -116,6 +131,7 @@ void BM_ProcessStartup_RatioToFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_ProcessStartup_FloorBareWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartup_MinimalForm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartup_FrmRivlo)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartup_RatioToFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -137,8 +153,7 @@ public:
     }
 };
 
-template <class MakeWindow>
-void showUntilPainted(benchmark::State& state, MakeWindow makeWindow)
+template <class MakeWindow> void showUntilPainted(benchmark::State& state, MakeWindow makeWindow)
 {
     for (auto _ : state) {
         std::unique_ptr<QWidget> window = makeWindow();

@@ -77,11 +77,11 @@ void FrmRivloTest::startsOnApriAndTabSkipsWhatCannotTakeTheFocus()
     // At start cmdSave, cmdUpDate, cmdNext, cmdValori and listDat are disabled and the holders
     // hidden: a whole round of Tab visits the rest and comes back to cmdApri.
     const QStringList round{
-        "cmdNew",    "cmdEsci",   "cboCurv",   "cboPosit",   "cboReaz",   "cboDribbl", "cboPot",    "cboElev",
-        "cboTesta",  "cboTecn",   "cboPrec",   "cboDifesa",  "cboEquil",  "cboRes",    "cboVel",    "cboAcc",
-        "cboPass",   "cboAttacco", "txtOffset", "txtID",     "txtAbbr",   "txtIntro",  "txtSquadra", "cboOutSide",
-        "cboPiede",  "cboScarpa", "txtEta",    "cboFisico",  "txtAlt",    "cboRuolo",  "txtName",   "cboStlBar",
-        "cboColBar", "cboPelle",  "cboCapelli", "cboColCap", "cmdApri",
+        "cmdNew",    "cmdEsci",    "cboCurv",    "cboPosit",  "cboReaz",  "cboDribbl", "cboPot",     "cboElev",
+        "cboTesta",  "cboTecn",    "cboPrec",    "cboDifesa", "cboEquil", "cboRes",    "cboVel",     "cboAcc",
+        "cboPass",   "cboAttacco", "txtOffset",  "txtID",     "txtAbbr",  "txtIntro",  "txtSquadra", "cboOutSide",
+        "cboPiede",  "cboScarpa",  "txtEta",     "cboFisico", "txtAlt",   "cboRuolo",  "txtName",    "cboStlBar",
+        "cboColBar", "cboPelle",   "cboCapelli", "cboColCap", "cmdApri",
     };
     QStringList visited;
     for (qsizetype i = 0; i < round.size(); ++i) {
@@ -189,9 +189,8 @@ void FrmRivloTest::accessKeyOfADisabledButtonDoesNothing()
 
 void FrmRivloTest::accessKeysMatchTheUnderlinedLetters()
 {
-    const QList<QPair<QString, Qt::Key>> keys{{"cmdUpDate", Qt::Key_O}, {"cmdNext", Qt::Key_V},
-                                              {"cmdApri", Qt::Key_A},   {"cmdSave", Qt::Key_S},
-                                              {"cmdNew", Qt::Key_N},    {"cmdEsci", Qt::Key_E}};
+    const QList<QPair<QString, Qt::Key>> keys{{"cmdUpDate", Qt::Key_O}, {"cmdNext", Qt::Key_V}, {"cmdApri", Qt::Key_A},
+                                              {"cmdSave", Qt::Key_S},   {"cmdNew", Qt::Key_N},  {"cmdEsci", Qt::Key_E}};
     for (const auto& [button, key] : keys) {
         QCOMPARE(QKeySequence::mnemonic(h->child<QPushButton>(button)->text()), QKeySequence(Qt::ALT | key));
     }
@@ -205,9 +204,12 @@ void FrmRivloTest::digitFilter_data()
 
     for (const QString field : {"txtAlt", "txtEta"}) {
         const QByteArray f = field.toLatin1();
-        QTest::newRow(f + ": letters, signs, point, comma, space dropped") << field << "1a-.,8 x0" << "180";
-        QTest::newRow(f + ": a fourth digit does not fit") << field << "1857" << "185";
-        QTest::newRow(f + ": Backspace deletes") << field << "12\b3" << "13";
+        QTest::newRow(f + ": letters, signs, point, comma, space dropped") << field << "1a-.,8 x0"
+                                                                           << "180";
+        QTest::newRow(f + ": a fourth digit does not fit") << field << "1857"
+                                                           << "185";
+        QTest::newRow(f + ": Backspace deletes") << field << "12\b3"
+                                                 << "13";
     }
 }
 
@@ -227,8 +229,8 @@ void FrmRivloTest::digitFilter()
         }
     }
     QCOMPARE(box->text(), shown);
-    QCOMPARE(QString::fromStdString(rivlo::editing::textOf(h->window->model(), *rivlo::editing::controlByName(
-                                                                                     field.toStdString()))),
+    QCOMPARE(QString::fromStdString(
+                 rivlo::editing::textOf(h->window->model(), *rivlo::editing::controlByName(field.toStdString()))),
              shown);
 }
 
@@ -262,11 +264,16 @@ void FrmRivloTest::typedComboTextIsNoChoice_data()
     QTest::addColumn<QString>("combo");
     QTest::addColumn<QString>("typed");
 
-    QTest::newRow("an item's text typed in full") << "cboCapelli" << "B2";
-    QTest::newRow("a prefix of an item") << "cboCapelli" << "B";
-    QTest::newRow("small letters stay small") << "cboRuolo" << "terzino";
-    QTest::newRow("no stays no") << "cboOutSide" << "no";
-    QTest::newRow("beard style typed") << "cboStlBar" << "A";
+    QTest::newRow("an item's text typed in full") << "cboCapelli"
+                                                  << "B2";
+    QTest::newRow("a prefix of an item") << "cboCapelli"
+                                         << "B";
+    QTest::newRow("small letters stay small") << "cboRuolo"
+                                              << "terzino";
+    QTest::newRow("no stays no") << "cboOutSide"
+                                 << "no";
+    QTest::newRow("beard style typed") << "cboStlBar"
+                                       << "A";
 }
 
 void FrmRivloTest::typedComboTextIsNoChoice()
@@ -317,6 +324,7 @@ void FrmRivloTest::choosingAnItemShowsItsPicture()
     style->showPopup();
     QAbstractItemView* view = style->view();
     QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QCOMPARE(view->font().pointSizeF(), 6.75); // the list in the combo box's own font
     const QRect item = view->visualRect(view->model()->index(1, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
     QTRY_COMPARE(style->currentText(), QStringLiteral("B"));
@@ -397,19 +405,32 @@ void FrmRivloTest::geometry_data()
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("place");
 
-    QTest::newRow("Frame4") << "Frame4" << "frmRivlo" << pixelsOfTwips(120, 0, 11775, 4095);
-    QTest::newRow("Frame1") << "Frame1" << "frmRivlo" << pixelsOfTwips(360, 7680, 5415, 855);
-    QTest::newRow("cmdNext") << "cmdNext" << "Frame4" << pixelsOfTwips(1440, 360, 1215, 495);
-    QTest::newRow("txtIntro") << "txtIntro" << "Frame4" << pixelsOfTwips(8160, 600, 3375, 285);
-    QTest::newRow("cboFisico") << "cboFisico" << "Frame4" << pixelsOfTwips(9240, 1320, 1455, 315);
-    QTest::newRow("imgScarpa") << "imgScarpa" << "Frame4" << pixelsOfTwips(5760, 2640, 1095, 1410);
-    QTest::newRow("cmdValori") << "cmdValori" << "Frame4" << pixelsOfTwips(10800, 1800, 855, 615);
-    QTest::newRow("pbTec") << "pbTec" << "fraValori" << pixelsOfTwips(1320, 1260, 2175, 135);
-    QTest::newRow("lblPcDif") << "lblPcDif" << "fraValori" << pixelsOfTwips(3600, 720, 615, 255);
-    QTest::newRow("Label28 Reazione") << "Label28" << "Frame2" << pixelsOfTwips(4080, 2760, 1215, 255);
-    QTest::newRow("cboReaz") << "cboReaz" << "Frame2" << pixelsOfTwips(4380, 3120, 615, 300);
-    QTest::newRow("listDat") << "listDat" << "Frame3" << pixelsOfTwips(240, 240, 5295, 3450);
-    QTest::newRow("cmdEsci") << "cmdEsci" << "Frame1" << pixelsOfTwips(4080, 240, 1215, 495);
+    QTest::newRow("Frame4") << "Frame4"
+                            << "frmRivlo" << pixelsOfTwips(120, 0, 11775, 4095);
+    QTest::newRow("Frame1") << "Frame1"
+                            << "frmRivlo" << pixelsOfTwips(360, 7680, 5415, 855);
+    QTest::newRow("cmdNext") << "cmdNext"
+                             << "Frame4" << pixelsOfTwips(1440, 360, 1215, 495);
+    QTest::newRow("txtIntro") << "txtIntro"
+                              << "Frame4" << pixelsOfTwips(8160, 600, 3375, 285);
+    QTest::newRow("cboFisico") << "cboFisico"
+                               << "Frame4" << pixelsOfTwips(9240, 1320, 1455, 315);
+    QTest::newRow("imgScarpa") << "imgScarpa"
+                               << "Frame4" << pixelsOfTwips(5760, 2640, 1095, 1410);
+    QTest::newRow("cmdValori") << "cmdValori"
+                               << "Frame4" << pixelsOfTwips(10800, 1800, 855, 615);
+    QTest::newRow("pbTec") << "pbTec"
+                           << "fraValori" << pixelsOfTwips(1320, 1260, 2175, 135);
+    QTest::newRow("lblPcDif") << "lblPcDif"
+                              << "fraValori" << pixelsOfTwips(3600, 720, 615, 255);
+    QTest::newRow("Label28 Reazione") << "Label28"
+                                      << "Frame2" << pixelsOfTwips(4080, 2760, 1215, 255);
+    QTest::newRow("cboReaz") << "cboReaz"
+                             << "Frame2" << pixelsOfTwips(4380, 3120, 615, 300);
+    QTest::newRow("listDat") << "listDat"
+                             << "Frame3" << pixelsOfTwips(240, 240, 5295, 3450);
+    QTest::newRow("cmdEsci") << "cmdEsci"
+                             << "Frame1" << pixelsOfTwips(4080, 240, 1215, 495);
 }
 
 void FrmRivloTest::geometry()

@@ -38,8 +38,7 @@ public:
     // What the file-open dialog answers, first call first; nullopt (or none left) cancels.
     std::deque<std::optional<QString>> fileAnswers;
 
-    void showMessage(QWidget* /*parent*/, const QString& title, const QString& text,
-                     editing::MessageIcon icon) override
+    void showMessage(QWidget* /*parent*/, const QString& title, const QString& text, editing::MessageIcon icon) override
     {
         messages.push_back({title, text, icon});
         events.push_back(QStringLiteral("message: ") + text);
@@ -72,11 +71,7 @@ struct WindowHarness
         return QTest::qWaitForWindowActive(window.get());
     }
 
-    template <class T = QWidget>
-    T* child(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    template <class T = QWidget> T* child(const QString& name) const { return window->findChild<T*>(name); }
 
     static QString focusName()
     {

@@ -24,25 +24,29 @@ struct TypedField
 
 struct ExamplePlayer
 {
-    QString typedName;    // as the user types it
-    QString shownName;    // as the name rule leaves it
+    QString typedName;        // as the user types it
+    QString shownName;        // as the name rule leaves it
     QList<TypedField> fields; // every other field the user fills, in the order typed
-    QString numbers;      // the three numbers of its line
+    QString numbers;          // the three numbers of its line
 };
 
 inline QList<TypedField> workedExampleFields(const QString& outOfRole)
 {
     return {
-        {"cboStlBar", "B"},        {"cboColBar", "D"},       {"cboPelle", "B - Giallo"},
-        {"cboCapelli", "J1"},      {"cboColCap", "C"},       {"cboCurv", "19"},
-        {"cboPosit", "12"},        {"cboReaz", "18"},        {"cboDribbl", "17"},
-        {"cboPot", "15"},          {"cboElev", "14"},        {"cboTesta", "13"},
-        {"cboTecn", "16"},         {"cboPrec", "19"},        {"cboDifesa", "12"},
-        {"cboEquil", "18"},        {"cboRes", "13"},         {"cboVel", "17"},
-        {"cboAcc", "14"},          {"cboPass", "16"},        {"cboAttacco", "15"},
-        {"cboOutSide", outOfRole}, {"cboPiede", "Sinistro"}, {"cboScarpa", "B"},
-        {"txtEta", "24"},          {"cboFisico", "D 70÷75 Kg"}, {"txtAlt", "178"},
-        {"cboRuolo", "Centrocampista Laterale"},
+        {"cboStlBar", "B"},         {"cboColBar", "D"},
+        {"cboPelle", "B - Giallo"}, {"cboCapelli", "J1"},
+        {"cboColCap", "C"},         {"cboCurv", "19"},
+        {"cboPosit", "12"},         {"cboReaz", "18"},
+        {"cboDribbl", "17"},        {"cboPot", "15"},
+        {"cboElev", "14"},          {"cboTesta", "13"},
+        {"cboTecn", "16"},          {"cboPrec", "19"},
+        {"cboDifesa", "12"},        {"cboEquil", "18"},
+        {"cboRes", "13"},           {"cboVel", "17"},
+        {"cboAcc", "14"},           {"cboPass", "16"},
+        {"cboAttacco", "15"},       {"cboOutSide", outOfRole},
+        {"cboPiede", "Sinistro"},   {"cboScarpa", "B"},
+        {"txtEta", "24"},           {"cboFisico", "D 70÷75 Kg"},
+        {"txtAlt", "178"},          {"cboRuolo", "Centrocampista Laterale"},
     };
 }
 
@@ -53,12 +57,29 @@ inline const QString kWorkedExampleSiNumbers = QStringLiteral("-2115623564,17922
 inline QList<ExamplePlayer> exampleTeam()
 {
     const QList<QPair<QString, QString>> names{
-        {"ugo tenni", "Ugo Tenni"}, {"ROSSI", "Rossi"},         {"mazzè", "Mazzè"},     {"de la rosa", "De La rosa"},
-        {"bianchi", "Bianchi"},     {"verdi", "Verdi"},         {"neri", "Neri"},       {"gialli", "Gialli"},
-        {"conti", "Conti"},         {"galli", "Galli"},         {"ricci", "Ricci"},     {"costa", "Costa"},
-        {"greco", "Greco"},         {"bruno", "Bruno"},         {"rizzo", "Rizzo"},     {"fabbri", "Fabbri"},
-        {"moretti", "Moretti"},     {"barbieri", "Barbieri"},   {"lombardi", "Lombardi"}, {"marini", "Marini"},
-        {"leone", "Leone"},         {"serra", "Serra"},         {"", ""},
+        {"ugo tenni", "Ugo Tenni"},
+        {"ROSSI", "Rossi"},
+        {"mazzè", "Mazzè"},
+        {"de la rosa", "De La rosa"},
+        {"bianchi", "Bianchi"},
+        {"verdi", "Verdi"},
+        {"neri", "Neri"},
+        {"gialli", "Gialli"},
+        {"conti", "Conti"},
+        {"galli", "Galli"},
+        {"ricci", "Ricci"},
+        {"costa", "Costa"},
+        {"greco", "Greco"},
+        {"bruno", "Bruno"},
+        {"rizzo", "Rizzo"},
+        {"fabbri", "Fabbri"},
+        {"moretti", "Moretti"},
+        {"barbieri", "Barbieri"},
+        {"lombardi", "Lombardi"},
+        {"marini", "Marini"},
+        {"leone", "Leone"},
+        {"serra", "Serra"},
+        {"", ""},
     };
     QList<ExamplePlayer> team;
     for (qsizetype i = 0; i < names.size(); ++i) {

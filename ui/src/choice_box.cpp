@@ -1,14 +1,15 @@
 #include "choice_box.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 
 namespace rivlo::ui {
 
-ChoiceBox::ChoiceBox(QWidget* parent)
-    : QComboBox(parent)
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent)
 {
     // An edit box that comes with a completer of its own spares the combo box building the
     // case-insensitive default one, which would only be thrown away: there is no completion.
@@ -36,6 +37,27 @@ void ChoiceBox::showText(const QString& text)
     if (currentText() != text) {
         setEditText(text);
     }
+}
+
+void ChoiceBox::showPopup()
+{
+    if (!m_listBuilt) {
+        m_listBuilt = true;
+        view()->window()->setFont(font());
+    }
+    QComboBox::showPopup();
+}
+
+void ChoiceBox::changeEvent(QEvent* event)
+{
+    // A combo box builds its drop-down list whenever its font changes, to pass the font on. Until
+    // the list is first opened there is nothing to pass it to (showPopup does), and building the
+    // lists of all the window's combo boxes would only slow its start.
+    if (event->type() == QEvent::FontChange && !m_listBuilt) {
+        QWidget::changeEvent(event); // NOLINT(bugprone-parent-virtual-call)
+        return;
+    }
+    QComboBox::changeEvent(event);
 }
 
 void ChoiceBox::focusOutEvent(QFocusEvent* event)

@@ -19,17 +19,22 @@ public:
     // alone. Emits nothing of its own; the caller blocks the change signals.
     void showText(const QString& text);
 
+    void showPopup() override;
+
 signals:
     // The user chose the item at `index` from the list.
     void itemChosen(int index);
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Set while the focus leaves: Qt then matches the typed text against the items and reports
     // an activation, which is typing, not a choice.
     bool m_leaving = false;
+    // Whether the drop-down list has been built (on first opening).
+    bool m_listBuilt = false;
 };
 
 } // namespace rivlo::ui

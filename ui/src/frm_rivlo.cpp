@@ -49,7 +49,10 @@ constexpr qreal kCounterFontSize = 15.75;
 // The team-value bars run from 12 to 20 in hundredths, since a progress bar holds whole numbers.
 constexpr int kBarScale = 100;
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 QFont verdana(qreal points, bool bold = false, bool italic = false)
 {
@@ -82,7 +85,10 @@ bool isCaptionLabel(const ControlLayout& row)
            row.name != "Label34" && row.name != "lblPos";
 }
 
-bool isPercentLabel(std::string_view name) { return name.starts_with("lblPc"); }
+bool isPercentLabel(std::string_view name)
+{
+    return name.starts_with("lblPc");
+}
 
 // Colours, fonts and alignment of one control.
 void applyLook(const ControlLayout& row, QWidget* widget)
@@ -90,8 +96,8 @@ void applyLook(const ControlLayout& row, QWidget* widget)
     const std::string_view name = row.name;
     switch (row.kind) {
     case ControlKind::TextBox: {
-        static constexpr std::array<std::string_view, 7> kCyanBoxes{"txtName",  "txtEta",   "txtNum", "txtSquadra",
-                                                                     "txtIntro", "txtAbbr", "txtID"};
+        static constexpr std::array<std::string_view, 7> kCyanBoxes{"txtName",  "txtEta",  "txtNum", "txtSquadra",
+                                                                    "txtIntro", "txtAbbr", "txtID"};
         static constexpr std::array<std::string_view, 5> kCentred{"txtNum", "txtAlt", "txtEta", "txtAbbr", "txtID"};
         if (std::ranges::find(kCyanBoxes, name) != kCyanBoxes.end()) {
             setColours(widget, QPalette::Base, kPaleCyan, QPalette::Text, kNavy);
@@ -263,9 +269,15 @@ bool digitsOnly(const QString& text)
     return std::ranges::all_of(text.toUcs4(), [](char32_t c) { return editing::digitFilterPasses(c); });
 }
 
-std::filesystem::path toPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
-QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.native().c_str()); }
+QString fromPath(const std::filesystem::path& path)
+{
+    return QFile::decodeName(path.native().c_str());
+}
 
 } // namespace
 
@@ -275,10 +287,7 @@ QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(p
 class FrmRivlo::Port final : public editing::WindowPort
 {
 public:
-    explicit Port(FrmRivlo& window)
-        : m_window(window)
-    {
-    }
+    explicit Port(FrmRivlo& window) : m_window(window) {}
 
     void showMessage(std::string_view text, editing::MessageIcon icon) override
     {
@@ -399,8 +408,8 @@ void FrmRivlo::buildControls()
         }
         }
         widget->setObjectName(qs(row.name));
-        widget->setGeometry(twipsToPixels(row.place.left), twipsToPixels(row.place.top),
-                            twipsToPixels(row.place.width), twipsToPixels(row.place.height));
+        widget->setGeometry(twipsToPixels(row.place.left), twipsToPixels(row.place.top), twipsToPixels(row.place.width),
+                            twipsToPixels(row.place.height));
         const bool named = !row.caption.empty() && row.name != "lblPos";
         widget->setAccessibleName(named ? caption.trimmed().remove(QLatin1Char('&')) : qs(row.name));
         applyLook(row, widget);
@@ -613,7 +622,10 @@ bool FrmRivlo::filterKey(QWidget* control, QKeyEvent* event)
     return false;
 }
 
-QWidget* FrmRivlo::widgetOf(Control control) const { return m_controls.at(static_cast<std::size_t>(control)); }
+QWidget* FrmRivlo::widgetOf(Control control) const
+{
+    return m_controls.at(static_cast<std::size_t>(control));
+}
 
 void FrmRivlo::renderStates()
 {

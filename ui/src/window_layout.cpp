@@ -13,7 +13,10 @@ namespace {
 using F = core::PlayerField;
 using K = ControlKind;
 
-std::string_view captionOf(F field) { return core::fieldInfo(field).caption; }
+std::string_view captionOf(F field)
+{
+    return core::fieldInfo(field).caption;
+}
 
 // A label captioning a player field, and the field's control below it.
 struct FieldPair
@@ -175,12 +178,12 @@ std::vector<ControlLayout> buildLayout()
 }
 
 constexpr std::array<std::string_view, 46> kFocusOrder{
-    "cmdApri",   "cmdNew",     "cmdEsci",   "cmdSave",   "cboCurv",   "cboPosit",   "cboReaz",  "cboDribbl",
-    "cboPot",    "cboElev",    "cboTesta",  "cboTecn",   "cboPrec",   "cboDifesa",  "cboEquil", "cboRes",
-    "cboVel",    "cboAcc",     "cboPass",   "cboAttacco", "txtOffset", "listDat",   "Text3",    "Text2",
-    "Text1",     "txtID",      "txtAbbr",   "txtIntro",  "txtSquadra", "cmdUpDate", "cmdNext",  "cboOutSide",
-    "cboPiede",  "cboScarpa",  "txtEta",    "cboFisico", "txtAlt",    "txtNum",     "cboRuolo", "txtName",
-    "cboStlBar", "cboColBar",  "cboPelle",  "cboCapelli", "cboColCap", "cmdValori",
+    "cmdApri",   "cmdNew",    "cmdEsci",  "cmdSave",    "cboCurv",    "cboPosit",  "cboReaz",  "cboDribbl",
+    "cboPot",    "cboElev",   "cboTesta", "cboTecn",    "cboPrec",    "cboDifesa", "cboEquil", "cboRes",
+    "cboVel",    "cboAcc",    "cboPass",  "cboAttacco", "txtOffset",  "listDat",   "Text3",    "Text2",
+    "Text1",     "txtID",     "txtAbbr",  "txtIntro",   "txtSquadra", "cmdUpDate", "cmdNext",  "cboOutSide",
+    "cboPiede",  "cboScarpa", "txtEta",   "cboFisico",  "txtAlt",     "txtNum",    "cboRuolo", "txtName",
+    "cboStlBar", "cboColBar", "cboPelle", "cboCapelli", "cboColCap",  "cmdValori",
 };
 
 constexpr std::array<AccessKey, 6> kAccessKeys{{
@@ -203,12 +206,19 @@ std::span<const ControlLayout> windowLayout()
 const ControlLayout* layoutOf(std::string_view name)
 {
     const auto rows = windowLayout();
-    const auto it = std::find_if(rows.begin(), rows.end(), [name](const ControlLayout& row) { return row.name == name; });
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [name](const ControlLayout& row) { return row.name == name; });
     return it == rows.end() ? nullptr : &*it;
 }
 
-std::span<const std::string_view> focusOrder() { return kFocusOrder; }
+std::span<const std::string_view> focusOrder()
+{
+    return kFocusOrder;
+}
 
-std::span<const AccessKey> accessKeys() { return kAccessKeys; }
+std::span<const AccessKey> accessKeys()
+{
+    return kAccessKeys;
+}
 
 } // namespace rivlo::ui

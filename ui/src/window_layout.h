@@ -66,6 +66,9 @@ struct AccessKey
 std::span<const AccessKey> accessKeys();
 
 // Pixels at 96 dpi; the window scales as a whole on other screens.
-constexpr int twipsToPixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
 } // namespace rivlo::ui

@@ -19,13 +19,11 @@ public:
     virtual ~Dialogs() = default;
 
     // A modal message box over `parent` with an OK button only; returns when it is closed.
-    virtual void showMessage(QWidget* parent, const QString& title, const QString& text,
-                             editing::MessageIcon icon) = 0;
+    virtual void showMessage(QWidget* parent, const QString& title, const QString& text, editing::MessageIcon icon) = 0;
 
     // The modal file-open dialog starting in `folder` and offering the files matching `filter`
     // ("*.DAT"). The chosen file, or nullopt on cancel.
-    virtual std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& folder,
-                                                    const QString& filter) = 0;
+    virtual std::optional<QString> chooseFileToOpen(QWidget* parent, const QString& folder, const QString& filter) = 0;
 
 protected:
     Dialogs() = default;
