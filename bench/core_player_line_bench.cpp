@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -21,9 +22,11 @@ using namespace rivlo::core;
 
 // A power of two, large enough to defeat the branch predictor, small enough to stay in cache.
 constexpr std::size_t kPlayerCount = 1024;
-// Players whose records are copied with the clock stopped, then moved into the encoder: few enough
-// that the copies are still in the cache.
-constexpr std::size_t kBatch = 64;
+// Players whose records are copied outside the measured time, then moved into the encoder: few
+// enough that the copies are still in the cache.
+constexpr std::size_t kBatch = 256;
+
+using Clock = std::chrono::steady_clock;
 
 struct Set
 {
@@ -51,26 +54,26 @@ const Set& playerSet()
 }
 
 // The window fills a fresh record from its boxes and hands it over: the texts are moved in. The
-// copies are made with the clock stopped, a batch at a time.
+// copies are made a batch at a time, outside the measured time (the Time column; CPU includes them).
 void BM_EncodePlayer(benchmark::State& state)
 {
     const Set& s = playerSet();
     std::vector<PlayerFields> batch(kBatch);
     std::size_t first = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::copy_n(s.players.begin() + static_cast<std::ptrdiff_t>(first), kBatch, batch.begin());
-        state.ResumeTiming();
+        const auto start = Clock::now();
         for (std::size_t i = 0; i < kBatch; ++i) {
             const std::size_t k = first + i;
             EncodeResult r = EncodePlayer(s.counters[k], std::move(batch[i]));
             benchmark::DoNotOptimize(r);
         }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         first = (first + kBatch) % kPlayerCount;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
-BENCHMARK(BM_EncodePlayer);
+BENCHMARK(BM_EncodePlayer)->UseManualTime();
 
 // The same with the 30 texts copied in on every call, for a caller that keeps its record.
 void BM_EncodePlayerCopyingFields(benchmark::State& state)
@@ -134,9 +137,8 @@ void BM_EncodeFloor(benchmark::State& state)
     std::vector<PlayerFields> batch(kBatch);
     std::size_t first = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::copy_n(s.players.begin() + static_cast<std::ptrdiff_t>(first), kBatch, batch.begin());
-        state.ResumeTiming();
+        const auto start = Clock::now();
         for (std::size_t i = 0; i < kBatch; ++i) {
             const std::size_t k = first + i;
             EncodeResult r{std::move(batch[i]), {}, s.encoded[k].numbers, std::nullopt};
@@ -153,11 +155,12 @@ void BM_EncodeFloor(benchmark::State& state)
             r.line += r.fields.txtName;
             benchmark::DoNotOptimize(r);
         }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         first = (first + kBatch) % kPlayerCount;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
-BENCHMARK(BM_EncodeFloor);
+BENCHMARK(BM_EncodeFloor)->UseManualTime();
 
 void BM_CutPlayerLine(benchmark::State& state)
 {
