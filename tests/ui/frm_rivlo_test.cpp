@@ -55,6 +55,7 @@ private slots:
     void typedComboTextIsNoChoice_data();
     void typedComboTextIsNoChoice();
     void choosingAnItemShowsItsPicture();
+    void selectingARosterLineShowsIt();
     void focusLostOnlyWhenAnotherControlTakesIt();
     void emptyHeightAndAgeTakeTheirDefaultsSilently();
     void geometry_data();
@@ -339,6 +340,49 @@ void FrmRivloTest::choosingAnItemShowsItsPicture()
     h->press(Qt::Key_Up); // back to "A": no beard empties the colour picture
     QCOMPARE(h->window->model().pictures.imgStBar, std::string("AA"));
     QCOMPARE(h->window->model().pictures.imgColBar, std::string());
+}
+
+void FrmRivloTest::selectingARosterLineShowsIt()
+{
+    const auto file = h->programFolder / "Tigri.DAT";
+    rivlo::testing::writeBytes(file, rivlo::testing::teamFileBytes(rivlo::testing::exampleTeamLines(23)));
+    h->dialogs.fileAnswers.push_back(QString::fromStdString(file.string()));
+    h->press(Qt::Key_A, Qt::AltModifier);
+
+    auto* list = h->child<QListWidget>("listDat");
+    auto* name = h->child<QLineEdit>("txtName");
+    auto* counter = h->child<QLabel>("lblPos");
+    const auto clickRow = [list](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+
+    // A click on player 2's line.
+    clickRow(6);
+    QCOMPARE(counter->text(), QStringLiteral("2"));
+    QCOMPARE(name->text(), QStringLiteral("Rossi"));
+    QCOMPARE(h->child<QLineEdit>("txtOffset")->text(), list->item(6)->text());
+
+    // The arrow keys select too.
+    QCOMPARE(h->focusName(), QStringLiteral("listDat"));
+    h->press(Qt::Key_Down);
+    QCOMPARE(counter->text(), QStringLiteral("3"));
+    QCOMPARE(name->text(), QStringLiteral("Mazzè"));
+    QCOMPARE(h->child<QComboBox>("cboRuolo")->currentText(), QStringLiteral("Centrocampista Laterale"));
+    QCOMPARE(h->window->model().pictures.imgStile, std::string("J1"));
+    QVERIFY(!h->child<QLabel>("imgStile")->pixmap().isNull());
+
+    // A click on the line already selected shows it again, over what was typed since.
+    name->setFocus();
+    name->selectAll();
+    h->type("xyz");
+    clickRow(7);
+    QCOMPARE(name->text(), QStringLiteral("Mazzè"));
+
+    // A header line only shows its text.
+    clickRow(3);
+    QCOMPARE(h->child<QLineEdit>("txtOffset")->text(), QStringLiteral("longname=Tigri"));
+    QCOMPARE(counter->text(), QStringLiteral("3"));
+    QVERIFY(h->dialogs.events.size() == 1); // only the file dialog: no message
 }
 
 void FrmRivloTest::focusLostOnlyWhenAnotherControlTakesIt()
