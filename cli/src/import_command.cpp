@@ -82,29 +82,11 @@ bool isRating(const PlayerFieldInfo& info)
     return info.items.data() == core::codes::kRatings.data();
 }
 
-// The first control character of a UTF-8 text (U+0000–U+001F, U+007F–U+009F), if any.
-std::optional<char32_t> firstControlCharacter(std::string_view utf8)
-{
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x20 || b == 0x7F) {
-            return b;
-        }
-        if (b == 0xC2 && i + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return next;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 // Why a text cannot stand in the team file as it is: a control character or a character
 // Windows-1252 cannot hold. Empty when it can.
 std::string characterProblem(std::string_view what, std::string_view text)
 {
-    if (const auto c = firstControlCharacter(text)) {
+    if (const auto c = core::firstControlCharacter(text)) {
         return std::string(what) + " " + quote(text) + " contiene il carattere di controllo " +
                core::describeCharacter(*c) + ", che la finestra non può mostrare";
     }

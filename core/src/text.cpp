@@ -255,4 +255,22 @@ std::string toLowerWindows1252(std::string_view utf8)
     });
 }
 
+std::optional<char32_t> firstControlCharacter(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x20 || b == 0x7F) {
+            return b;
+        }
+        // U+0080–U+009F are the two bytes C2 80 … C2 9F in UTF-8.
+        if (b == 0xC2 && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                return next;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace rivlo::core

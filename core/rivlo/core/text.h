@@ -40,4 +40,8 @@ std::optional<std::string_view> dropCharacters(std::string_view utf8, std::size_
 std::string toUpperWindows1252(std::string_view utf8);
 std::string toLowerWindows1252(std::string_view utf8);
 
+// The first control character of a UTF-8 text (U+0000–U+001F, U+007F–U+009F), if any: a character
+// a text box cannot show.
+std::optional<char32_t> firstControlCharacter(std::string_view utf8);
+
 } // namespace rivlo::core
