@@ -35,8 +35,7 @@ public:
     QStringList events;
     std::vector<Message> messages;
     std::vector<OpenRequest> openRequests;
-    // What the file-open dialog answers, first call first; nullopt (or none left) cancels.
-    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<QString> fileAnswers; // the files chosen, in turn; none left: the dialog is cancelled
 
     void showMessage(QWidget* /*parent*/, const QString& title, const QString& text, editing::MessageIcon icon) override
     {
@@ -51,7 +50,7 @@ public:
         if (fileAnswers.empty()) {
             return std::nullopt;
         }
-        auto answer = fileAnswers.front();
+        QString answer = fileAnswers.front();
         fileAnswers.pop_front();
         return answer;
     }
