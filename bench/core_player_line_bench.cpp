@@ -1,6 +1,6 @@
 // Encoding and decoding one player line, each beside its floor: the least work any implementation
-// of the same interface must do (copying the 30 texts in and printing three numbers out; reading
-// three numbers and filling 30 texts).
+// of the same interface must do (printing three numbers into a line; reading three numbers and
+// filling 30 texts).
 
 #include "core_players.h"
 #include "rivlo/core/player_line.h"
@@ -22,7 +22,7 @@ using namespace rivlo::core;
 
 // A power of two, large enough to defeat the branch predictor, small enough to stay in cache.
 constexpr std::size_t kPlayerCount = 1024;
-// Players whose records are copied outside the measured time, then moved into the encoder: few
+// Players whose records are copied outside the measured time, then given their defaults: few
 // enough that the copies are still in the cache.
 constexpr std::size_t kBatch = 256;
 
@@ -33,6 +33,7 @@ struct Set
     std::vector<std::string> counters;
     std::vector<PlayerFields> players;
     std::vector<EncodeResult> encoded;
+    std::vector<PlayerFields> shown; // the players' texts with the defaults filled in
 };
 
 const Set& playerSet()
@@ -47,36 +48,16 @@ const Set& playerSet()
                 throw std::logic_error("benchmark player " + std::to_string(k) + ": " +
                                        s.encoded.back().error->message);
             }
+            s.shown.push_back(s.players[k]);
+            applyDefaults(s.shown.back(), s.encoded.back().defaulted);
         }
         return s;
     }();
     return set;
 }
 
-// The window fills a fresh record from its boxes and hands it over: the texts are moved in. The
-// copies are made a batch at a time, outside the measured time (the Time column; CPU includes them).
+// The window hands over the record it holds; the encoder reads it in place.
 void BM_EncodePlayer(benchmark::State& state)
-{
-    const Set& s = playerSet();
-    std::vector<PlayerFields> batch(kBatch);
-    std::size_t first = 0;
-    for (auto _ : state) {
-        std::copy_n(s.players.begin() + static_cast<std::ptrdiff_t>(first), kBatch, batch.begin());
-        const auto start = Clock::now();
-        for (std::size_t i = 0; i < kBatch; ++i) {
-            const std::size_t k = first + i;
-            EncodeResult r = EncodePlayer(s.counters[k], std::move(batch[i]));
-            benchmark::DoNotOptimize(r);
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        first = (first + kBatch) % kPlayerCount;
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
-}
-BENCHMARK(BM_EncodePlayer)->UseManualTime();
-
-// The same with the 30 texts copied in on every call, for a caller that keeps its record.
-void BM_EncodePlayerCopyingFields(benchmark::State& state)
 {
     const Set& s = playerSet();
     std::size_t k = 0;
@@ -87,51 +68,12 @@ void BM_EncodePlayerCopyingFields(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_EncodePlayerCopyingFields);
+BENCHMARK(BM_EncodePlayer);
 
-void BM_FormatPlayerLine(benchmark::State& state)
-{
-    const Set& s = playerSet();
-    std::size_t k = 0;
-    for (auto _ : state) {
-        std::string line = formatPlayerLine(s.counters[k], s.encoded[k].numbers, s.encoded[k].fields.txtName);
-        benchmark::DoNotOptimize(line);
-        k = (k + 1) % kPlayerCount;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FormatPlayerLine);
-
-// Floor of encoding with the texts copied in: copy the 30 texts and print three numbers known in
-// advance into a line, without reading a single field.
-void BM_EncodeFloorCopyingFields(benchmark::State& state)
-{
-    const Set& s = playerSet();
-    std::size_t k = 0;
-    for (auto _ : state) {
-        PlayerFields copy = s.players[k];
-        benchmark::DoNotOptimize(copy);
-        const PlayerNumbers n = s.encoded[k].numbers;
-        char buffer[48];
-        char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
-        *end++ = ',';
-        end = std::to_chars(end, end + 12, n.second).ptr;
-        *end++ = ',';
-        end = std::to_chars(end, end + 12, n.third).ptr;
-        *end++ = ',';
-        std::string line = "p" + s.counters[k] + "=";
-        line.append(buffer, end);
-        line += copy.txtName;
-        benchmark::DoNotOptimize(line);
-        k = (k + 1) % kPlayerCount;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_EncodeFloorCopyingFields);
-
-// Floor of encoding with the texts moved in: take the record over and print three numbers known in
-// advance into a line, without reading a single field.
-void BM_EncodeFloor(benchmark::State& state)
+// What adding a player to the roster takes: encode, then write the defaults into the window's
+// record. The records are copied a batch at a time, outside the measured time (the Time column;
+// CPU includes them).
+void BM_EncodePlayerApplyingDefaults(benchmark::State& state)
 {
     const Set& s = playerSet();
     std::vector<PlayerFields> batch(kBatch);
@@ -141,26 +83,56 @@ void BM_EncodeFloor(benchmark::State& state)
         const auto start = Clock::now();
         for (std::size_t i = 0; i < kBatch; ++i) {
             const std::size_t k = first + i;
-            EncodeResult r{std::move(batch[i]), {}, s.encoded[k].numbers, std::nullopt};
-            const PlayerNumbers n = r.numbers;
-            char buffer[48];
-            char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
-            *end++ = ',';
-            end = std::to_chars(end, end + 12, n.second).ptr;
-            *end++ = ',';
-            end = std::to_chars(end, end + 12, n.third).ptr;
-            *end++ = ',';
-            r.line = "p" + s.counters[k] + "=";
-            r.line.append(buffer, end);
-            r.line += r.fields.txtName;
+            EncodeResult r = EncodePlayer(s.counters[k], batch[i]);
+            applyDefaults(batch[i], r.defaulted);
             benchmark::DoNotOptimize(r);
+            benchmark::DoNotOptimize(batch[i]);
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         first = (first + kBatch) % kPlayerCount;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kBatch));
 }
-BENCHMARK(BM_EncodeFloor)->UseManualTime();
+BENCHMARK(BM_EncodePlayerApplyingDefaults)->UseManualTime();
+
+void BM_FormatPlayerLine(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        std::string line = formatPlayerLine(s.counters[k], s.encoded[k].numbers, s.players[k].txtName);
+        benchmark::DoNotOptimize(line);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FormatPlayerLine);
+
+// Floor of encoding: print three numbers known in advance into a line, without reading a single
+// field.
+void BM_EncodeFloor(benchmark::State& state)
+{
+    const Set& s = playerSet();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        EncodeResult r{{}, s.encoded[k].numbers, s.encoded[k].defaulted, std::nullopt};
+        const PlayerNumbers n = r.numbers;
+        char buffer[48];
+        char* end = std::to_chars(buffer, buffer + 12, n.first).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 12, n.second).ptr;
+        *end++ = ',';
+        end = std::to_chars(end, end + 12, n.third).ptr;
+        *end++ = ',';
+        r.line = "p" + s.counters[k] + "=";
+        r.line.append(buffer, end);
+        r.line += s.players[k].txtName;
+        benchmark::DoNotOptimize(r);
+        k = (k + 1) % kPlayerCount;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodeFloor);
 
 void BM_CutPlayerLine(benchmark::State& state)
 {
@@ -208,7 +180,7 @@ void BM_DecodeFloor(benchmark::State& state)
             at = comma + 1;
         }
         benchmark::DoNotOptimize(n);
-        PlayerFields fields = s.encoded[(k + 1) % kPlayerCount].fields;
+        PlayerFields fields = s.shown[(k + 1) % kPlayerCount];
         fields.txtName = line.substr(at, kNameLength);
         benchmark::DoNotOptimize(fields);
         k = (k + 1) % kPlayerCount;

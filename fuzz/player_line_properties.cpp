@@ -65,7 +65,7 @@ void checkDecodeRoundTrip(std::string_view number, PlayerNumbers numbers, std::s
 
     const EncodeResult encoded = EncodePlayer(number, decoded.fields);
     RIVLO_FUZZ_REQUIRE(!encoded.error);
-    RIVLO_FUZZ_REQUIRE(encoded.fields == decoded.fields);
+    RIVLO_FUZZ_REQUIRE(encoded.defaulted.empty()); // decoding leaves no field empty
 
     DecodedPlayer again = DecodePlayer(encoded.numbers);
     again.fields.txtName = decoded.fields.txtName;
@@ -157,20 +157,30 @@ void checkEncode(std::string_view input, char separator)
         return;
     }
     RIVLO_FUZZ_REQUIRE(!encoded.line.empty());
+    // The texts the encoder read: an empty field is read as its default, and only then.
+    PlayerFields packedFields = fields;
+    applyDefaults(packedFields, encoded.defaulted);
+    for (const auto& info : playerFieldTable()) {
+        const bool defaulted = encoded.defaulted.contains(info.field);
+        RIVLO_FUZZ_REQUIRE(defaulted == ((fields.*info.text).empty() && !defaultText(info.field).empty()));
+    }
     // The counter is the player's number; one holding "=" would move the cut.
     if (pieces[0].find('=') == std::string_view::npos) {
         const auto reread = parsePlayerLine(encoded.line);
         RIVLO_FUZZ_REQUIRE(reread.ok());
         RIVLO_FUZZ_REQUIRE(reread->numbers == encoded.numbers);
-        RIVLO_FUZZ_REQUIRE(reread->name == encoded.fields.txtName);
+        RIVLO_FUZZ_REQUIRE(reread->name == fields.txtName);
     }
 
-    // Every list text that was packed decodes to itself.
+    // Every list text that was packed decodes to itself; any other text of a list that is not
+    // read as a number has code 0, which decodes to the list's first item.
     const DecodedPlayer decoded = DecodePlayer(encoded.numbers);
     for (const auto& info : playerFieldTable()) {
-        const std::string& packed = encoded.fields.*info.text;
+        const std::string& packed = packedFields.*info.text;
         if (std::find(info.items.begin(), info.items.end(), packed) != info.items.end()) {
             RIVLO_FUZZ_REQUIRE(decoded.fields.*info.text == packed);
+        } else if (!info.items.empty() && info.items.data() != codes::kRatings.data()) {
+            RIVLO_FUZZ_REQUIRE(decoded.fields.*info.text == info.items.front());
         }
     }
 }

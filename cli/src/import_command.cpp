@@ -112,7 +112,7 @@ std::string encodingProblem(const PlayerFieldInfo& info, const std::string& text
 {
     core::PlayerFields fields;
     fields.*(info.text) = text;
-    const auto result = core::EncodePlayer("1", std::move(fields));
+    const auto result = core::EncodePlayer("1", fields);
     return result.error && result.error->field == info.field ? result.error->message : std::string{};
 }
 
@@ -335,13 +335,13 @@ private:
         if (!sound || number > core::kTeamPlayers) {
             return;
         }
-        const auto encoded = core::EncodePlayer(std::to_string(number), std::move(fields));
+        auto encoded = core::EncodePlayer(std::to_string(number), fields);
         if (encoded.error) {
             const std::size_t column = columnOf[static_cast<std::size_t>(encoded.error->field)];
             problem(record.row, column > 0 ? column : 1, encoded.error->message);
             return;
         }
-        m_playerLines.push_back(encoded.line);
+        m_playerLines.push_back(std::move(encoded.line));
     }
 
     struct Column

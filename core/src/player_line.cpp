@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace rivlo::core {
@@ -13,38 +15,120 @@ namespace {
 namespace c = codes;
 using F = PlayerField;
 
-// The sixteen rating fields in the order their defaults are filled in.
-constexpr std::array<std::string PlayerFields::*, 16> kRatingDefaultOrder{
-    &PlayerFields::cboAcc,   &PlayerFields::cboAttacco, &PlayerFields::cboCurv,  &PlayerFields::cboDifesa,
-    &PlayerFields::cboDribbl, &PlayerFields::cboElev,   &PlayerFields::cboEquil, &PlayerFields::cboPass,
-    &PlayerFields::cboPosit, &PlayerFields::cboPot,     &PlayerFields::cboPrec,  &PlayerFields::cboReaz,
-    &PlayerFields::cboRes,   &PlayerFields::cboTecn,    &PlayerFields::cboTesta, &PlayerFields::cboVel,
+constexpr std::size_t indexOf(PlayerField field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+// The text each field stands for when left empty, by PlayerField; empty for a field without one.
+constexpr std::array<std::string_view, kPlayerFieldCount> kDefaultTexts = [] {
+    std::array<std::string_view, kPlayerFieldCount> texts{};
+    texts[indexOf(F::txtAlt)] = "155";
+    texts[indexOf(F::txtEta)] = "0";
+    texts[indexOf(F::txtNum)] = "0";
+    for (const F rating : {F::cboAttacco, F::cboAcc, F::cboVel, F::cboDribbl, F::cboRes, F::cboEquil, F::cboReaz,
+                           F::cboPosit, F::cboCurv, F::cboElev, F::cboTesta, F::cboTecn, F::cboPass, F::cboPrec,
+                           F::cboPot, F::cboDifesa}) {
+        texts[indexOf(rating)] = "12";
+    }
+    return texts;
+}();
+
+// The N characters at `p` as one number, to compare texts a word at a time.
+template <typename Word>
+Word wordAt(const char* p)
+{
+    Word w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether two texts are equal. The texts of the code tables are short: a few words, the last one
+// overlapping the one before, cost less than a library call.
+bool sameText(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (wordAt<std::uint64_t>(p + i) != wordAt<std::uint64_t>(q + i)) {
+                return false;
+            }
+        }
+        return wordAt<std::uint64_t>(p + n - 8) == wordAt<std::uint64_t>(q + n - 8);
+    }
+    if (n >= 4) {
+        return wordAt<std::uint32_t>(p) == wordAt<std::uint32_t>(q) &&
+               wordAt<std::uint32_t>(p + n - 4) == wordAt<std::uint32_t>(q + n - 4);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A code table looked up through a key that tells its texts apart: the key of a text picks the one
+// entry it can be, and a single comparison decides. Built at compile time, which refuses a key
+// that two entries share.
+template <std::size_t N, std::uint8_t (*Key)(std::string_view)>
+class KeyedTable
+{
+public:
+    consteval explicit KeyedTable(const std::array<std::string_view, N>& texts)
+        : m_texts(texts)
+    {
+        static_assert(N < kNone);
+        m_slots.fill(kNone);
+        for (std::size_t i = 0; i < N; ++i) {
+            std::uint8_t& slot = m_slots[Key(texts[i])];
+            if (slot != kNone) {
+                throw "two texts of the table have the same key";
+            }
+            slot = static_cast<std::uint8_t>(i);
+        }
+    }
+
+    // The code of a text: its position in the table; 0 for any other text.
+    std::uint32_t codeOf(std::string_view text) const
+    {
+        const std::uint8_t i = m_slots[Key(text)];
+        return i != kNone && sameText(m_texts[i], text) ? i : 0U;
+    }
+
+private:
+    static constexpr std::uint8_t kNone = 0xFF;
+
+    std::array<std::string_view, N> m_texts;
+    std::array<std::uint8_t, 256> m_slots{};
 };
 
-// The position of a text in a code table, or -1. Compares exactly, like codes::indexIn, but checks
-// the length and the first character before the rest and needs no library call per entry: the
-// encoder looks up ten texts per player.
-template <std::size_t N>
-int positionIn(const std::array<std::string_view, N>& list, std::string_view text)
+constexpr std::uint8_t byLength(std::string_view text)
 {
-    if (text.empty()) {
-        return -1;
-    }
-    for (std::size_t i = 0; i < N; ++i) {
-        const std::string_view entry = list[i];
-        if (entry.size() != text.size() || entry[0] != text[0]) {
-            continue;
-        }
-        std::size_t k = 1;
-        while (k < text.size() && entry[k] == text[k]) {
-            ++k;
-        }
-        if (k == text.size()) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return static_cast<std::uint8_t>(text.size());
 }
+
+constexpr std::uint8_t byFirstCharacter(std::string_view text)
+{
+    return text.empty() ? 0 : static_cast<std::uint8_t>(text.front());
+}
+
+// A letter and a digit ("A1" … "P1") each keep their own bits.
+constexpr std::uint8_t byFirstAndLastCharacter(std::string_view text)
+{
+    return text.empty() ? 0 : static_cast<std::uint8_t>(text.front() * 8 + text.back());
+}
+
+constexpr KeyedTable<c::kRoles.size(), byLength> kRoleTable{c::kRoles};
+constexpr KeyedTable<c::kHairstyles.size(), byFirstAndLastCharacter> kHairstyleTable{c::kHairstyles};
+constexpr KeyedTable<c::kBuilds.size(), byFirstCharacter> kBuildTable{c::kBuilds};
+constexpr KeyedTable<c::kSkins.size(), byFirstCharacter> kSkinTable{c::kSkins};
+constexpr KeyedTable<c::kFeet.size(), byFirstCharacter> kFootTable{c::kFeet};
 
 // Whether a table is the letters "A", "B", "C", ... in order.
 template <std::size_t N>
@@ -67,35 +151,26 @@ std::uint32_t letterCodeOf(const std::array<std::string_view, N>& list, std::str
     return place < list.size() ? place : 0U;
 }
 
-// The code of a text in a table whose code is the position; 0 for any other text.
-template <std::size_t N>
-std::uint32_t codeOf(const std::array<std::string_view, N>& list, std::string_view text)
-{
-    const int i = positionIn(list, text);
-    return i < 0 ? 0U : static_cast<std::uint32_t>(i);
-}
-
 std::uint32_t roleCodeOf(std::string_view text)
 {
-    const int i = positionIn(c::kRoles, text);
-    return i < 0 ? 0U : c::kRoleCodes[static_cast<std::size_t>(i)];
+    return c::kRoleCodes[kRoleTable.codeOf(text)];
 }
 
 // A whole decimal number: digits only, at least one. Saturates far above any accepted value, so
 // that a long run of digits reads as "too large" rather than wrapping around.
 std::optional<std::uint64_t> readWhole(std::string_view text)
 {
+    constexpr std::uint64_t kTooLarge = 1'000'000'000'000ULL;
     if (text.empty()) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
     for (const char ch : text) {
-        if (ch < '0' || ch > '9') {
+        const auto digit = static_cast<unsigned char>(ch - '0');
+        if (digit > 9) {
             return std::nullopt;
         }
-        if (value < 1'000'000'000'000ULL) {
-            value = value * 10 + static_cast<std::uint64_t>(ch - '0');
-        }
+        value = std::min(value * 10 + digit, kTooLarge);
     }
     return value;
 }
@@ -111,22 +186,19 @@ FieldError fieldError(PlayerField field, std::string_view text, std::string_view
     return {field, std::move(message)};
 }
 
-// Packs codes into the three numbers, collecting the first field that cannot be read.
-class Packer
+// Reads the fields that are numbers into their codes, in player-line order. Notes the empty fields
+// that are read as their default and the first field that cannot be packed.
+class NumberReader
 {
 public:
-    explicit Packer(const PlayerFields& fields)
-        : m_fields(fields)
-    {
-    }
-
     // A rating 12–19 (0 counts as 12) as its code 0–7.
-    std::uint32_t rating(PlayerField field, const std::string& text)
+    std::uint32_t rating(PlayerField field, std::string_view stored)
     {
         // What the lists offer, "12" to "19", without reading a number.
-        if (text.size() == 2 && text[0] == '1' && text[1] >= '2' && text[1] <= '9') {
-            return static_cast<std::uint32_t>(text[1] - '2');
+        if (stored.size() == 2 && stored[0] == '1' && stored[1] >= '2' && stored[1] <= '9') {
+            return static_cast<std::uint32_t>(stored[1] - '2');
         }
+        const std::string_view text = withDefault(field, stored);
         const auto r = readWhole(text);
         if (r && *r == 0) {
             return 0;
@@ -139,57 +211,68 @@ public:
     }
 
     // "Attacco": 13–19 give 1–7, every other whole number 0, negative ones included.
-    std::uint32_t attacco()
+    std::uint32_t attacco(std::string_view stored)
     {
-        std::string_view text = m_fields.cboAttacco;
+        const std::string_view text = withDefault(F::cboAttacco, stored);
         const bool negative = text.starts_with('-');
-        if (negative) {
-            text.remove_prefix(1);
-        }
-        const auto r = readWhole(text);
+        const auto r = readWhole(negative ? text.substr(1) : text);
         if (!r) {
-            fail(F::cboAttacco, m_fields.cboAttacco, "un numero intero");
+            fail(F::cboAttacco, text, "un numero intero");
             return 0;
         }
         return (!negative && *r >= 13 && *r <= 19) ? static_cast<std::uint32_t>(*r - 12) : 0;
     }
 
-    std::uint32_t shirt()
+    std::uint32_t shirt(std::string_view stored)
     {
-        const auto n = readWhole(m_fields.txtNum);
+        const std::string_view text = withDefault(F::txtNum, stored);
+        const auto n = readWhole(text);
         if (!n || *n > 32) {
-            fail(F::txtNum, m_fields.txtNum, "un numero intero fra 1÷32 (0 vale 1)");
+            fail(F::txtNum, text, "un numero intero fra 1÷32 (0 vale 1)");
             return 0;
         }
         return *n == 0 ? 0 : static_cast<std::uint32_t>(*n - 1);
     }
 
-    std::uint32_t height()
+    std::uint32_t height(std::string_view stored)
     {
-        const auto h = readWhole(m_fields.txtAlt);
+        const std::string_view text = withDefault(F::txtAlt, stored);
+        const auto h = readWhole(text);
         if (!h || *h > 211) {
-            fail(F::txtAlt, m_fields.txtAlt, "un numero intero fino a 211 (sotto 155 vale 155)");
+            fail(F::txtAlt, text, "un numero intero fino a 211 (sotto 155 vale 155)");
             return 7;
         }
         return *h < 155 ? 7 : static_cast<std::uint32_t>(*h - 148);
     }
 
-    std::uint32_t age()
+    std::uint32_t age(std::string_view stored)
     {
-        const auto a = readWhole(m_fields.txtEta);
+        const std::string_view text = withDefault(F::txtEta, stored);
+        const auto a = readWhole(text);
         if (a && *a == 0) {
             return 0;
         }
         if (a && *a >= 15 && *a <= 46) {
             return static_cast<std::uint32_t>(*a - 15);
         }
-        fail(F::txtEta, m_fields.txtEta, "un numero intero fra 15÷46 (0 vale 15)");
+        fail(F::txtEta, text, "un numero intero fra 15÷46 (0 vale 15)");
         return 0;
     }
 
+    PlayerFieldSet defaulted() const { return m_defaulted; }
     std::optional<FieldError> takeError() { return std::move(m_error); }
 
 private:
+    // The text a field is read as: its default when it is empty.
+    std::string_view withDefault(PlayerField field, std::string_view stored)
+    {
+        if (!stored.empty()) {
+            return stored;
+        }
+        m_defaulted.insert(field);
+        return kDefaultTexts[indexOf(field)];
+    }
+
     void fail(PlayerField field, std::string_view text, std::string_view accepted)
     {
         // The fields are read in player-line order, so the first failure is the one to report.
@@ -198,13 +281,54 @@ private:
         }
     }
 
-    const PlayerFields& m_fields;
+    PlayerFieldSet m_defaulted;
     std::optional<FieldError> m_error;
 };
 
+// The two digits of 0 to 99 one after the other: "00", "01", … "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> digits{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
+
+// The number of decimal digits of n, 0 included: the bit width gives it to within one.
+std::size_t digitCount(std::uint32_t n)
+{
+    n |= 1U; // 0 has a digit; no power of ten is odd, so no other count changes
+    static constexpr std::array<std::uint32_t, 10> kPowers{
+        1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000,
+    };
+    const auto guess = (static_cast<std::size_t>(std::bit_width(n)) * 1233) >> 12;
+    return n < kPowers[guess] ? guess : guess + 1;
+}
+
+// Writes a number in decimal at `out`, as std::to_chars does, and gives the end. The length is
+// known before the first digit and two digits are written per step: the line's three numbers are
+// most of the work of formatting it.
 char* appendNumber(char* out, std::int32_t value)
 {
-    return std::to_chars(out, out + 12, value).ptr;
+    auto n = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *out++ = '-';
+        n = 0U - n;
+    }
+    char* const end = out + digitCount(n);
+    char* p = end;
+    while (n >= 100) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[n % 100 * 2], 2);
+        n /= 100;
+    }
+    if (n >= 10) {
+        std::memcpy(p - 2, &kDigitPairs[n * 2], 2);
+    } else {
+        p[-1] = static_cast<char>('0' + n);
+    }
+    return end;
 }
 
 // The decimal texts of 0 to 255, for the numbers that decoding shows (shirt, height, age).
@@ -295,93 +419,96 @@ std::string numberText(std::uint32_t n)
 
 } // namespace
 
-void fillDefaults(PlayerFields& fields)
+std::string_view defaultText(PlayerField field)
 {
-    if (fields.txtAlt.empty()) {
-        fields.txtAlt = "155";
+    return kDefaultTexts[indexOf(field)];
+}
+
+void applyDefaults(PlayerFields& fields, PlayerFieldSet defaulted)
+{
+    if (defaulted.empty()) {
+        return;
     }
-    if (fields.txtEta.empty()) {
-        fields.txtEta = "0";
-    }
-    if (fields.txtNum.empty()) {
-        fields.txtNum = "0";
-    }
-    for (const auto member : kRatingDefaultOrder) {
-        if ((fields.*member).empty()) {
-            fields.*member = "12";
+    for (const auto& info : playerFieldTable()) {
+        if (defaulted.contains(info.field)) {
+            fields.*info.text = defaultText(info.field);
         }
     }
 }
 
-EncodeResult EncodePlayer(std::string_view counter, PlayerFields fields)
+void fillDefaults(PlayerFields& fields)
 {
-    fillDefaults(fields);
+    for (const auto& info : playerFieldTable()) {
+        std::string& text = fields.*info.text;
+        if (text.empty()) {
+            text = defaultText(info.field);
+        }
+    }
+}
 
-    Packer p(fields);
+EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields)
+{
+    NumberReader n;
     std::uint32_t first = 0;
     first |= (fields.cboOutSide == c::kOutSideNo ? 0U : 1U) << 31;
-    first |= p.shirt() << 26;
-    first |= p.height() << 20;
+    first |= n.shirt(fields.txtNum) << 26;
+    first |= n.height(fields.txtAlt) << 20;
     first |= letterCodeOf(c::kColours7, fields.cboColBar) << 17;
     first |= letterCodeOf(c::kColours7, fields.cboStlBar) << 13;
     first |= letterCodeOf(c::kColours8, fields.cboColCap) << 9;
-    first |= codeOf(c::kHairstyles, fields.cboCapelli) << 4;
+    first |= kHairstyleTable.codeOf(fields.cboCapelli) << 4;
     first |= roleCodeOf(fields.cboRuolo);
 
     std::uint32_t second = 0;
-    second |= p.attacco() << 29;
-    second |= p.rating(F::cboAcc, fields.cboAcc) << 26;
-    second |= p.rating(F::cboVel, fields.cboVel) << 23;
-    second |= p.rating(F::cboDribbl, fields.cboDribbl) << 20;
-    second |= p.rating(F::cboRes, fields.cboRes) << 17;
-    second |= p.rating(F::cboEquil, fields.cboEquil) << 14;
-    second |= p.rating(F::cboReaz, fields.cboReaz) << 10;
-    second |= p.age() << 5;
-    second |= codeOf(c::kBuilds, fields.cboFisico) << 2;
-    second |= codeOf(c::kSkins, fields.cboPelle);
+    second |= n.attacco(fields.cboAttacco) << 29;
+    second |= n.rating(F::cboAcc, fields.cboAcc) << 26;
+    second |= n.rating(F::cboVel, fields.cboVel) << 23;
+    second |= n.rating(F::cboDribbl, fields.cboDribbl) << 20;
+    second |= n.rating(F::cboRes, fields.cboRes) << 17;
+    second |= n.rating(F::cboEquil, fields.cboEquil) << 14;
+    second |= n.rating(F::cboReaz, fields.cboReaz) << 10;
+    second |= n.age(fields.txtEta) << 5;
+    second |= kBuildTable.codeOf(fields.cboFisico) << 2;
+    second |= kSkinTable.codeOf(fields.cboPelle);
 
     std::uint32_t third = 0;
-    const std::uint32_t foot = codeOf(c::kFeet, fields.cboPiede);
+    const std::uint32_t foot = kFootTable.codeOf(fields.cboPiede);
     third |= foot == 1 ? (1U << 30) : foot == 2 ? (1U << 31) : 0U;
     third |= letterCodeOf(c::kColours8, fields.cboScarpa) << 27;
-    third |= p.rating(F::cboPosit, fields.cboPosit) << 24;
-    third |= p.rating(F::cboCurv, fields.cboCurv) << 21;
-    third |= p.rating(F::cboElev, fields.cboElev) << 18;
-    third |= p.rating(F::cboTesta, fields.cboTesta) << 15;
-    third |= p.rating(F::cboTecn, fields.cboTecn) << 12;
-    third |= p.rating(F::cboPass, fields.cboPass) << 9;
-    third |= p.rating(F::cboPrec, fields.cboPrec) << 6;
-    third |= p.rating(F::cboPot, fields.cboPot) << 3;
-    third |= p.rating(F::cboDifesa, fields.cboDifesa);
+    third |= n.rating(F::cboPosit, fields.cboPosit) << 24;
+    third |= n.rating(F::cboCurv, fields.cboCurv) << 21;
+    third |= n.rating(F::cboElev, fields.cboElev) << 18;
+    third |= n.rating(F::cboTesta, fields.cboTesta) << 15;
+    third |= n.rating(F::cboTecn, fields.cboTecn) << 12;
+    third |= n.rating(F::cboPass, fields.cboPass) << 9;
+    third |= n.rating(F::cboPrec, fields.cboPrec) << 6;
+    third |= n.rating(F::cboPot, fields.cboPot) << 3;
+    third |= n.rating(F::cboDifesa, fields.cboDifesa);
 
-    std::optional<FieldError> error = p.takeError();
+    std::optional<FieldError> error = n.takeError();
     if (error) {
-        return {std::move(fields), {}, {}, std::move(error)};
+        return {{}, {}, n.defaulted(), std::move(error)};
     }
     const PlayerNumbers numbers{static_cast<std::int32_t>(first), static_cast<std::int32_t>(second),
                                 static_cast<std::int32_t>(third)};
-    std::string line = formatPlayerLine(counter, numbers, fields.txtName);
-    return {std::move(fields), std::move(line), numbers, std::nullopt};
+    return {formatPlayerLine(counter, numbers, fields.txtName), numbers, n.defaulted(), std::nullopt};
 }
 
 std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name)
 {
-    char buffer[3 * 12 + 3];
-    char* end = appendNumber(buffer, numbers.first);
-    *end++ = ',';
-    end = appendNumber(end, numbers.second);
-    *end++ = ',';
-    end = appendNumber(end, numbers.third);
-    *end++ = ',';
-
-    const auto numbersSize = static_cast<std::size_t>(end - buffer);
-    std::string line(2 + counter.size() + numbersSize + name.size(), '=');
-    char* out = line.data();
+    // Room for the longest numbers, "-2147483648," three times; the line is cut to what was written.
+    constexpr std::size_t kNumbersRoom = 3 * 12;
+    std::string line(2 + counter.size() + kNumbersRoom + name.size(), ',');
+    char* const begin = line.data();
+    char* out = begin;
     *out++ = 'p';
     out = std::copy(counter.begin(), counter.end(), out);
-    ++out; // the "=" is already there
-    out = std::copy(buffer, end, out);
-    std::copy(name.begin(), name.end(), out);
+    *out++ = '=';
+    out = appendNumber(out, numbers.first) + 1; // each number is followed by its comma
+    out = appendNumber(out, numbers.second) + 1;
+    out = appendNumber(out, numbers.third) + 1;
+    out = std::copy(name.begin(), name.end(), out);
+    line.resize(static_cast<std::size_t>(out - begin));
     return line;
 }
 

@@ -89,11 +89,13 @@ bool refuseHeader(const WindowModel& model, WindowPort& port)
     return false;
 }
 
-// Puts the texts EncodePlayer filled in back into the fields, as the window shows them.
-void takeDefaults(WindowModel& model, const core::PlayerFields& fields)
+// Puts the defaults EncodePlayer read for empty fields into those fields, and every field back as
+// the window shows it.
+void takeDefaults(WindowModel& model, core::PlayerFieldSet defaulted)
 {
+    core::applyDefaults(model.player, defaulted);
     for (const auto& info : core::playerFieldTable()) {
-        setText(model, controlOf(info.field), fields.*(info.text));
+        setText(model, controlOf(info.field), model.player.*(info.text));
     }
 }
 
@@ -155,7 +157,7 @@ void cmdNext_Click(WindowModel& model, WindowPort& port)
         model.lblPos = std::to_string(c);
         model.AdvancePending = false;
     }
-    takeDefaults(model, encoded->fields);
+    takeDefaults(model, encoded->defaulted);
     model.listDat.push_back(encoded->line);
 
     if (c < kLastPlayer) {
@@ -228,7 +230,7 @@ void cmdUpDate_Click(WindowModel& model, WindowPort& port)
             const auto at = static_cast<std::ptrdiff_t>(*index);
             model.listDat.erase(model.listDat.begin() + at);
             model.selected = -1; // the selected entry is gone
-            takeDefaults(model, encoded->fields);
+            takeDefaults(model, encoded->defaulted);
             model.txtOffset = encoded->line;
             model.listDat.insert(model.listDat.begin() + at, model.txtOffset);
             model.cmdSaveEnabled = true;

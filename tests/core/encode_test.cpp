@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rivlo::core {
 namespace {
@@ -14,11 +16,13 @@ TEST(EncodePlayer, AllFieldsEmptyGivesTheDefaultLineAndWritesTheDefaultsBack)
     const auto r = EncodePlayer("1", {});
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.line, "p1=-2140143616,0,0,");
-    EXPECT_EQ(r.fields.txtAlt, "155");
-    EXPECT_EQ(r.fields.txtEta, "0");
-    EXPECT_EQ(r.fields.txtNum, "0");
+    PlayerFields shown;
+    applyDefaults(shown, r.defaulted);
+    EXPECT_EQ(shown.txtAlt, "155");
+    EXPECT_EQ(shown.txtEta, "0");
+    EXPECT_EQ(shown.txtNum, "0");
     for (const auto& info : playerFieldTable()) {
-        const std::string& text = textOf(r.fields, info.field);
+        const std::string& text = textOf(shown, info.field);
         if (info.items.data() == codes::kRatings.data()) {
             EXPECT_EQ(text, "12") << info.control;
         } else if (info.field != PlayerField::txtAlt && info.field != PlayerField::txtEta &&
@@ -26,6 +30,9 @@ TEST(EncodePlayer, AllFieldsEmptyGivesTheDefaultLineAndWritesTheDefaultsBack)
             EXPECT_EQ(text, "") << info.control;
         }
     }
+    PlayerFields filled;
+    fillDefaults(filled);
+    EXPECT_EQ(filled, shown);
 }
 
 TEST(EncodePlayer, WorkedExample)
@@ -34,8 +41,25 @@ TEST(EncodePlayer, WorkedExample)
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.line, examples::kUgoTenniLine);
     EXPECT_EQ(r.numbers, (PlayerNumbers{31860084, 1792252205, 1223215576}));
-    EXPECT_EQ(r.fields.txtNum, "0");
-    EXPECT_EQ(r.fields.txtAlt, "178");
+    // Only the empty shirt number takes its default; the texts given stay as they are.
+    PlayerFieldSet onlyShirt;
+    onlyShirt.insert(PlayerField::txtNum);
+    EXPECT_EQ(r.defaulted, onlyShirt);
+    PlayerFields shown = examples::ugoTenni();
+    applyDefaults(shown, r.defaulted);
+    EXPECT_EQ(shown.txtNum, "0");
+    EXPECT_EQ(shown.txtAlt, "178");
+}
+
+TEST(EncodePlayer, AFieldThatIsRefusedStillReportsTheDefaultsBeforeAndAfterIt)
+{
+    PlayerFields fields;
+    fields.cboVel = "20";
+    const auto r = EncodePlayer("1", fields);
+    ASSERT_TRUE(r.error);
+    EXPECT_TRUE(r.defaulted.contains(PlayerField::txtAlt));
+    EXPECT_TRUE(r.defaulted.contains(PlayerField::cboDifesa));
+    EXPECT_FALSE(r.defaulted.contains(PlayerField::cboVel));
 }
 
 // One field of the worked example changed; the three numbers it must give.
@@ -56,6 +80,15 @@ TEST_P(WorkedExampleVariation, GivesTheNumbers)
     const auto r = EncodePlayer("7", fields);
     ASSERT_FALSE(r.error) << r.error->message;
     EXPECT_EQ(r.numbers, GetParam().expected);
+}
+
+std::string variationName(const ::testing::TestParamInfo<Variation>& testCase)
+{
+    std::string name;
+    for (char c : std::string(testCase.param.what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
 }
 
 constexpr std::int32_t kFirst = 31860084;
@@ -98,13 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Unknown texts have code 0.
         Variation{"build typed", &PlayerFields::cboFisico, "D 70-75 Kg", {kFirst, kSecond - 3 * 4, kThird}},
         Variation{"foot Destro", &PlayerFields::cboPiede, "Destro", {kFirst, kSecond, kThird - 1073741824}}),
-    [](const auto& testCase) {
-        std::string name;
-        for (char c : std::string(testCase.param.what)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
+    variationName);
+
+// Texts that come close to a list item (same length, same first or last character, a letter's
+// case) but are none: code 0, as if the field were unknown.
+INSTANTIATE_TEST_SUITE_P(
+    NearMisses, WorkedExampleVariation,
+    ::testing::Values(
+        Variation{"role same length", &PlayerFields::cboRuolo, "Terzina", {kFirst - 4, kSecond, kThird}},
+        Variation{"role last word", &PlayerFields::cboRuolo, "Centrocampista Difensiva", {kFirst - 4, kSecond, kThird}},
+        Variation{"role prefix", &PlayerFields::cboRuolo, "Centravant", {kFirst - 4, kSecond, kThird}},
+        Variation{"hairstyle unknown digit", &PlayerFields::cboCapelli, "J2", {kFirst - 23 * 16, kSecond, kThird}},
+        Variation{"hairstyle small letter", &PlayerFields::cboCapelli, "j1", {kFirst - 23 * 16, kSecond, kThird}},
+        Variation{"hairstyle longer", &PlayerFields::cboCapelli, "J11", {kFirst - 23 * 16, kSecond, kThird}},
+        Variation{"build first letter", &PlayerFields::cboFisico, "D 70÷75 KG", {kFirst, kSecond - 3 * 4, kThird}},
+        Variation{"skin last letter", &PlayerFields::cboPelle, "B - Gialla", {kFirst, kSecond - 1, kThird}},
+        Variation{"foot first letter", &PlayerFields::cboPiede, "Sinistra", {kFirst, kSecond, kThird - 1073741824}},
+        Variation{"beard colour small letter", &PlayerFields::cboColBar, "d", {kFirst - 3 * 131072, kSecond, kThird}}),
+    variationName);
 
 // The second and third numbers of a player whose other fields sit at their lowest values.
 struct LowestValues
@@ -207,6 +251,24 @@ TEST(EncodePlayer, WritesTheNameUnchangedCommasAndSpacesIncluded)
     const auto r = EncodePlayer("12", fields);
     ASSERT_FALSE(r.error);
     EXPECT_EQ(r.line, "p12=31860084,1792252205,1223215576, a, b ,è");
+}
+
+// Every length a number can have, both signs, and the extremes of 32 bits.
+TEST(FormatPlayerLine, WritesEveryNumberAsItsDecimalText)
+{
+    std::vector<std::int32_t> values{0, -1, 2147483647, -2147483647 - 1};
+    for (std::int64_t power = 10; power <= 1'000'000'000; power *= 10) {
+        for (const std::int64_t v : {power - 1, power, power + 1}) {
+            values.push_back(static_cast<std::int32_t>(v));
+            values.push_back(static_cast<std::int32_t>(-v));
+        }
+    }
+    for (const std::int32_t v : values) {
+        const PlayerNumbers numbers{v, -v / 7, v / 3};
+        EXPECT_EQ(formatPlayerLine("23", numbers, "Nome, Jr"),
+                  "p23=" + std::to_string(numbers.first) + "," + std::to_string(numbers.second) + "," +
+                      std::to_string(numbers.third) + ",Nome, Jr");
+    }
 }
 
 } // namespace

@@ -10,6 +10,13 @@ namespace {
 using namespace testing;
 using Calls = std::vector<std::string>;
 
+// A player's texts once it is written: the empty fields hold the defaults the encoder read.
+core::PlayerFields encodedTexts(core::PlayerFields player)
+{
+    core::applyDefaults(player, core::EncodePlayer("1", player).defaulted);
+    return player;
+}
+
 constexpr const char* kP10Numbers = "-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL";
 
 core::PlayerFields p10Fields(const char* shirt)
@@ -116,7 +123,7 @@ TEST_F(Reading, EveryWrittenPlayerShowsItsOwnValuesAgain)
     model.listDat = teamLines(23);
     for (std::size_t k = 1; k <= 23; ++k) {
         selectLine(model, port, k + 4);
-        EXPECT_EQ(model.player, core::EncodePlayer("1", samplePlayer(k)).fields) << "player " << k;
+        EXPECT_EQ(model.player, encodedTexts(samplePlayer(k))) << "player " << k;
     }
 }
 
@@ -268,7 +275,7 @@ TEST_F(Reading, TeamValuesSumEachGroupOverThe23PlayersAndDivideBy22)
     expectValues(model);
     EXPECT_EQ(model.selected, 27);
     EXPECT_EQ(model.lblPos, "23");
-    EXPECT_EQ(model.player, core::EncodePlayer("23", valuesPlayer(23)).fields);
+    EXPECT_EQ(model.player, encodedTexts(valuesPlayer(23)));
 
     const WindowModel once = model;
     cmdValori_Click(model, port);
@@ -347,7 +354,7 @@ TEST_F(Reading, ACompleteTeamShowsItsValuesAndTheFirstPlayer)
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
     EXPECT_EQ(stateOf(model), (RosterState{28, "1", false, true, false, true, true, true}));
     EXPECT_EQ(model.selected, 5);
-    EXPECT_EQ(model.player, core::EncodePlayer("1", valuesPlayer(1)).fields);
+    EXPECT_EQ(model.player, encodedTexts(valuesPlayer(1)));
     expectValues(model);
     EXPECT_FALSE(model.AdvancePending);
 }
@@ -459,7 +466,7 @@ TEST_F(Reading, ACompleteTeamWithAnUnreadableLineNamesItAndStillShowsTheFirstPla
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_NE(calls[2].find("riga 11 dell'elenco (giocatore 6)"), std::string::npos) << calls[2];
     EXPECT_EQ(model.selected, 5);
-    EXPECT_EQ(model.player, core::EncodePlayer("1", valuesPlayer(1)).fields);
+    EXPECT_EQ(model.player, encodedTexts(valuesPlayer(1)));
     EXPECT_EQ(model.pbAtt, kEmptyBarValue);
     EXPECT_FALSE(model.percentLabelsVisible);
 }

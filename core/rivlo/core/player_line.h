@@ -33,27 +33,52 @@ struct FieldError
     std::string message;
 };
 
+// A set of player fields, such as the empty fields that took their default.
+class PlayerFieldSet
+{
+public:
+    constexpr void insert(PlayerField field) { m_bits |= bit(field); }
+    constexpr bool contains(PlayerField field) const { return (m_bits & bit(field)) != 0; }
+    constexpr bool empty() const { return m_bits == 0; }
+
+    bool operator==(const PlayerFieldSet&) const = default;
+
+private:
+    static constexpr std::uint32_t bit(PlayerField field) { return 1U << static_cast<unsigned>(field); }
+
+    std::uint32_t m_bits = 0;
+};
+static_assert(kPlayerFieldCount <= 32);
+
 struct EncodeResult
 {
-    PlayerFields fields;              // the texts after the defaults were filled in
     std::string line;                 // the player line; empty when `error` is set
     PlayerNumbers numbers;            // the three numbers of `line`
+    PlayerFieldSet defaulted;         // the empty fields read as their default text (see applyDefaults)
     std::optional<FieldError> error;  // the first field, in player-line order, that cannot be packed
 };
 
-// Fills the defaults into empty fields, in this order: txtAlt "155", txtEta "0", txtNum "0", then
-// each of the sixteen rating boxes "12". Every other field stays as it is.
+// The text an empty field stands for: txtAlt "155", txtEta "0", txtNum "0", each of the sixteen
+// rating boxes "12"; empty for every other field, which has no default.
+std::string_view defaultText(PlayerField field);
+
+// Writes the default text into each field of `defaulted`: with EncodeResult::defaulted, the texts
+// the window shows once the player is encoded.
+void applyDefaults(PlayerFields& fields, PlayerFieldSet defaulted);
+
+// Fills the default text into every empty field that has one; every other field stays as it is.
 void fillDefaults(PlayerFields& fields);
 
-// Builds a player line from the counter's text and the 30 field texts: fills the defaults, reads
-// the shirt number, height, age and ratings as decimal numbers (shirt 0 counts as 1, a height
-// below 155 as 155, age 0 as 15, a rating 0 as 12; "Attacco" codes 13–19 as 1–7 and any other
-// number as 0), codes every other field by its table and packs the codes.
+// Builds a player line from the counter's text and the 30 field texts. An empty field that has a
+// default is read as its default text and listed in `defaulted`. The shirt number, height, age and
+// ratings are read as decimal numbers (shirt 0 counts as 1, a height below 155 as 155, age 0 as 15,
+// a rating 0 as 12; "Attacco" codes 13–19 as 1–7 and any other number as 0), every other field is
+// coded by its table, and the codes are packed.
 //
 // Accepted numbers: shirt 0–32, height 0–211, age 0 or 15–46, ratings 0 or 12–19, "Attacco" any
 // whole number. Anything else (a sign, a fraction, a letter, a larger number) gives `error` and no
 // line: a value is never let spill into a neighbouring field.
-EncodeResult EncodePlayer(std::string_view counter, PlayerFields fields);
+EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields);
 
 // "p" + counter + "=" + first + "," + second + "," + third + "," + name.
 std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name);
