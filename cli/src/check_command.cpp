@@ -2,6 +2,7 @@
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -17,8 +18,9 @@ Si controllano: il numero di righe (la finestra modifica solo file di 27 o 28 ri
 di 22 o 23 giocatori), le chiavi delle cinque righe di intestazione, la lunghezza del nome
 e dell'abbreviazione della squadra, e ogni riga di giocatore: la forma
 "pN=numero,numero,numero,nome", i tre numeri, il numero del giocatore rispetto al suo
-posto, i bit che la finestra non scrive mai, la lunghezza del nome e i caratteri che la
-finestra non può mostrare.
+posto, i bit che la finestra non scrive mai, la forma dei numeri, la lunghezza del nome,
+i caratteri che la finestra non può mostrare e la fine di ogni riga (CR LF, come la legge
+l'editor del gioco).
 
 Opzioni:
   -h, --help   mostra questo aiuto
@@ -46,13 +48,21 @@ int checkCommand(Args args, std::ostream& out, std::ostream& err)
     }
     int code = kExitSound;
     for (const std::string& file : parsed->operands) {
-        const auto lines = core::readTeamFile(file);
+        const auto bytes = core::readTeamFileBytes(file);
+        const auto lines = bytes ? core::decodeTeamFile(bytes.value())
+                                 : core::Result<std::vector<std::string>>::failure(bytes.error());
         if (!lines) {
-            err << lines.error() << '\n';
+            err << (bytes ? "Il file \"" + file + "\" " + lines.error() : lines.error()) << '\n';
             code = kExitError;
             continue;
         }
-        for (const auto& problem : core::checkTeamLines(*lines)) {
+        auto problems = core::checkLineEnds(bytes.value());
+        for (auto& problem : core::checkTeamLines(*lines)) {
+            problems.push_back(std::move(problem));
+        }
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const core::Problem& a, const core::Problem& b) { return a.line < b.line; });
+        for (const auto& problem : problems) {
             out << file << ':';
             if (problem.line > 0) {
                 out << problem.line << ':';

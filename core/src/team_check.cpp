@@ -3,6 +3,8 @@
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
+#include <algorithm>
+
 namespace rivlo::core {
 namespace {
 
@@ -122,6 +124,60 @@ std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines)
             checkPlayerLine(i, lines[i], problems);
         }
     }
+    return problems;
+}
+
+std::vector<Problem> checkLineEnds(std::string_view bytes)
+{
+    struct Kind
+    {
+        std::string_view name;
+        std::size_t firstLine = 0;
+        std::size_t count = 0;
+    };
+    Kind lf{"LF"};
+    Kind cr{"CR"};
+    std::size_t line = 1;
+    std::size_t start = 0;
+    const auto note = [&](Kind& kind) {
+        if (kind.count++ == 0) {
+            kind.firstLine = line;
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            } else {
+                note(cr);
+            }
+        } else if (bytes[i] == '\n') {
+            note(lf);
+        } else {
+            continue;
+        }
+        ++line;
+        start = i + 1;
+    }
+    std::vector<Problem> problems;
+    for (const Kind* kind : {&lf, &cr}) {
+        if (kind->count == 0) {
+            continue;
+        }
+        std::string message = "la riga finisce con " + std::string(kind->name) + " e non con CR LF";
+        if (kind->count == 2) {
+            message += " (come un'altra riga)";
+        } else if (kind->count > 2) {
+            message += " (come altre " + std::to_string(kind->count - 1) + " righe)";
+        }
+        message += ": l'editor del gioco legge righe che finiscono con CR LF";
+        problems.push_back({kind->firstLine, std::move(message)});
+    }
+    if (start < bytes.size()) {
+        problems.push_back({line, "l'ultima riga non finisce con CR LF: l'editor del gioco legge righe che finiscono "
+                                  "con CR LF"});
+    }
+    std::sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return problems;
 }
 

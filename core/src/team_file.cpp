@@ -154,12 +154,20 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
     return Result<std::string>::success(std::move(bytes));
 }
 
+namespace {
+
+std::string tooLargeMessage()
+{
+    return "non è un file di squadra: è più grande di " + std::to_string(kMaxTeamFileBytes / 1024) + " KB";
+}
+
+} // namespace
+
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
 {
     using R = Result<std::vector<std::string>>;
     if (bytes.size() > kMaxTeamFileBytes) {
-        return R::failure("non è un file di squadra: è più grande di " + std::to_string(kMaxTeamFileBytes / 1024) +
-                          " KB");
+        return R::failure(tooLargeMessage());
     }
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -192,9 +200,9 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     return R::success(std::move(lines));
 }
 
-Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
+Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
-    using R = Result<std::vector<std::string>>;
+    using R = Result<std::string>;
     // The messages are made only when something failed.
     const auto name = [&] { return "\"" + pathText(path) + "\""; };
     const auto folderFailure = [&] {
@@ -232,9 +240,22 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
         }
         return R::failure("Impossibile leggere il file " + name() + ": " + reason(error != 0 ? error : EIO));
     }
-    auto lines = decodeTeamFile(bytes);
+    if (bytes.size() > kMaxTeamFileBytes) {
+        return R::failure("Il file " + name() + " " + tooLargeMessage());
+    }
+    return R::success(std::move(bytes));
+}
+
+Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
+{
+    using R = Result<std::vector<std::string>>;
+    auto bytes = readTeamFileBytes(path);
+    if (!bytes) {
+        return R::failure(bytes.error());
+    }
+    auto lines = decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Il file " + name() + " " + lines.error());
+        return R::failure("Il file \"" + pathText(path) + "\" " + lines.error());
     }
     return lines;
 }

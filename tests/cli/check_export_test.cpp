@@ -68,6 +68,23 @@ TEST_F(Check, ReportsEveryProblemAsFileLineMessage)
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(Check, ReportsLineEndsTheGamesEditorDoesNotRead)
+{
+    std::string bytes = teamBytes(23);
+    std::string lfOnly;
+    for (const char c : bytes) {
+        if (c != '\r') {
+            lfOnly += c;
+        }
+    }
+    const std::string path = file("lf.DAT", lfOnly);
+    const auto r = runCli({"check", path});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.out, withPath("FILE:1: la riga finisce con LF e non con CR LF (come altre 27 righe): l'editor del "
+                              "gioco legge righe che finiscono con CR LF\n",
+                              path));
+}
+
 TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
 {
     const std::string missing = (m_dir / "missing.DAT").string();

@@ -76,5 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
                {{8, "la riga contiene il carattere di controllo U+0009, che la finestra non può mostrare"}}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
+struct LineEnds
+{
+    const char* what;
+    std::string_view bytes;
+    std::vector<Problem> expected;
+};
+
+class LineEndsCase : public ::testing::TestWithParam<LineEnds> {};
+
+TEST_P(LineEndsCase, ReportsEachKindOfEndOtherThanCrLfOnce)
+{
+    EXPECT_EQ(checkLineEnds(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEndsCase,
+    ::testing::Values(
+        LineEnds{"crlf", "a\r\nb\r\n", {}}, LineEnds{"empty", "", {}},
+        LineEnds{"lf", "a\r\nb\nc\nd\r\n",
+                 {{2, "la riga finisce con LF e non con CR LF (come un'altra riga): l'editor del gioco legge righe "
+                      "che finiscono con CR LF"}}},
+        LineEnds{"allLf", "a\nb\nc\n",
+                 {{1, "la riga finisce con LF e non con CR LF (come altre 2 righe): l'editor del gioco legge righe "
+                      "che finiscono con CR LF"}}},
+        LineEnds{"crAndMissingEnd", "a\rb\r\nc",
+                 {{1, "la riga finisce con CR e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"},
+                  {3, "l'ultima riga non finisce con CR LF: l'editor del gioco legge righe che finiscono con CR LF"}}}),
+    [](const auto& testCase) { return std::string(testCase.param.what); });
+
 } // namespace
 } // namespace rivlo::core

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rivlo::core {
@@ -31,6 +32,11 @@ inline void PrintTo(const Problem& problem, std::ostream* os)
 // its three numbers, the player number against its position, bits and codes that are never
 // written, the name's length and characters the window cannot show.
 std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines);
+
+// Checks the line ends of a team file's bytes: the game's editor reads lines that end with CR LF,
+// the last one included. One problem for each other kind of end (LF alone, CR alone, none at the
+// end of the file), at its first line.
+std::vector<Problem> checkLineEnds(std::string_view bytes);
 
 // The never-written bits and codes in three numbers, one Italian message each (empty when sound):
 // what DecodePlayer would have to ignore.

@@ -67,6 +67,10 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 // `path`, so that a failed write leaves an earlier file as it was. The message says what failed.
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// Reads a team file's bytes as they are stored; reads no more than kMaxTeamFileBytes + 1 bytes and
+// fails when the file is larger.
+Result<std::string> readTeamFileBytes(const std::filesystem::path& path);
+
 // Reads a team file's lines; reads no more than kMaxTeamFileBytes + 1 bytes.
 Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path);
 
