@@ -550,29 +550,15 @@ std::optional<std::int32_t> parseInt32(std::string_view text)
     // The magnitude of the smallest value; anything larger is out of range whatever follows.
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
     std::uint64_t magnitude = 0;
-    if (text.size() <= 10) {
-        // Ten digits cannot overflow 64 bits: check the range once, at the end.
-        for (const char ch : text) {
-            const auto digit = static_cast<unsigned char>(ch - '0');
-            if (digit > 9) {
-                return std::nullopt;
-            }
-            magnitude = magnitude * 10 + digit;
-        }
-        if (magnitude > kLimit) {
+    for (const char ch : text) {
+        const auto digit = static_cast<unsigned char>(ch - '0');
+        if (digit > 9) {
             return std::nullopt;
         }
-    } else {
-        // Leading zeros can make a long text of a small number.
-        for (const char ch : text) {
-            const auto digit = static_cast<unsigned char>(ch - '0');
-            if (digit > 9) {
-                return std::nullopt;
-            }
-            magnitude = magnitude * 10 + digit;
-            if (magnitude > kLimit) {
-                return std::nullopt;
-            }
+        magnitude = magnitude * 10 + digit;
+        // Checked at every digit: leading zeros can make a long text of a small number.
+        if (magnitude > kLimit) {
+            return std::nullopt;
         }
     }
     if (negative) {
