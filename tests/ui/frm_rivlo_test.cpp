@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,10 +21,63 @@ using rivlo::testing::WindowHarness;
 namespace {
 
 const QString kHeightMessage = QStringLiteral("Attenzione l'altezza deve essere compresa fra 155÷210");
+const QString kAgeMessage = QStringLiteral("Attenzione l'età deve essere compresa fra 15÷46");
 
 QRect pixelsOfTwips(int left, int top, int width, int height)
 {
     return {left / 15, top / 15, width / 15, height / 15};
+}
+
+// Whether a drawn pixel is of a colour, give or take the blending of anti-aliased text edges.
+bool near(QColor pixel, QColor colour)
+{
+    constexpr int kTolerance = 24;
+    return std::abs(pixel.red() - colour.red()) <= kTolerance &&
+           std::abs(pixel.green() - colour.green()) <= kTolerance &&
+           std::abs(pixel.blue() - colour.blue()) <= kTolerance;
+}
+
+// The widget as it is drawn on the screen.
+QImage drawn(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+qsizetype pixelsOf(const QImage& image, QColor colour)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            count += near(image.pixelColor(x, y), colour) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The columns holding pixels of a colour, from the first to the last; empty when there are none.
+QPair<int, int> columnsOf(const QImage& image, QColor colour)
+{
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (near(image.pixelColor(x, y), colour)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+// Opens a team file of the worked examples through Apri.
+void openExampleTeam(WindowHarness& h, int players)
+{
+    const auto file = h.programFolder / "Tigri.DAT";
+    rivlo::testing::writeBytes(file, rivlo::testing::teamFileBytes(rivlo::testing::exampleTeamLines(players)));
+    h.dialogs.fileAnswers.push_back(QString::fromStdString(file.string()));
+    h.child("cmdApri")->setFocus();
+    WindowHarness::press(Qt::Key_A, Qt::AltModifier);
 }
 
 } // namespace
@@ -62,6 +116,12 @@ private slots:
     void geometry();
     void colours_data();
     void colours();
+    void counterShowsTwoDigitsWhole();
+    void clickAfterARangeWarningRunsItsCommand_data();
+    void clickAfterARangeWarningRunsItsCommand();
+    void wheelOverAComboBoxWithoutTheFocusDoesNothing();
+    void wheelOnTheFocusedComboBoxActsAsTheArrowKeys();
+    void teamValueRowsStayInsideTheFrame();
     void fonts();
     void captionIconAndAccessibleNames();
     void hiddenControlsNeverShow();
@@ -493,29 +553,315 @@ void FrmRivloTest::geometry()
 void FrmRivloTest::colours_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QPalette::ColorRole>("role");
+    QTest::addColumn<QString>("text"); // shown in a text or combo box first, so there is text to draw
+    QTest::addColumn<bool>("background");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("txtName background") << "txtName" << QPalette::Base << QColor(192, 255, 255);
-    QTest::newRow("txtName text") << "txtName" << QPalette::Text << QColor(0, 0, 128);
-    QTest::newRow("cboRuolo text") << "cboRuolo" << QPalette::Text << QColor(0, 0, 128);
-    QTest::newRow("cboVel background") << "cboVel" << QPalette::Base << QColor(192, 255, 255);
-    QTest::newRow("txtOffset background") << "txtOffset" << QPalette::Base << QColor(255, 255, 192);
-    QTest::newRow("Label31 background") << "Label31" << QPalette::Window << QColor(255, 255, 192);
-    QTest::newRow("Label23 text") << "Label23" << QPalette::WindowText << QColor(0, 0, 128);
-    QTest::newRow("Label34 text") << "Label34" << QPalette::WindowText << QColor(255, 0, 0);
-    QTest::newRow("lblPos text") << "lblPos" << QPalette::WindowText << QColor(0, 0, 255);
-    QTest::newRow("listDat background") << "listDat" << QPalette::Base << QColor(128, 255, 255);
-    QTest::newRow("Label65 text") << "Label65" << QPalette::WindowText << QColor(0, 0, 128);
+    const QColor paleCyan(192, 255, 255);
+    const QColor navy(0, 0, 128);
+    const QColor paleYellow(255, 255, 192);
+    QTest::newRow("txtName background") << "txtName"
+                                        << "" << true << paleCyan;
+    QTest::newRow("txtName text") << "txtName"
+                                  << "Mazzè" << false << navy;
+    QTest::newRow("txtEta background") << "txtEta"
+                                       << "" << true << paleCyan;
+    QTest::newRow("txtEta text") << "txtEta"
+                                 << "24" << false << navy;
+    QTest::newRow("txtSquadra text") << "txtSquadra"
+                                     << "Tigri" << false << navy;
+    QTest::newRow("cboRuolo background") << "cboRuolo"
+                                         << "" << true << paleCyan;
+    QTest::newRow("cboRuolo text") << "cboRuolo"
+                                   << "Portiere" << false << navy;
+    QTest::newRow("cboPelle text") << "cboPelle"
+                                   << "B - Giallo" << false << navy;
+    QTest::newRow("cboVel background") << "cboVel"
+                                       << "" << true << paleCyan;
+    QTest::newRow("txtOffset background") << "txtOffset"
+                                          << "" << true << paleYellow;
+    QTest::newRow("Label31 background") << "Label31"
+                                        << "" << true << paleYellow;
+    QTest::newRow("Label31 text") << "Label31"
+                                  << "" << false << navy;
+    QTest::newRow("Label23 text") << "Label23"
+                                  << "" << false << navy;
+    QTest::newRow("Label34 text") << "Label34"
+                                  << "" << false << QColor(255, 0, 0);
+    QTest::newRow("lblPos text") << "lblPos"
+                                 << "" << false << QColor(0, 0, 255);
+    QTest::newRow("listDat background") << "listDat"
+                                        << "" << true << QColor(128, 255, 255);
+    QTest::newRow("Label65 text") << "Label65"
+                                  << "" << false << navy;
 }
 
 void FrmRivloTest::colours()
 {
     QFETCH(QString, control);
-    QFETCH(QPalette::ColorRole, role);
+    QFETCH(QString, text);
+    QFETCH(bool, background);
     QFETCH(QColor, colour);
 
-    QCOMPARE(h->child(control)->palette().color(role), colour);
+    QWidget* widget = h->child(control);
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && !text.isEmpty()) {
+        box->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && !text.isEmpty()) {
+        combo->setEditText(text);
+    }
+    const QImage image = drawn(widget);
+    const qsizetype count = pixelsOf(image, colour);
+    // A background fills much of the control (a combo box has its arrow besides); text draws
+    // at least its strokes.
+    const qsizetype least = background ? image.width() * image.height() / 3 : 3;
+    QVERIFY2(count >= least,
+             qPrintable(QStringLiteral("%1 pixels of the colour, at least %2 wanted").arg(count).arg(least)));
+}
+
+void FrmRivloTest::counterShowsTwoDigitsWhole()
+{
+    openExampleTeam(*h, 23);
+    auto* list = h->child<QListWidget>("listDat");
+    auto* counter = h->child<QLabel>("lblPos");
+    const QColor blue(0, 0, 255);
+    const QRect place = pixelsOfTwips(720, 1200, 285, 405);
+    const int nameLeft = h->child("txtName")->x();
+
+    for (int player = 1; player <= 23; ++player) {
+        list->setCurrentRow(4 + player);
+        const QString number = QString::number(player);
+        QCOMPARE(counter->text(), number);
+
+        // The same number drawn where nothing can cut it.
+        QImage whole(counter->size() * 4, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        {
+            QPainter painter(&whole);
+            painter.setFont(counter->font());
+            painter.setPen(blue);
+            painter.drawText(whole.rect(), Qt::AlignCenter, number);
+        }
+        const auto [wholeFirst, wholeLast] = columnsOf(whole, blue);
+        QVERIFY(wholeLast > wholeFirst);
+
+        const QImage image = drawn(counter);
+        const auto [first, last] = columnsOf(image, blue);
+        QVERIFY2(first > 0 && last < image.width() - 1, qPrintable("N° " + number + " touches its sides"));
+        // As wide as drawn uncut, give or take a column of anti-aliasing.
+        QVERIFY2(last - first >= wholeLast - wholeFirst - 1, qPrintable("N° " + number + " is cut"));
+
+        // In its place, and clear of the name box beside it.
+        QCOMPARE(counter->pos(), place.topLeft());
+        QVERIFY(counter->width() >= place.width());
+        QVERIFY(counter->geometry().right() < nameLeft);
+    }
+}
+
+namespace {
+
+// What a command left behind, for comparing one way of pressing its button with another.
+struct Outcome
+{
+    QStringList events;
+    std::vector<std::string> roster;
+    std::string counter;
+    QString focus;
+    QString name;
+
+    bool operator==(const Outcome&) const = default;
+};
+
+// One player added, a second one named, and an out-of-range value typed into `field`, which
+// keeps the focus; then `act` presses the button.
+template <class Act>
+Outcome pressAfterRangeWarning(WindowHarness& h, const QString& field, const QString& value, Act act)
+{
+    h.child("txtName")->setFocus();
+    WindowHarness::type("rossi");
+    WindowHarness::press(Qt::Key_Tab); // the name rule enables Next
+    WindowHarness::press(Qt::Key_V, Qt::AltModifier);
+    WindowHarness::type("bianchi");
+    h.child(field)->setFocus();
+    WindowHarness::type(value);
+    if (!h.dialogs.events.isEmpty() || h.window->model().listDat.size() != 6) {
+        return {};
+    }
+    act();
+    const auto& model = h.window->model();
+    return {h.dialogs.events, model.listDat, model.lblPos, WindowHarness::focusName(),
+            h.child<QLineEdit>("txtName")->text()};
+}
+
+} // namespace
+
+void FrmRivloTest::clickAfterARangeWarningRunsItsCommand_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Qt::Key>("accessKey");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("rosterLines");
+
+    const QString ageRefused = QStringLiteral(
+        "message: Attenzione: \"Età\" vale \"47\", ma deve essere un numero intero fra 15÷46 (0 vale 15)");
+    // Next adds the player of height 154 and refuses the one of age 47; New empties the roster.
+    QTest::newRow("height, Avanti") << "txtAlt"
+                                    << "154"
+                                    << "cmdNext" << Qt::Key_V << QStringList{"message: " + kHeightMessage} << 7;
+    QTest::newRow("age, Avanti") << "txtEta"
+                                 << "47"
+                                 << "cmdNext" << Qt::Key_V << QStringList{"message: " + kAgeMessage, ageRefused} << 6;
+    QTest::newRow("height, New") << "txtAlt"
+                                 << "211"
+                                 << "cmdNew" << Qt::Key_N << QStringList{"message: " + kHeightMessage} << 0;
+    QTest::newRow("age, New") << "txtEta"
+                              << "14"
+                              << "cmdNew" << Qt::Key_N << QStringList{"message: " + kAgeMessage} << 0;
+}
+
+void FrmRivloTest::clickAfterARangeWarningRunsItsCommand()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, button);
+    QFETCH(Qt::Key, accessKey);
+    QFETCH(QStringList, events);
+    QFETCH(int, rosterLines);
+
+    // The access key: the warning, then the command.
+    const Outcome byKey =
+        pressAfterRangeWarning(*h, field, value, [accessKey] { WindowHarness::press(accessKey, Qt::AltModifier); });
+    QCOMPARE(byKey.events, events);
+    QCOMPARE(byKey.roster.size(), static_cast<std::size_t>(rosterLines));
+
+    // The mouse on a fresh window does the same, and leaves the button up.
+    h = std::make_unique<WindowHarness>();
+    QVERIFY(h->start());
+    auto* pressed = h->child<QPushButton>(button);
+    const Outcome byMouse = pressAfterRangeWarning(*h, field, value, [&] { h->click(pressed); });
+    QCOMPARE(byMouse.events, byKey.events);
+    QCOMPARE(byMouse.roster, byKey.roster);
+    QCOMPARE(byMouse.counter, byKey.counter);
+    QCOMPARE(byMouse.focus, byKey.focus);
+    QCOMPARE(byMouse.name, byKey.name);
+    QVERIFY(!pressed->isDown());
+
+    // A release that does reach the button (no box took it) runs nothing a second time.
+    const std::size_t lines = h->window->model().listDat.size();
+    QTest::mouseRelease(pressed, Qt::LeftButton);
+    QCOMPARE(h->window->model().listDat.size(), lines);
+    QCOMPARE(h->dialogs.events, byKey.events);
+    QVERIFY(!pressed->isDown());
+}
+
+void FrmRivloTest::wheelOverAComboBoxWithoutTheFocusDoesNothing()
+{
+    // The name typed but not yet left: its rule has not run.
+    auto* name = h->child<QLineEdit>("txtName");
+    name->setFocus();
+    h->type("rossi");
+    for (const char* control : {"cboCapelli", "cboRuolo", "cboVel", "cboOutSide"}) {
+        auto* box = h->child<QComboBox>(control);
+        for (const int steps : {-1, 1, -3}) {
+            h->wheel(box, steps);
+            QCOMPARE(box->currentIndex(), -1);
+            QCOMPARE(box->currentText(), QString());
+        }
+    }
+    QCOMPARE(h->focusName(), QStringLiteral("txtName"));
+    QCOMPARE(name->text(), QStringLiteral("rossi"));
+    QVERIFY(!h->child("cmdNext")->isEnabled());
+    QCOMPARE(h->window->model().pictures, rivlo::core::PreviewPictures{});
+    QVERIFY(h->child<QLabel>("imgStile")->pixmap().isNull());
+    QVERIFY(h->dialogs.events.isEmpty());
+
+    // Nor does it over a box that has been given a value.
+    auto* hair = h->child<QComboBox>("cboCapelli");
+    hair->setFocus();
+    h->press(Qt::Key_Down);
+    name->setFocus();
+    h->wheel(hair, -1);
+    QCOMPARE(hair->currentText(), QStringLiteral("A1"));
+    QCOMPARE(h->window->model().player.cboCapelli, std::string("A1"));
+    QCOMPARE(h->focusName(), QStringLiteral("txtName"));
+}
+
+void FrmRivloTest::wheelOnTheFocusedComboBoxActsAsTheArrowKeys()
+{
+    auto* hair = h->child<QComboBox>("cboCapelli");
+    auto* picture = h->child<QLabel>("imgStile");
+    hair->setFocus();
+
+    // Each turn of the wheel, then the arrow key of the same way on a fresh window: the same
+    // item, field and picture.
+    const QList<int> turns{-1, -1, -1, 1, -2, 3, 1};
+    struct Seen
+    {
+        QString text;
+        std::string field;
+        std::string picture;
+        QImage drawn;
+    };
+    QList<Seen> byWheel;
+    for (const int steps : turns) {
+        h->wheel(hair, steps);
+        byWheel.push_back({hair->currentText(), h->window->model().player.cboCapelli,
+                           h->window->model().pictures.imgStile, picture->pixmap().toImage()});
+        QCOMPARE(h->focusName(), QStringLiteral("cboCapelli"));
+    }
+    QCOMPARE(byWheel.at(0).text, QStringLiteral("A1"));
+
+    h = std::make_unique<WindowHarness>();
+    QVERIFY(h->start());
+    hair = h->child<QComboBox>("cboCapelli");
+    picture = h->child<QLabel>("imgStile");
+    hair->setFocus();
+    for (qsizetype i = 0; i < turns.size(); ++i) {
+        for (int step = 0; step < std::abs(turns[i]); ++step) {
+            h->press(turns[i] > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(hair->currentText(), byWheel[i].text);
+        QCOMPARE(h->window->model().player.cboCapelli, byWheel[i].field);
+        QCOMPARE(h->window->model().pictures.imgStile, byWheel[i].picture);
+        QCOMPARE(picture->pixmap().toImage(), byWheel[i].drawn);
+    }
+    QVERIFY(h->dialogs.events.isEmpty());
+}
+
+void FrmRivloTest::teamValueRowsStayInsideTheFrame()
+{
+    openExampleTeam(*h, 23);
+    auto* frame = h->child<QGroupBox>("fraValori");
+    QVERIFY(frame->isVisible());
+    QVERIFY(h->child("lblPcSp")->isVisible());
+    QVERIFY(!h->child<QLabel>("lblPcSp")->text().isEmpty());
+
+    // The frame's top line: the first thing drawn from the top down, where no caption and no
+    // row lies (between the first bar and its percentage).
+    const QImage image = drawn(frame);
+    const int clearColumn = (h->child("pbSpeed")->geometry().right() + h->child("lblPcSp")->x()) / 2;
+    const QColor window = frame->palette().color(QPalette::Window);
+    int lineTop = 0;
+    while (lineTop < image.height() && image.pixelColor(clearColumn, lineTop) == window) {
+        ++lineTop;
+    }
+    QVERIFY(lineTop < h->child("pbSpeed")->y());
+    const QColor line = image.pixelColor(clearColumn, lineTop);
+    const QRect border(0, lineTop, frame->width(), frame->height() - lineTop);
+
+    // Drawn whole above every row, and every row inside the frame.
+    for (const char* control : {"Label36", "pbSpeed", "lblPcSp"}) {
+        const QRect row = h->child(control)->geometry();
+        QVERIFY2(row.top() > border.top(), control);
+        for (int x = row.left(); x <= row.right(); ++x) {
+            QVERIFY2(image.pixelColor(x, border.top()) == line,
+                     qPrintable(QStringLiteral("%1, x %2").arg(control).arg(x)));
+        }
+    }
+    for (const char* control : {"Label44", "pbTec", "lblPcTec"}) {
+        QVERIFY2(border.adjusted(1, 1, -1, -1).contains(h->child(control)->geometry()), control);
+    }
 }
 
 void FrmRivloTest::fonts()

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -82,6 +84,35 @@ struct WindowHarness
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    // A click of the left mouse button, as the user makes it. The message box the port stands
+    // for is modal: when the press makes one show (the field being left warns), the user lets
+    // the button go over the box and answers it, so the release never reaches the window.
+    void click(QWidget* widget) const
+    {
+        const std::size_t shown = dialogs.messages.size();
+        QTest::mousePress(widget, Qt::LeftButton);
+        if (dialogs.messages.size() == shown) {
+            QTest::mouseRelease(widget, Qt::LeftButton);
+        }
+    }
+
+    // The mouse wheel turned by `steps` notches (up is positive) over the middle of a control,
+    // sent as the window system sends it: to the innermost widget under the pointer.
+    static void wheel(QWidget* widget, int steps)
+    {
+        constexpr int kNotch = 120;
+        const QPoint middle = widget->rect().center();
+        QWidget* target = widget->childAt(middle);
+        if (target == nullptr) {
+            target = widget;
+        }
+        const QPoint at = target->mapFrom(widget, middle);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, steps * kNotch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        QApplication::instance()->notify(target, &event);
     }
 
     // Text typed key by key; letters beyond ASCII (è, ÷) as the keys of those characters.

@@ -46,6 +46,9 @@ constexpr qreal kWindowFontSize = 8.25;
 constexpr qreal kSmallFontSize = 6.75;
 constexpr qreal kCounterFontSize = 15.75;
 
+// Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
+constexpr int kCounterPadding = 2;
+
 // The team-value bars run from 12 to 20 in hundredths, since a progress bar holds whole numbers.
 constexpr int kBarScale = 100;
 
@@ -131,10 +134,12 @@ void applyLook(const ControlLayout& row, QWidget* widget)
             setColours(label, QPalette::Window, kPaleYellow, QPalette::WindowText, kNavy);
             horizontal = Qt::AlignHCenter;
         } else if (name == "Label34" || name == "lblPos") {
-            // On the system's window colour: the colour text boxes are drawn on.
+            // On the system's window colour: the colour text boxes are drawn on. Text on that
+            // background is drawn in the Text colour, so that is where the red or blue goes.
             label->setAutoFillBackground(true);
             label->setBackgroundRole(QPalette::Base);
-            setColours(label, QPalette::Base, std::nullopt, QPalette::WindowText, name == "lblPos" ? kBlue : kRed);
+            label->setForegroundRole(QPalette::Text);
+            setColours(label, QPalette::Base, std::nullopt, QPalette::Text, name == "lblPos" ? kBlue : kRed);
             label->setFont(verdana(kCounterFontSize, true));
             if (name == "lblPos") {
                 horizontal = Qt::AlignHCenter;
@@ -658,6 +663,10 @@ void FrmRivlo::render()
     const QString counter = qs(m_model.lblPos);
     if (m_lblPos->text() != counter) {
         m_lblPos->setText(counter);
+        // Two digits at the counter's size are wider than its place: it then widens to the
+        // right, towards the free space before the name, to show them whole.
+        const int placeWidth = twipsToPixels(layoutOf("lblPos")->place.width);
+        m_lblPos->resize(std::max(placeWidth, m_lblPos->sizeHint().width() + kCounterPadding), m_lblPos->height());
     }
 
     {
