@@ -2,10 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QWheelEvent>
 
 namespace rivlo::ui {
 
@@ -19,6 +22,8 @@ ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent)
     setLineEdit(edit);
     setCompleter(nullptr);
     delete placeholder.get();
+    // Only a click or Tab gives the focus: a wheel turned over the box does not.
+    setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
     setDuplicatesEnabled(true);
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -58,6 +63,30 @@ void ChoiceBox::changeEvent(QEvent* event)
         return;
     }
     QComboBox::changeEvent(event);
+}
+
+void ChoiceBox::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        // Left to the frame beneath, which does nothing with it.
+        m_wheelRest = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // One notch is one press of Up (turned away from the user) or Down, through everything an
+    // arrow key goes through.
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRest += event->angleDelta().y();
+    const QPointer<ChoiceBox> alive(this);
+    while (alive && hasFocus() && (m_wheelRest >= kNotch || m_wheelRest <= -kNotch)) {
+        const bool up = m_wheelRest > 0;
+        m_wheelRest += up ? -kNotch : kNotch;
+        QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &press);
+        QKeyEvent release(QEvent::KeyRelease, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &release);
+    }
 }
 
 void ChoiceBox::focusOutEvent(QFocusEvent* event)

@@ -2,7 +2,8 @@
 
 // A combo box of the window: a drop-down list whose text can also be typed freely. Typed text
 // stays exactly as typed (no completion, no case change, no insertion into the list), and only
-// choosing an item from the list (mouse, arrow keys, wheel) counts as a choice.
+// choosing an item from the list (mouse, arrow keys, wheel) counts as a choice. The wheel acts
+// only on the box that has the focus, as its arrow keys; over any other box it does nothing.
 
 #include <QComboBox>
 
@@ -28,6 +29,7 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // Set while the focus leaves: Qt then matches the typed text against the items and reports
@@ -35,6 +37,8 @@ private:
     bool m_leaving = false;
     // Whether the drop-down list has been built (on first opening).
     bool m_listBuilt = false;
+    // Wheel turning not yet a whole notch (fine-grained wheels and touchpads send parts).
+    int m_wheelRest = 0;
 };
 
 } // namespace rivlo::ui
