@@ -1,6 +1,6 @@
-// What only the window knows: its controls' places and looks, the focus order, Enter acting as
-// Tab, the access keys, the digit filter, when a field has lost the focus, and which combo-box
-// events are a choice.
+// What only the window knows: its controls' places and looks (as drawn), the focus order, Enter
+// acting as Tab, the access keys, the digit filter, when a field has lost the focus, a click that
+// comes after a warning, which combo-box events are a choice, and the mouse wheel.
 
 #include "window_harness.h"
 #include "worked_examples.h"
@@ -848,19 +848,30 @@ void FrmRivloTest::teamValueRowsStayInsideTheFrame()
     }
     QVERIFY(lineTop < h->child("pbSpeed")->y());
     const QColor line = image.pixelColor(clearColumn, lineTop);
-    const QRect border(0, lineTop, frame->width(), frame->height() - lineTop);
 
-    // Drawn whole above every row, and every row inside the frame.
-    for (const char* control : {"Label36", "pbSpeed", "lblPcSp"}) {
-        const QRect row = h->child(control)->geometry();
-        QVERIFY2(row.top() > border.top(), control);
-        for (int x = row.left(); x <= row.right(); ++x) {
-            QVERIFY2(image.pixelColor(x, border.top()) == line,
-                     qPrintable(QStringLiteral("%1, x %2").arg(control).arg(x)));
+    // The line and the caption look the same with the rows as without them: no row covers them.
+    const QList<QWidget*> rows = frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* row : rows) {
+        QVERIFY2(row->y() > lineTop, qPrintable(row->objectName()));
+        row->hide();
+    }
+    const QImage bare = drawn(frame);
+    for (QWidget* row : rows) {
+        row->show();
+    }
+    for (int y = 0; y <= lineTop; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QVERIFY2(image.pixelColor(x, y) == bare.pixelColor(x, y),
+                     qPrintable(QStringLiteral("x %1, y %2").arg(x).arg(y)));
         }
     }
+    QVERIFY(line != frame->palette().color(QPalette::Base));
+
+    // The last row stays inside the bottom line too.
+    const int lineBottom = frame->height() - 1;
+    QCOMPARE(image.pixelColor(clearColumn, lineBottom), line);
     for (const char* control : {"Label44", "pbTec", "lblPcTec"}) {
-        QVERIFY2(border.adjusted(1, 1, -1, -1).contains(h->child(control)->geometry()), control);
+        QVERIFY2(h->child(control)->geometry().bottom() < lineBottom, control);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "choice_box.h"
 #include "command_button.h"
+#include "frame_box.h"
 #include "pictures.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -297,6 +299,7 @@ public:
     void showMessage(std::string_view text, editing::MessageIcon icon) override
     {
         m_window.render();
+        ++m_window.m_messagesShown;
         m_window.m_dialogs.showMessage(&m_window, qs(editing::kMessageTitle), qs(text), icon);
     }
 
@@ -364,7 +367,7 @@ void FrmRivlo::buildControls()
         const QString caption = qs(row.caption);
         switch (row.kind) {
         case ControlKind::Frame:
-            widget = new QGroupBox(caption, parent);
+            widget = new FrameBox(caption, parent);
             break;
         case ControlKind::Label:
             widget = new QLabel(caption, parent);
@@ -552,6 +555,9 @@ void FrmRivlo::onFocusChanged(QWidget* old, QWidget* now)
     if (old == nullptr || now == nullptr || now->window() != this || old->window() != this) {
         return;
     }
+    m_clickTakenByMessage = nullptr;
+    // Taken now: a message box shown by the rule moves the focus away and back.
+    const Qt::FocusReason reason = m_focusInReason;
     for (const auto& [control, box] : m_textBoxes) {
         if (box != old) {
             continue;
@@ -561,8 +567,15 @@ void FrmRivlo::onFocusChanged(QWidget* old, QWidget* now)
         }
         if (m_commandDepth > 0) {
             m_pendingFocusLost.push_back(control);
-        } else {
-            run(focusLostRule(control));
+            return;
+        }
+        const std::size_t shown = m_messagesShown;
+        run(focusLostRule(control));
+        auto* button = qobject_cast<QPushButton*>(now);
+        if (button != nullptr && reason == Qt::MouseFocusReason && m_messagesShown != shown) {
+            // The press that moved the focus reaches the button only now, after the message,
+            // and its release went to the message box.
+            m_clickTakenByMessage = button;
         }
         return;
     }
@@ -584,6 +597,20 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
             m_rowChangedByPress = false;
         }
         return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_clickTakenByMessage) {
+        QPushButton* button = m_clickTakenByMessage;
+        m_clickTakenByMessage = nullptr;
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            // The click ends here, as its access key would end it: the command runs after the
+            // message, and the button, whose release will never come, is not left down.
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return true;
+        }
     }
     auto* control = qobject_cast<QWidget*>(watched);
     if (control != nullptr && event->type() == QEvent::KeyPress) {

@@ -9,6 +9,7 @@
 
 #include "rivlo/editing/model.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -95,6 +96,12 @@ private:
     std::vector<editing::Control> m_pendingFocusLost;
     // Whether the current mouse press on the roster list already selected a new line.
     bool m_rowChangedByPress = false;
+    // Messages shown so far, and why the focus last came to a control.
+    std::size_t m_messagesShown = 0;
+    Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
+    // A button whose mouse press moved the focus out of a field that then showed a message:
+    // the message box takes the release of that press, so the press alone completes the click.
+    QPointer<QPushButton> m_clickTakenByMessage;
 };
 
 } // namespace rivlo::ui
