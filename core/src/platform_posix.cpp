@@ -168,7 +168,8 @@ mode_t newFileMode()
 void reportFileSizeLimitAsError()
 {
     struct sigaction current
-    {};
+    {
+    };
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
         std::signal(SIGXFSZ, SIG_IGN);
     }
