@@ -312,7 +312,8 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
     auto r = runCli({"import", (m_dir / "manca.csv").string(), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
                     m_dir.path());
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + (m_dir / "manca.csv").string() + "\": il file non esiste\n");
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + (m_dir / "manca.csv").string() +
+                         "\": il file o la cartella non esiste\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));
     EXPECT_EQ(r.code, kExitError);
