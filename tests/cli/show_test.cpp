@@ -104,6 +104,11 @@ struct HeaderCase
     std::string report;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class ShowHeader : public ::testing::TestWithParam<HeaderCase>
 {
 };

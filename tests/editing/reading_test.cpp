@@ -155,6 +155,11 @@ struct UnreadableLine
     const char* shownName;
 };
 
+void PrintTo(const UnreadableLine& c, std::ostream* os)
+{
+    *os << c.line;
+}
+
 class UnreadableLineName : public Reading, public ::testing::WithParamInterface<UnreadableLine>
 {
 };
