@@ -1,4 +1,5 @@
 #include "common.h"
+#include "report.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 
@@ -13,6 +14,7 @@ constexpr std::string_view kHelp = R"(Uso: rivlo-dat check FILE.DAT...
 Controlla i file di squadra e scrive ogni problema trovato come
   FILE:RIGA: messaggio
 (FILE: messaggio quando riguarda il file intero). Un file senza problemi non scrive nulla.
+Di ogni file si scrivono i primi 100 problemi; una riga dice poi quanti altri ce ne sono.
 
 Si controllano: il numero di righe (la finestra modifica solo file di 27 o 28 righe, cioè
 di 22 o 23 giocatori), le chiavi delle cinque righe di intestazione, la lunghezza del nome
@@ -62,14 +64,12 @@ int checkCommand(Args args, std::ostream& out, std::ostream& err)
         }
         std::stable_sort(problems.begin(), problems.end(),
                          [](const core::Problem& a, const core::Problem& b) { return a.line < b.line; });
+        ProblemReport report(out, file);
         for (const auto& problem : problems) {
-            out << file << ':';
-            if (problem.line > 0) {
-                out << problem.line << ':';
-            }
-            out << ' ' << problem.message << '\n';
+            report.add(problem.line, problem.message);
             code = std::max(code, kExitProblems);
         }
+        report.finish();
     }
     return code;
 }

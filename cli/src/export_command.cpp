@@ -1,4 +1,5 @@
 #include "common.h"
+#include "report.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
@@ -68,10 +69,11 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
             code = kExitError;
             continue;
         }
+        ProblemReport report(err, file);
         for (std::size_t i = core::kHeaderLineCount; i < lines->size(); ++i) {
             const auto parsedLine = core::parsePlayerLine((*lines)[i]);
             if (!parsedLine) {
-                err << file << ':' << i + 1 << ": " << parsedLine.error() << '\n';
+                report.add(i + 1, parsedLine.error());
                 code = std::max(code, kExitProblems);
                 continue;
             }
@@ -88,6 +90,7 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
             }
             out << csv::record(row, separator);
         }
+        report.finish();
     }
     return code;
 }

@@ -1,4 +1,5 @@
 #include "common.h"
+#include "report.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
@@ -10,6 +11,8 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
+#include <unordered_map>
 
 namespace rivlo::cli {
 namespace {
@@ -53,7 +56,8 @@ Opzioni:
   -h, --help     mostra questo aiuto
 
 Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
-1, come nel foglio di calcolo), tutti in una volta; finché ne resta uno non si scrive nulla.
+1, come nel foglio di calcolo), tutti in una volta, fino a 100: una riga dice poi quanti
+altri ce ne sono. Finché ne resta uno non si scrive nulla.
 
 Codici di uscita:
   0  file scritto
@@ -277,6 +281,10 @@ private:
                     "n'è nessuno (vedi rivlo-dat import --help)");
             return false;
         }
+        // Where each name stands first, so that a repeated one is found without comparing every
+        // name with every earlier one.
+        std::unordered_map<std::string_view, std::size_t> firstColumn;
+        firstColumn.reserve(header.cells.size());
         for (std::size_t c = 0; c < header.cells.size(); ++c) {
             const std::string& name = header.cells[c];
             Column column;
@@ -297,13 +305,13 @@ private:
                         "colonna sconosciuta " + quote(name) +
                             ": le colonne sono quelle che scrive rivlo-dat export (vedi rivlo-dat import --help)");
             }
-            for (std::size_t earlier = 0; earlier < c; ++earlier) {
-                if (!name.empty() && header.cells[earlier] == name) {
+            if (!name.empty()) {
+                const auto [first, isFirst] = firstColumn.try_emplace(name, c);
+                if (!isFirst) {
                     problem(header.row, c + 1,
                             "la colonna " + quote(name) + " compare due volte (la prima in colonna " +
-                                std::to_string(earlier + 1) + ")");
+                                std::to_string(first->second + 1) + ")");
                     column.kind = Column::Ignored;
-                    break;
                 }
             }
             m_columns.push_back(column);
@@ -467,9 +475,11 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         }
     }
     if (!problems.empty()) {
+        ProblemReport report(err, file);
         for (const auto& line : problems) {
-            err << line << '\n';
+            report.add(line);
         }
+        report.finish();
         err << problems.size() << (problems.size() == 1 ? " problema" : " problemi") << ": nessun file scritto\n";
         return kExitProblems;
     }

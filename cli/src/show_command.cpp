@@ -1,4 +1,5 @@
 #include "common.h"
+#include "report.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -27,7 +28,9 @@ Opzioni:
 
 Codici di uscita:
   0  file mostrato
-  1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio)
+  1  qualche riga di giocatore non si può leggere, o mancano righe d'intestazione o una è
+     più corta della sua chiave (e il file non si mostra); ogni problema è segnalato come
+     FILE:RIGA: messaggio, al massimo 100 per file
   2  errore d'uso o file illeggibile
 )";
 
@@ -61,6 +64,25 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
     }
     const std::vector<std::string>& lines = *read;
     int code = kExitSound;
+    ProblemReport report(err, file);
+
+    // Without its five header lines, each at least as long as its key, the file holds no team to
+    // show: its faults are reported as check reports them, and nothing else is shown of it.
+    if (lines.size() < core::kHeaderLineCount) {
+        report.add(0, "il file ha " + std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
+                          ": un file di squadra comincia con " + std::to_string(core::kHeaderLineCount) +
+                          " righe d'intestazione");
+    }
+    for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
+        if (!core::headerValue(i, lines[i])) {
+            report.add(i + 1, "la riga \"" + lines[i] + "\" è più corta della sua chiave \"" +
+                                  std::string(core::kHeaderKeys[i]) + "\"");
+        }
+    }
+    if (report.count() > 0) {
+        report.finish();
+        return kExitProblems;
+    }
 
     const std::size_t playerLines = lines.size() > core::kHeaderLineCount ? lines.size() - core::kHeaderLineCount : 0;
     std::size_t labelWidth = core::characterCount(kPlayersLabel);
@@ -68,9 +90,8 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
         labelWidth = std::max(labelWidth, core::characterCount(item.label));
     }
     for (const auto& item : kHeaderItems) {
-        const auto value = item.line < lines.size() ? core::headerValue(item.line, lines[item.line])
-                                                    : core::Result<std::string>::success({});
-        out << padRight(item.label, labelWidth) << kGap << (value ? *value : std::string{}) << '\n';
+        out << padRight(item.label, labelWidth) << kGap << core::headerValue(item.line, lines[item.line]).value()
+            << '\n';
     }
     out << padRight(kPlayersLabel, labelWidth) << kGap << playerLines << '\n';
 
@@ -90,7 +111,7 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
     for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
         const auto parsed = core::parsePlayerLine(lines[i]);
         if (!parsed) {
-            err << file << ':' << i + 1 << ": " << parsed.error() << '\n';
+            report.add(i + 1, parsed.error());
             code = kExitProblems;
             allRead = false;
             continue;
@@ -109,6 +130,7 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
         }
         rows.push_back(std::move(row));
     }
+    report.finish();
 
     std::vector<std::size_t> widths(columns.size());
     for (std::size_t c = 0; c < columns.size(); ++c) {

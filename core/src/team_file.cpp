@@ -35,7 +35,8 @@ std::string hexByte(unsigned char b)
 
 bool isReservedDeviceName(std::string_view name)
 {
-    // Windows reserves these names before any extension, whatever their case.
+    // Windows reserves these names whatever their case, also with an extension after them
+    // ("nul.txt") and with spaces before the dot ("CON .DAT").
     std::string stem(name.substr(0, name.find('.')));
     while (!stem.empty() && stem.back() == ' ') {
         stem.pop_back();
@@ -45,12 +46,14 @@ bool isReservedDeviceName(std::string_view name)
             ch = static_cast<char>(ch - 'a' + 'A');
         }
     }
-    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") {
+    static constexpr std::array<std::string_view, 6> kDevices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    if (std::find(kDevices.begin(), kDevices.end(), stem) != kDevices.end()) {
         return true;
     }
     if (stem.size() >= 4 && (stem.starts_with("COM") || stem.starts_with("LPT"))) {
+        // COM0–COM9 and LPT0–LPT9, and the superscript digits 1, 2 and 3 that Windows takes for them.
         const std::string_view tail = std::string_view(stem).substr(3);
-        return (tail.size() == 1 && tail[0] >= '1' && tail[0] <= '9') || tail == "¹" || tail == "²" || tail == "³";
+        return (tail.size() == 1 && tail[0] >= '0' && tail[0] <= '9') || tail == "¹" || tail == "²" || tail == "³";
     }
     return false;
 }
@@ -336,9 +339,6 @@ std::string teamNameProblem(std::string_view teamName)
     }
     if (teamName == "." || teamName == "..") {
         return start + "non può essere \".\" o \"..\"";
-    }
-    if (teamName.back() == '.' || teamName.back() == ' ') {
-        return start + "non può finire con un punto o uno spazio";
     }
     if (isReservedDeviceName(teamName)) {
         return start + "è un nome riservato di Windows";

@@ -3,7 +3,6 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <type_traits>
 
 namespace rivlo::editing {
@@ -135,18 +134,6 @@ std::optional<std::size_t> selectedIndex(const WindowModel& model)
         return std::nullopt;
     }
     return static_cast<std::size_t>(model.selected);
-}
-
-int playerCounter(const WindowModel& model)
-{
-    int value = 0;
-    const char* first = model.lblPos.data();
-    const char* last = first + model.lblPos.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) {
-        return 0;
-    }
-    return value;
 }
 
 void setText(WindowModel& model, Control control, std::string_view text)

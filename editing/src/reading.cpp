@@ -39,11 +39,16 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
 
     const auto parsed = core::parsePlayerLine(line);
     if (!parsed) {
-        // No player is shown rather than a part of this one or the one before.
+        // No values are shown rather than a part of this player's or the one before. The name,
+        // when the line still has one after its third comma, is shown (cut to the name box), so
+        // that Update keeps it.
         model.Text1.clear();
         model.Text2.clear();
         model.Text3.clear();
         ClearPlayer(model);
+        if (const auto cut = core::cutPlayerLine(line)) {
+            setText(model, Control::txtName, cut->name);
+        }
         model.pictures = {};
         return parsed.error();
     }

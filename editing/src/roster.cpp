@@ -131,12 +131,17 @@ void ClearPlayer(WindowModel& model)
 
 void cmdNext_Click(WindowModel& model, WindowPort& port)
 {
-    int c = playerCounter(model);
-    // The header lines open the roster: they come with player 1 of an empty roster only. A counter
-    // set back to 1 by selecting a line must not put a second set of them amid the players.
-    const bool appendHeader = c == 1 && model.listDat.empty();
-    const bool advance = model.AdvancePending;
-    const std::string counter = advance ? std::to_string(c + 1) : model.lblPos;
+    // The header lines open the roster: they come with the first player of an empty roster only,
+    // never a second set of them amid the players.
+    const bool appendHeader = model.listDat.empty();
+    // The player is numbered by its place in the roster: the player lines so far plus one. On
+    // every ordinary path that is the counter's number (raised by one first when AdvancePending is
+    // set); after a line was selected the counter names that line's player instead, and numbering
+    // by it would give two lines the same number.
+    const std::size_t playerLines =
+        model.listDat.size() > core::kHeaderLineCount ? model.listDat.size() - core::kHeaderLineCount : 0;
+    int c = static_cast<int>(playerLines) + 1;
+    const std::string counter = std::to_string(c);
 
     // Everything is checked before anything changes: a refused player adds nothing.
     if (appendHeader && refuseHeader(model, port)) {
@@ -152,11 +157,8 @@ void cmdNext_Click(WindowModel& model, WindowPort& port)
             model.listDat.push_back(std::move(line));
         }
     }
-    if (advance) {
-        c = c + 1;
-        model.lblPos = std::to_string(c);
-        model.AdvancePending = false;
-    }
+    model.AdvancePending = false;
+    model.lblPos = counter;
     takeDefaults(model, encoded->defaulted);
     model.listDat.push_back(encoded->line);
 

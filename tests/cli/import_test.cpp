@@ -214,6 +214,19 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n1 problema: nessun file "
                 "scritto\n"},
+        BadCase{"columns repeated, known and unknown, each named with its first place",
+                "Nome,Xyz,Xyz,Nome,,,Xyz\nA,,,,,,\n",
+                {},
+                "FILE:1:2: colonna sconosciuta \"Xyz\": le colonne sono quelle che scrive rivlo-dat export (vedi "
+                "rivlo-dat import --help)\n"
+                "FILE:1:3: colonna sconosciuta \"Xyz\": le colonne sono quelle che scrive rivlo-dat export (vedi "
+                "rivlo-dat import --help)\n"
+                "FILE:1:3: la colonna \"Xyz\" compare due volte (la prima in colonna 2)\n"
+                "FILE:1:4: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n"
+                "FILE:1:7: colonna sconosciuta \"Xyz\": le colonne sono quelle che scrive rivlo-dat export (vedi "
+                "rivlo-dat import --help)\n"
+                "FILE:1:7: la colonna \"Xyz\" compare due volte (la prima in colonna 2)\n"
+                "6 problemi: nessun file scritto\n"},
         BadCase{"a value without a column",
                 "Nome\nRossi,x\n",
                 {},

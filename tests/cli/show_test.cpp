@@ -95,5 +95,64 @@ TEST(Show, ALineThatCannotBeReadIsReportedAndNoValuesAreShown)
     EXPECT_NE(r.out.find("\n 4  G"), std::string::npos);
 }
 
+// A file without its five header lines, or with one shorter than its key, holds no team to show:
+// it is reported as check reports it, and exits 1.
+struct HeaderCase
+{
+    const char* what;
+    std::string bytes;
+    std::string report;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ShowHeader : public ::testing::TestWithParam<HeaderCase>
+{
+};
+
+TEST_P(ShowHeader, IsReportedAndNothingIsShown)
+{
+    TempDir dir;
+    const std::string path = (dir / "Corto.DAT").string();
+    writeBytes(path, GetParam().bytes);
+    const auto r = runCli({"show", path});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, withPath(GetParam().report, path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ShowHeader,
+    ::testing::Values(HeaderCase{"three lines", "[data]\r\nintro=x\r\nid=n1\r\n",
+                                 "FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
+                      HeaderCase{"an empty file", "",
+                                 "FILE: il file ha 0 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
+                      HeaderCase{"one line", "[data]\r\n",
+                                 "FILE: il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n"},
+                      HeaderCase{"three lines, one of them short", "[data]\r\nintro\r\nid=n1\r\n",
+                                 "FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"
+                                 "FILE:2: la riga \"intro\" è più corta della sua chiave \"intro=\"\n"},
+                      HeaderCase{"short header lines among players",
+                                 "[data]\r\nintro=x\r\nid=\r\nlong\r\nshortname=TIG\r\np1=-2140143616,0,0,Rossi\r\n",
+                                 "FILE:3: la riga \"id=\" è più corta della sua chiave \"id=n\"\n"
+                                 "FILE:4: la riga \"long\" è più corta della sua chiave \"longname=\"\n"}),
+    kByWhat);
+
+TEST(Show, AFileWithoutAHeaderDoesNotStopTheOthers)
+{
+    TempDir dir;
+    const std::string shortFile = (dir / "Corto.DAT").string();
+    const std::string team = (dir / "Tigri.DAT").string();
+    writeBytes(shortFile, "[data]\r\n");
+    writeBytes(team, kExampleTeam);
+    const auto r = runCli({"show", shortFile, team});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.err, shortFile + ": il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n");
+    EXPECT_EQ(r.out.rfind("== " + shortFile + " ==\n\n== " + team + " ==\nSquadra        Tigri\n", 0), 0U) << r.out;
+}
+
 } // namespace
 } // namespace rivlo::cli::testing

@@ -247,14 +247,26 @@ TEST_P(TeamNameCase, IsAcceptedOnlyWhenItStaysInTheFolder)
 INSTANTIATE_TEST_SUITE_P(
     Names, TeamNameCase,
     ::testing::Values(TeamName{"Tigri", true}, TeamName{"A.C. Milano", true}, TeamName{"Àèìòù €", true},
-                      TeamName{"con", false}, TeamName{"Con.X", false}, TeamName{"CONTE", true},
-                      TeamName{"COM10", true}, TeamName{"", false}, TeamName{"../Tigri", false},
-                      TeamName{"..", false}, TeamName{".", false}, TeamName{"a/b", false},
-                      TeamName{"a\\b", false}, TeamName{"C:Tigri", false}, TeamName{"Tig*", false},
-                      TeamName{"Tig?", false}, TeamName{"\"T\"", false}, TeamName{"<T>", false},
-                      TeamName{"T|G", false}, TeamName{"Tigri.", false}, TeamName{"Tigri ", false},
-                      TeamName{"CON", false}, TeamName{"NUL.txt", false}, TeamName{"COM1", false},
-                      TeamName{"LPT9", false}, TeamName{"AUX", false}, TeamName{"Tab\tX", false}));
+                      // ".DAT" follows the name, so a last dot or space stays inside the file name.
+                      TeamName{"Inter F.C.", true}, TeamName{"Lazio ", true}, TeamName{"Tigri.", true},
+                      TeamName{"...", true}, TeamName{" ", true},
+                      // Path separators, the other characters Windows forbids, control characters.
+                      TeamName{"", false}, TeamName{"../Tigri", false}, TeamName{"a/b", false}, TeamName{"a\\b", false},
+                      TeamName{"C:Tigri", false}, TeamName{"Tig*", false}, TeamName{"Tig?", false},
+                      TeamName{"\"T\"", false}, TeamName{"<T>", false}, TeamName{"T|G", false},
+                      TeamName{"Tab\tX", false}, TeamName{"Fine\x7F", false}, TeamName{"..", false},
+                      TeamName{".", false},
+                      // Reserved device names, in any case, also before a dot or spaces.
+                      TeamName{"CON", false}, TeamName{"con", false}, TeamName{"Con.X", false},
+                      TeamName{"NUL.txt", false}, TeamName{"nul ", false}, TeamName{"AUX", false},
+                      TeamName{"PRN.", false}, TeamName{"COM1", false}, TeamName{"LPT9", false},
+                      TeamName{"COM0", false}, TeamName{"lpt0", false}, TeamName{"Com0.DAT", false},
+                      TeamName{"COM²", false}, TeamName{"CONIN$", false}, TeamName{"conout$", false},
+                      TeamName{"CONIN$.txt", false}, TeamName{"ConOut$ ", false},
+                      // Near the reserved names but not one of them.
+                      TeamName{"CONTE", true}, TeamName{"COM10", true}, TeamName{"COM", true}, TeamName{"LPT", true},
+                      TeamName{"CONIN", true}, TeamName{"CONOUT", true}, TeamName{"CONIN$X", true},
+                      TeamName{"COMA", true}, TeamName{"Nulla", true}));
 
 TEST(TeamName, EmptyNameAsksForOne)
 {

@@ -127,7 +127,7 @@ TEST_F(Reading, EveryWrittenPlayerShowsItsOwnValuesAgain)
     }
 }
 
-TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoPlayer)
+TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoValues)
 {
     model.listDat = teamLines(5);
     model.listDat[8] = "p4=12,abc,3,Rossi";
@@ -136,12 +136,62 @@ TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoPlayer)
     EXPECT_EQ(port.take(), Calls{message("Attenzione: la riga 9 dell'elenco (giocatore 4) non è una riga di giocatore "
                                          "leggibile: il secondo numero \"abc\" non è un numero intero fra "
                                          "-2147483648 e 2147483647.")});
-    EXPECT_EQ(model.player, core::PlayerFields{});
+    core::PlayerFields nameOnly;
+    nameOnly.txtName = "Rossi";
+    EXPECT_EQ(model.player, nameOnly) << "no values of the player shown before, and only the name of this one";
     EXPECT_EQ(model.pictures, core::PreviewPictures{});
     EXPECT_EQ(model.lblPos, "4");
     EXPECT_EQ(model.txtOffset, "p4=12,abc,3,Rossi");
     EXPECT_EQ(model.listDat[8], "p4=12,abc,3,Rossi") << "the line itself stays as it is";
 }
+
+// An unreadable player line shows its name part, the text after its third comma, cut to the
+// first 10 characters as the name box holds them; the line changes only when Update is pressed,
+// and Update keeps that name.
+struct UnreadableLine
+{
+    const char* what;
+    const char* line;
+    const char* shownName;
+};
+
+void PrintTo(const UnreadableLine& c, std::ostream* os)
+{
+    *os << c.line;
+}
+
+class UnreadableLineName : public Reading, public ::testing::WithParamInterface<UnreadableLine>
+{
+};
+
+TEST_P(UnreadableLineName, IsShownAndKeptByUpdate)
+{
+    model.listDat = teamLines(23);
+    model.listDat[8] = GetParam().line;
+    selectLine(model, port, 7); // a readable player first
+    selectLine(model, port, 8);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_NE(calls[0].find("riga 9 dell'elenco (giocatore 4)"), std::string::npos) << calls[0];
+    core::PlayerFields shown;
+    shown.txtName = GetParam().shownName;
+    EXPECT_EQ(model.player, shown);
+    EXPECT_EQ(model.listDat[8], GetParam().line) << "selecting changes no line";
+
+    cmdUpDate_Click(model, port);
+    EXPECT_EQ(model.listDat[8], core::EncodePlayer("4", shown).line);
+    EXPECT_EQ(model.listDat.size(), 28U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UnreadableLineName,
+    ::testing::Values(UnreadableLine{"NumberThatIsNoNumber", "p4=12,abc,3,Rossi", "Rossi"},
+                      UnreadableLine{"NumberOutOfRange", "p4=1,2,99999999999,Ugo Tenni", "Ugo Tenni"},
+                      UnreadableLine{"LongNameCutByCharacters", "p4=x,y,z,Àèìòùabcdefgh", "Àèìòùabcde"},
+                      UnreadableLine{"NameWithCommas", "p4=,,,Rossi, A.", "Rossi, A."},
+                      UnreadableLine{"EmptyNamePart", "p4=a,b,c,", ""}, UnreadableLine{"NoNamePart", "p4=12,13", ""},
+                      UnreadableLine{"NoEqualsSign", "p4 12,13,14,Rossi", ""}, UnreadableLine{"EmptyLine", "", ""}),
+    [](const auto& c) { return std::string(c.param.what); });
 
 TEST_F(Reading, ALineNumberedOutOfPlaceIsCutAtItsEqualsSign)
 {
@@ -373,15 +423,33 @@ TEST_F(Reading, OtherLineCountsAreShownWithoutEditing)
     }
 }
 
-TEST_F(Reading, NextOnARosterThatIsNotEmptyNeverAddsASecondSetOfHeaderLines)
+TEST_F(Reading, NextAfterSelectingAPlayerOfATeamOf22AddsPlayer23)
+{
+    openLines(teamLines(22));
+    selectLine(model, port, 9); // player 5
+    EXPECT_EQ(model.lblPos, "5");
+    port.take();
+
+    typePlayer(model, port, samplePlayer(23));
+    EXPECT_EQ(model.listDat, teamLines(23)) << "the added player is number 23, not a second number 6";
+    EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
+    EXPECT_FALSE(model.AdvancePending);
+}
+
+TEST_F(Reading, NextAfterOpeningATeamOf21NumbersByPlaceAndCompletesOnlyWith23Players)
 {
     openLines(teamLines(21));
-    model.player.txtName = "rossi";
-    txtName_LostFocus(model, port);
-    cmdNext_Click(model, port);
-    EXPECT_EQ(model.listDat.size(), 27U);
-    EXPECT_EQ(std::count(model.listDat.begin(), model.listDat.end(), "[data]"), 1);
-    EXPECT_EQ(model.listDat.back().substr(0, 3), "p1=") << "numbered by the counter";
+    EXPECT_EQ(model.lblPos, "1");
+    typePlayer(model, port, samplePlayer(22));
+    EXPECT_EQ(model.listDat, teamLines(22)) << "player 22 on line 27, no second set of header lines";
+    EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName), focus(Control::txtName)}));
+    EXPECT_EQ(stateOf(model), (RosterState{27, "23", true, false, false, false, true, false}));
+
+    typePlayer(model, port, samplePlayer(23));
+    EXPECT_EQ(model.listDat, teamLines(23));
+    EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
 }
 
 TEST_F(Reading, HeaderValuesAreCutByCountAndToTheTypingLimits)

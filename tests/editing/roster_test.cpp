@@ -136,15 +136,16 @@ TEST_F(Roster, ARefusedPlayerWithAdvancePendingKeepsTheFlag)
     EXPECT_EQ(model.listDat.size(), 27U);
 }
 
-TEST_F(Roster, SelectingALineWhileEnteringRenumbersTheNextPlayer)
+TEST_F(Roster, SelectingALineWhileEnteringLeavesTheNextPlayerItsOwnNumber)
 {
     typeTeam(model, port, 3);
     selectLine(model, port, 6); // player 2
     EXPECT_EQ(model.lblPos, "2");
-    model.player = samplePlayer(4);
-    cmdNext_Click(model, port);
-    EXPECT_EQ(model.listDat.back().substr(0, 3), "p2=");
-    EXPECT_EQ(model.lblPos, "3");
+    typePlayer(model, port, samplePlayer(4));
+    EXPECT_EQ(model.listDat, teamLines(4)) << "player 4 after player 3, not a second player 2";
+    EXPECT_EQ(model.lblPos, "5");
+    typePlayer(model, port, samplePlayer(5));
+    EXPECT_EQ(model.listDat, teamLines(5));
 }
 
 // --- New ----------------------------------------------------------------------------------
@@ -245,7 +246,25 @@ TEST_P(SaveRefusesTeamName, ThatCannotBeAFileNameInTheProgramFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(, SaveRefusesTeamName,
-                         ::testing::Values("../x", "a/b", "a\\b", "C:x", "..", "Tigri.", "CON", "lpt1", "a*b"));
+                         ::testing::Values("../x", "a/b", "a\\b", "C:x", "..", "CON", "lpt1", "a*b", "CONIN$", "lpt0"));
+
+// ".DAT" always follows the name: a name ending in a dot or a space is a sound file name.
+class SaveAcceptsTeamName : public Roster, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(SaveAcceptsTeamName, EndingInADotOrASpace)
+{
+    model.listDat = teamLines(23);
+    model.txtSquadra = GetParam();
+    cmdSave_Click(model, port);
+    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    const std::string fileName = std::string(GetParam()) + ".DAT";
+    EXPECT_EQ(rivlo::testing::readBytes(folder / fileName), core::encodeTeamFile(teamLines(23)).value());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveAcceptsTeamName, ::testing::Values("Inter F.C.", "Lazio "));
 
 TEST_F(Roster, SaveRefusesACharacterTheFileCannotHoldAndKeepsTheEarlierFile)
 {

@@ -99,8 +99,9 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 
 // Why a team name cannot be a file name in the program's folder, or an empty text when it can:
 // empty, a path separator or a character a Windows file name cannot hold (\ / : * ? " < > | and
-// control characters), "." or "..", a trailing dot or space, or a reserved device name (CON,
-// PRN, AUX, NUL, COM1–9, LPT1–9, also before a dot).
+// control characters), "." or "..", or a reserved device name in any case (CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, COM0–9, LPT0–9, also before a dot). A name may end in a dot or a space:
+// ".DAT" always follows it ("Inter F.C." is saved as "Inter F.C..DAT").
 std::string teamNameProblem(std::string_view teamName);
 
 // The team file's path: folder / (team name + ".DAT"). Fails with teamNameProblem()'s message.

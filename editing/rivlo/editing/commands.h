@@ -32,10 +32,12 @@ void ClearAll(WindowModel& model);
 // Empties txtEta, txtAlt, txtNum and txtName, then every combo box. Nothing else changes.
 void ClearPlayer(WindowModel& model);
 
-// Next: adds the player in the fields (the header lines first when the counter reads 1),
-// advances the counter up to 23 and completes the roster at 28 lines. A field that cannot be
-// written (a number field that is not a number or too large, a character the team file cannot
-// hold) is refused with a message naming it and the focus goes to it: nothing is added.
+// Next: adds the player in the fields (the header lines first when the roster is empty),
+// numbered by its place in the roster (the player lines so far plus one, whatever line was
+// selected), sets the counter to the next number up to 23 and completes the roster at 28 lines.
+// A field that cannot be written (a number field that is not a number or too large, a character
+// the team file cannot hold) is refused with a message naming it and the focus goes to it:
+// nothing is added.
 void cmdNext_Click(WindowModel& model, WindowPort& port);
 
 // New: empties the roster and every box and resets the buttons; the roster list's enabled
@@ -56,7 +58,9 @@ void cmdUpDate_Click(WindowModel& model, WindowPort& port);
 // Shows the selected roster line (model.selected, set by the window or the program before the
 // call): txtOffset for every line; for a player line also the counter, Text1–Text3, the name
 // (first 10 characters), every field and the pictures. A player line that cannot be read is
-// reported with its line number and shows no player: the fields and pictures are emptied.
+// reported with its line number and shows none of its values: the fields and pictures are
+// emptied, but for the name (its first 10 characters) when the line has a name part after its
+// third comma, so that Update keeps it. The line itself changes only when Update is pressed.
 void listDat_Click(WindowModel& model, WindowPort& port);
 
 // Selects roster line `index` (as the program does) and shows it through listDat_Click.

@@ -163,7 +163,7 @@ struct WindowModel
     int totPot = 0;
     int totTec = 0;
 
-    // Set when a 22-player file was opened: the next Next first raises the counter.
+    // Set when a 22-player file was opened, for the next Next to take player 23; Next clears it.
     bool AdvancePending = false;
     // Set only while Update runs.
     bool UpdateMode = false;
@@ -188,9 +188,6 @@ std::span<const TeamValueRow, core::kSkillGroupCount> teamValueRows();
 
 // The roster list's selected line, or nullopt when no line is selected.
 std::optional<std::size_t> selectedIndex(const WindowModel& model);
-
-// The player counter read as a whole number (0 when it is not one).
-int playerCounter(const WindowModel& model);
 
 // Puts a text into a control of the model, cut to the control's typing limit. Works for the
 // header boxes, the player fields, Text1–Text3 and txtOffset; other controls are ignored.
