@@ -87,7 +87,8 @@ void txtName_LostFocus(WindowModel& model, WindowPort& /*port*/)
         setText(model, Control::txtName, CapitalizeName(model.player.txtName));
         model.cmdNextEnabled = true;
     }
-    if (model.listDat.size() == core::kCompleteLineCount) {
+    // A complete roster takes no more players; neither does a longer one opened from a file.
+    if (model.listDat.size() >= core::kCompleteLineCount) {
         model.cmdNextEnabled = false;
     }
 }

@@ -131,6 +131,10 @@ void ClearPlayer(WindowModel& model)
 
 void cmdNext_Click(WindowModel& model, WindowPort& port)
 {
+    // A roster that already holds 23 players (or more, from a file) takes no player 24.
+    if (model.listDat.size() >= core::kCompleteLineCount) {
+        return;
+    }
     // The header lines open the roster: they come with the first player of an empty roster only,
     // never a second set of them amid the players.
     const bool appendHeader = model.listDat.empty();

@@ -452,6 +452,21 @@ TEST_F(Reading, NextAfterOpeningATeamOf21NumbersByPlaceAndCompletesOnlyWith23Pla
     EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
 }
 
+TEST_F(Reading, ARosterOf23PlayersOrMoreTakesNoFurtherPlayer)
+{
+    for (const std::size_t players : {23U, 24U}) {
+        openLines(teamLines(players));
+        port.take();
+        const auto before = model.listDat;
+
+        typePlayer(model, port, samplePlayer(1));
+        EXPECT_FALSE(model.cmdNextEnabled) << players << " players: leaving the name does not enable Next";
+        cmdNext_Click(model, port); // as if the button were pressed all the same
+        EXPECT_EQ(model.listDat, before) << players << " players: no player 24 or 25 is written";
+        EXPECT_EQ(port.take(), Calls{});
+    }
+}
+
 TEST_F(Reading, HeaderValuesAreCutByCountAndToTheTypingLimits)
 {
     auto lines = teamLines(21);
