@@ -426,6 +426,10 @@ void FrmRivlo::onFocusChanged(QWidget* old, QWidget* now)
     if (!left) {
         return;
     }
+    // The rule runs at once. No field can lose the focus while a command runs: the commands that
+    // move the focus start from a button, which every way of pressing takes the focus to first,
+    // and the rest (choices, the list, the rules) never move it; moves to and from a message box
+    // or the file dialog are no focus loss.
     const std::size_t shown = m_messagesShown;
     if (!form::focusLost(m_model, *m_port, *left)) {
         return;
