@@ -2,6 +2,7 @@
 // acting as Tab, the access keys, the digit filter, when a field has lost the focus, a click that
 // comes after a warning, which combo-box events are a choice, and the mouse wheel.
 
+#include "rivlo/ui/form/layout.h"
 #include "window_harness.h"
 #include "worked_examples.h"
 
@@ -13,10 +14,12 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QWindow>
 
 using rivlo::testing::WindowHarness;
+namespace form = rivlo::ui::form;
 
 namespace {
 
@@ -26,6 +29,55 @@ const QString kAgeMessage = QStringLiteral("Attenzione l'età deve essere compre
 QRect pixelsOfTwips(int left, int top, int width, int height)
 {
     return {left / 15, top / 15, width / 15, height / 15};
+}
+
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Where the table puts a control, in the window's pixels: its place plus those of its frames.
+QRect placeInWindow(const form::ControlLayout& row)
+{
+    QRect place = pixelsOfTwips(row.place.left, row.place.top, row.place.width, row.place.height);
+    for (const auto* frame = form::layoutOf(row.parent); frame != nullptr; frame = form::layoutOf(frame->parent)) {
+        place.translate(frame->place.left / 15, frame->place.top / 15);
+    }
+    return place;
+}
+
+// The colour a look asks for; nullopt when it leaves the colour to the control.
+std::optional<QColor> expectedColour(const form::Colour& colour)
+{
+    switch (colour.source) {
+    case form::ColourSource::Given:
+        return QColor(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+    case form::ColourSource::SystemWindow:
+        return QApplication::palette().color(QPalette::Base);
+    case form::ColourSource::SystemWindowText:
+        return QApplication::palette().color(QPalette::Text);
+    case form::ColourSource::ControlDefault:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The text a control shows, if any.
+QString shownText(QWidget* widget)
+{
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        return box->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        return list->count() > 0 ? list->item(0)->text() : QString();
+    }
+    return {};
 }
 
 // Whether a drawn pixel is of a colour, give or take the blending of anti-aliased text edges.
@@ -104,7 +156,6 @@ private slots:
     void accessKeysMatchTheUnderlinedLetters();
     void digitFilter_data();
     void digitFilter();
-    void typingLimits_data();
     void typingLimits();
     void typedComboTextIsNoChoice_data();
     void typedComboTextIsNoChoice();
@@ -112,9 +163,7 @@ private slots:
     void selectingARosterLineShowsIt();
     void focusLostOnlyWhenAnotherControlTakesIt();
     void emptyHeightAndAgeTakeTheirDefaultsSilently();
-    void geometry_data();
     void geometry();
-    void colours_data();
     void colours();
     void counterShowsTwoDigitsWhole();
     void clickAfterARangeWarningRunsItsCommand_data();
@@ -250,11 +299,23 @@ void FrmRivloTest::accessKeyOfADisabledButtonDoesNothing()
 
 void FrmRivloTest::accessKeysMatchTheUnderlinedLetters()
 {
-    const QList<QPair<QString, Qt::Key>> keys{{"cmdUpDate", Qt::Key_O}, {"cmdNext", Qt::Key_V}, {"cmdApri", Qt::Key_A},
-                                              {"cmdSave", Qt::Key_S},   {"cmdNew", Qt::Key_N},  {"cmdEsci", Qt::Key_E}};
-    for (const auto& [button, key] : keys) {
-        QCOMPARE(QKeySequence::mnemonic(h->child<QPushButton>(button)->text()), QKeySequence(Qt::ALT | key));
+    // Each button underlines the letter its caption marks, and no two buttons share a letter.
+    QSet<char> taken;
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        if (row.kind != form::ControlKind::Button) {
+            continue;
+        }
+        const QKeySequence underlined = QKeySequence::mnemonic(h->child<QPushButton>(qs(row.name))->text());
+        const auto letter = form::accessKeyOf(row.caption);
+        if (!letter) {
+            QVERIFY2(underlined.isEmpty(), row.name.data());
+            continue;
+        }
+        QCOMPARE(underlined, QKeySequence(Qt::ALT | static_cast<Qt::Key>(*letter)));
+        QVERIFY2(!taken.contains(*letter), row.name.data());
+        taken.insert(*letter);
     }
+    QVERIFY(!taken.isEmpty());
 }
 
 void FrmRivloTest::digitFilter_data()
@@ -295,29 +356,20 @@ void FrmRivloTest::digitFilter()
              shown);
 }
 
-void FrmRivloTest::typingLimits_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("limit");
-
-    QTest::newRow("txtName") << "txtName" << 10;
-    QTest::newRow("txtAlt") << "txtAlt" << 3;
-    QTest::newRow("txtEta") << "txtEta" << 3;
-    QTest::newRow("txtSquadra") << "txtSquadra" << 15;
-    QTest::newRow("txtAbbr") << "txtAbbr" << 3;
-    QTest::newRow("txtID has none") << "txtID" << 40;
-    QTest::newRow("txtIntro has none") << "txtIntro" << 40;
-}
-
 void FrmRivloTest::typingLimits()
 {
-    QFETCH(QString, field);
-    QFETCH(int, limit);
-
-    auto* box = h->child<QLineEdit>(field);
-    box->setFocus();
-    h->type(QString(40, QLatin1Char('7')));
-    QCOMPARE(box->text().size(), limit);
+    // Every text box the user can reach takes as many characters as its limit, and one without
+    // a limit takes all of them.
+    constexpr int kTyped = 40;
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        if (row.kind != form::ControlKind::TextBox || !row.everShown) {
+            continue;
+        }
+        auto* box = h->child<QLineEdit>(qs(row.name));
+        box->setFocus();
+        h->type(QString(kTyped, QLatin1Char('7')));
+        QCOMPARE(box->text().size(), row.typingLimit ? static_cast<qsizetype>(*row.typingLimit) : kTyped);
+    }
 }
 
 void FrmRivloTest::typedComboTextIsNoChoice_data()
@@ -503,119 +555,91 @@ void FrmRivloTest::emptyHeightAndAgeTakeTheirDefaultsSilently()
     QVERIFY(h->child("cmdNext")->isEnabled());
 }
 
-void FrmRivloTest::geometry_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("place");
-
-    QTest::newRow("Frame4") << "Frame4"
-                            << "frmRivlo" << pixelsOfTwips(120, 0, 11775, 4095);
-    QTest::newRow("Frame1") << "Frame1"
-                            << "frmRivlo" << pixelsOfTwips(360, 7680, 5415, 855);
-    QTest::newRow("cmdNext") << "cmdNext"
-                             << "Frame4" << pixelsOfTwips(1440, 360, 1215, 495);
-    QTest::newRow("txtIntro") << "txtIntro"
-                              << "Frame4" << pixelsOfTwips(8160, 600, 3375, 285);
-    QTest::newRow("cboFisico") << "cboFisico"
-                               << "Frame4" << pixelsOfTwips(9240, 1320, 1455, 315);
-    QTest::newRow("imgScarpa") << "imgScarpa"
-                               << "Frame4" << pixelsOfTwips(5760, 2640, 1095, 1410);
-    QTest::newRow("cmdValori") << "cmdValori"
-                               << "Frame4" << pixelsOfTwips(10800, 1800, 855, 615);
-    QTest::newRow("pbTec") << "pbTec"
-                           << "fraValori" << pixelsOfTwips(1320, 1260, 2175, 135);
-    QTest::newRow("lblPcDif") << "lblPcDif"
-                              << "fraValori" << pixelsOfTwips(3600, 720, 615, 255);
-    QTest::newRow("Label28 Reazione") << "Label28"
-                                      << "Frame2" << pixelsOfTwips(4080, 2760, 1215, 255);
-    QTest::newRow("cboReaz") << "cboReaz"
-                             << "Frame2" << pixelsOfTwips(4380, 3120, 615, 300);
-    QTest::newRow("listDat") << "listDat"
-                             << "Frame3" << pixelsOfTwips(240, 240, 5295, 3450);
-    QTest::newRow("cmdEsci") << "cmdEsci"
-                             << "Frame1" << pixelsOfTwips(4080, 240, 1215, 495);
-}
-
 void FrmRivloTest::geometry()
 {
-    QFETCH(QString, control);
-    QFETCH(QString, parent);
-    QFETCH(QRect, place);
-
     QCOMPARE(h->window->size(), QSize(794, 575));
-    QWidget* widget = h->child(control);
-    QVERIFY(widget != nullptr);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), place);
-}
+    // A complete team opened shows the team values too, so every control but the never-shown
+    // ones is drawn.
+    openExampleTeam(*h, 23);
+    const QImage window = drawn(h->window.get());
 
-void FrmRivloTest::colours_data()
-{
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("text"); // shown in a text or combo box first, so there is text to draw
-    QTest::addColumn<bool>("background");
-    QTest::addColumn<QColor>("colour");
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        const QString name = qs(row.name);
+        QWidget* widget = h->child(name);
+        QVERIFY2(widget != nullptr, qPrintable(name));
+        QCOMPARE(widget->parentWidget()->objectName(),
+                 row.parent.empty() ? QStringLiteral("frmRivlo") : qs(row.parent));
+        const QRect place = placeInWindow(row);
+        if (!row.everShown) {
+            QVERIFY2(!widget->isVisible(), qPrintable(name));
+            continue;
+        }
+        QVERIFY2(widget->isVisible(), qPrintable(name));
 
-    const QColor paleCyan(192, 255, 255);
-    const QColor navy(0, 0, 128);
-    const QColor paleYellow(255, 255, 192);
-    QTest::newRow("txtName background") << "txtName"
-                                        << "" << true << paleCyan;
-    QTest::newRow("txtName text") << "txtName"
-                                  << "Mazzè" << false << navy;
-    QTest::newRow("txtEta background") << "txtEta"
-                                       << "" << true << paleCyan;
-    QTest::newRow("txtEta text") << "txtEta"
-                                 << "24" << false << navy;
-    QTest::newRow("txtSquadra text") << "txtSquadra"
-                                     << "Tigri" << false << navy;
-    QTest::newRow("cboRuolo background") << "cboRuolo"
-                                         << "" << true << paleCyan;
-    QTest::newRow("cboRuolo text") << "cboRuolo"
-                                   << "Portiere" << false << navy;
-    QTest::newRow("cboPelle text") << "cboPelle"
-                                   << "B - Giallo" << false << navy;
-    QTest::newRow("cboVel background") << "cboVel"
-                                       << "" << true << paleCyan;
-    QTest::newRow("txtOffset background") << "txtOffset"
-                                          << "" << true << paleYellow;
-    QTest::newRow("Label31 background") << "Label31"
-                                        << "" << true << paleYellow;
-    QTest::newRow("Label31 text") << "Label31"
-                                  << "" << false << navy;
-    QTest::newRow("Label23 text") << "Label23"
-                                  << "" << false << navy;
-    QTest::newRow("Label34 text") << "Label34"
-                                  << "" << false << QColor(255, 0, 0);
-    QTest::newRow("lblPos text") << "lblPos"
-                                 << "" << false << QColor(0, 0, 255);
-    QTest::newRow("listDat background") << "listDat"
-                                        << "" << true << QColor(128, 255, 255);
-    QTest::newRow("Label65 text") << "Label65"
-                                  << "" << false << navy;
+        // What the window shows at the table's place is the control as drawn on its own, but
+        // where another control of the same frame overlaps it: the later one lies above, and the
+        // earlier one shows through where this one draws nothing. Edges blended onto what lies
+        // beneath differ a shade.
+        QList<QRect> overlapping;
+        for (const form::ControlLayout& other : form::windowLayout()) {
+            if (&other != &row && other.parent == row.parent && h->child(qs(other.name))->isVisible()) {
+                overlapping.push_back(placeInWindow(other));
+            }
+        }
+        const QImage own = drawn(widget);
+        QCOMPARE(own.size(), place.size());
+        const QImage there = window.copy(place);
+        qsizetype differing = 0;
+        for (int y = 0; y < own.height(); ++y) {
+            for (int x = 0; x < own.width(); ++x) {
+                const QPoint at = place.topLeft() + QPoint(x, y);
+                const bool covered =
+                    std::ranges::any_of(overlapping, [at](const QRect& rect) { return rect.contains(at); });
+                differing += !covered && !near(own.pixelColor(x, y), there.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        QVERIFY2(
+            differing == 0,
+            qPrintable(
+                QStringLiteral("%1: %2 of %3 pixels differ").arg(name).arg(differing).arg(own.width() * own.height())));
+    }
 }
 
 void FrmRivloTest::colours()
 {
-    QFETCH(QString, control);
-    QFETCH(QString, text);
-    QFETCH(bool, background);
-    QFETCH(QColor, colour);
-
-    QWidget* widget = h->child(control);
-    if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && !text.isEmpty()) {
-        box->setText(text);
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && !text.isEmpty()) {
-        combo->setEditText(text);
+    // A complete team opened fills the list and the team values; every text and combo box then
+    // shows a text of upright strokes, which draw whole pixels even in the small font.
+    openExampleTeam(*h, 23);
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        if (!row.everShown) {
+            continue;
+        }
+        const QString name = qs(row.name);
+        QWidget* widget = h->child(name);
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            box->setText(QStringLiteral("B1"));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            combo->setEditText(QStringLiteral("B1"));
+        }
+        const QImage image = drawn(widget);
+        if (const auto background = expectedColour(row.look.background)) {
+            // A background fills much of the control (a combo box has its arrow besides).
+            const qsizetype count = pixelsOf(image, *background);
+            const qsizetype least = image.width() * image.height() / 3;
+            QVERIFY2(count >= least, qPrintable(QStringLiteral("%1 background: %2 pixels of %3, at least %4 wanted")
+                                                    .arg(name)
+                                                    .arg(count)
+                                                    .arg(background->name())
+                                                    .arg(least)));
+        }
+        if (const auto text = expectedColour(row.look.text)) {
+            QVERIFY2(!shownText(widget).isEmpty(), qPrintable(name + " shows no text"));
+            // Text draws at least its strokes.
+            const qsizetype count = pixelsOf(image, *text);
+            QVERIFY2(count >= 3,
+                     qPrintable(QStringLiteral("%1 text: %2 pixels of %3").arg(name).arg(count).arg(text->name())));
+        }
     }
-    const QImage image = drawn(widget);
-    const qsizetype count = pixelsOf(image, colour);
-    // A background fills much of the control (a combo box has its arrow besides); text draws
-    // at least its strokes.
-    const qsizetype least = background ? image.width() * image.height() / 3 : 3;
-    QVERIFY2(count >= least,
-             qPrintable(QStringLiteral("%1 pixels of the colour, at least %2 wanted").arg(count).arg(least)));
 }
 
 void FrmRivloTest::counterShowsTwoDigitsWhole()
@@ -877,23 +901,23 @@ void FrmRivloTest::teamValueRowsStayInsideTheFrame()
 
 void FrmRivloTest::fonts()
 {
-    const auto check = [this](const char* control, qreal points, bool bold, bool italic) {
-        const QFont font = h->child(control)->font();
-        QVERIFY2(font.families().contains(QStringLiteral("Verdana")), control);
-        QCOMPARE(font.pointSizeF(), points);
-        QCOMPARE(font.bold(), bold);
-        QCOMPARE(font.italic(), italic);
-    };
-    check("txtName", 8.25, false, false);
-    check("cboRuolo", 8.25, false, false);
-    check("cboCapelli", 6.75, false, false);
-    check("listDat", 6.75, false, false);
-    check("lblPos", 15.75, true, false);
-    check("Label65", 8.25, true, true);
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        const QString name = qs(row.name);
+        QWidget* widget = h->child(name);
+        const QFont font = widget->font();
+        QVERIFY2(font.families().contains(qs(form::kFontFamily)), qPrintable(name));
+        QCOMPARE(font.pointSizeF(), row.look.font.points);
+        QCOMPARE(font.bold(), row.look.font.bold);
+        QCOMPARE(font.italic(), row.look.font.italic);
 
-    QCOMPARE(h->child<QLabel>("Label31")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(h->child<QLineEdit>("txtAlt")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-    QCOMPARE(h->child<QLineEdit>("txtName")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        const Qt::Alignment horizontal =
+            row.look.align == form::Align::Centre ? Qt::AlignHCenter : Qt::Alignment(Qt::AlignLeft);
+        if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && row.kind == form::ControlKind::Label) {
+            QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, horizontal);
+        } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, horizontal);
+        }
+    }
 }
 
 void FrmRivloTest::captionIconAndAccessibleNames()

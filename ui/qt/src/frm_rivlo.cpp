@@ -7,9 +7,9 @@
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/port.h"
-#include "rivlo/editing/previews.h"
 #include "rivlo/ui/dialogs.h"
-#include "window_layout.h"
+#include "rivlo/ui/form/bindings.h"
+#include "rivlo/ui/form/layout.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,20 +33,10 @@ namespace rivlo::ui {
 namespace {
 
 using editing::Control;
-using editing::WindowModel;
-
-// Colours of the window's controls (red, green, blue).
-const QColor kPaleCyan(192, 255, 255);
-const QColor kNavy(0, 0, 128);
-const QColor kPaleYellow(255, 255, 192);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kListCyan(128, 255, 255);
-
-// Font sizes in points.
-constexpr qreal kWindowFontSize = 8.25;
-constexpr qreal kSmallFontSize = 6.75;
-constexpr qreal kCounterFontSize = 15.75;
+using form::ColourSource;
+using form::ControlKind;
+using form::ControlLayout;
+using form::twipsToPixels;
 
 // Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
 constexpr int kCounterPadding = 2;
@@ -59,118 +49,70 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QFont verdana(qreal points, bool bold = false, bool italic = false)
+QFont verdana(const form::Font& look)
 {
     QFont font;
     // Where Verdana is missing, a close sans takes its place.
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({qs(form::kFontFamily), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    font.setItalic(italic);
+    font.setPointSizeF(look.points);
+    font.setBold(look.bold);
+    font.setItalic(look.italic);
     return font;
 }
 
-void setColours(QWidget* widget, QPalette::ColorRole backgroundRole, const std::optional<QColor>& background,
-                QPalette::ColorRole textRole, const std::optional<QColor>& text)
+QColor colourOf(const form::Colour& colour)
 {
-    QPalette palette = widget->palette();
-    if (background) {
-        palette.setColor(backgroundRole, *background);
-    }
-    if (text) {
-        palette.setColor(textRole, *text);
-    }
-    widget->setPalette(palette);
+    return {colour.rgb.red, colour.rgb.green, colour.rgb.blue};
 }
 
-bool isCaptionLabel(const ControlLayout& row)
-{
-    return row.kind == ControlKind::Label && (row.parent == "Frame4" || row.parent == "Frame2") &&
-           row.name != "Label34" && row.name != "lblPos";
-}
-
-bool isPercentLabel(std::string_view name)
-{
-    return name.starts_with("lblPc");
-}
-
-// Colours, fonts and alignment of one control.
+// Colours, fonts and alignment of one control. Qt's Base and Text roles are the system's window
+// colour and the text drawn on it; Window and WindowText those of frames and labels.
 void applyLook(const ControlLayout& row, QWidget* widget)
 {
-    const std::string_view name = row.name;
-    switch (row.kind) {
-    case ControlKind::TextBox: {
-        static constexpr std::array<std::string_view, 7> kCyanBoxes{"txtName",  "txtEta",  "txtNum", "txtSquadra",
-                                                                    "txtIntro", "txtAbbr", "txtID"};
-        static constexpr std::array<std::string_view, 5> kCentred{"txtNum", "txtAlt", "txtEta", "txtAbbr", "txtID"};
-        if (std::ranges::find(kCyanBoxes, name) != kCyanBoxes.end()) {
-            setColours(widget, QPalette::Base, kPaleCyan, QPalette::Text, kNavy);
-        } else if (name == "txtOffset") {
-            setColours(widget, QPalette::Base, kPaleYellow, QPalette::Text, std::nullopt);
-        }
-        auto* box = static_cast<QLineEdit*>(widget);
-        box->setAlignment(std::ranges::find(kCentred, name) != kCentred.end() ? Qt::AlignCenter
-                                                                              : Qt::AlignLeft | Qt::AlignVCenter);
-        break;
-    }
-    case ControlKind::ComboBox:
-        if (row.parent == "Frame4") {
-            setColours(widget, QPalette::Base, kPaleCyan, QPalette::Text, kNavy);
-        } else {
-            setColours(widget, QPalette::Base, kPaleCyan, QPalette::Text, std::nullopt);
-        }
-        if (name != "cboRuolo" && name != "cboFisico") {
-            widget->setFont(verdana(kSmallFontSize));
-        }
-        break;
-    case ControlKind::ListBox:
-        setColours(widget, QPalette::Base, kListCyan, QPalette::Text, kNavy);
-        widget->setFont(verdana(kSmallFontSize));
-        break;
-    case ControlKind::Label: {
+    const form::Look& look = row.look;
+    QPalette palette = widget->palette();
+    if (row.kind == ControlKind::Label) {
         auto* label = static_cast<QLabel*>(widget);
-        Qt::Alignment horizontal = Qt::AlignLeft;
-        if (isCaptionLabel(row)) {
-            label->setAutoFillBackground(true);
-            setColours(label, QPalette::Window, kPaleYellow, QPalette::WindowText, kNavy);
-            horizontal = Qt::AlignHCenter;
-        } else if (name == "Label34" || name == "lblPos") {
-            // On the system's window colour: the colour text boxes are drawn on. Text on that
-            // background is drawn in the Text colour, so that is where the red or blue goes.
+        QPalette::ColorRole textRole = QPalette::WindowText;
+        if (look.background.source == ColourSource::SystemWindow) {
+            // Text on that background is drawn in the Text colour, so that is where its colour goes.
             label->setAutoFillBackground(true);
             label->setBackgroundRole(QPalette::Base);
             label->setForegroundRole(QPalette::Text);
-            setColours(label, QPalette::Base, std::nullopt, QPalette::Text, name == "lblPos" ? kBlue : kRed);
-            label->setFont(verdana(kCounterFontSize, true));
-            if (name == "lblPos") {
-                horizontal = Qt::AlignHCenter;
-            }
-        } else if (row.parent == "fraValori") {
+            textRole = QPalette::Text;
+        } else if (look.background.source == ColourSource::Given) {
             label->setAutoFillBackground(true);
-            label->setBackgroundRole(QPalette::Base);
-            label->setForegroundRole(QPalette::Text);
-            if (isPercentLabel(name)) {
-                horizontal = Qt::AlignHCenter;
-            }
-        } else if (name == "Label65") {
-            setColours(label, QPalette::Window, std::nullopt, QPalette::WindowText, kNavy);
-            label->setFont(verdana(kWindowFontSize, true, true));
-            horizontal = Qt::AlignHCenter;
+            palette.setColor(QPalette::Window, colourOf(look.background));
         }
-        label->setAlignment(horizontal | Qt::AlignTop);
-        break;
+        if (look.text.source == ColourSource::Given) {
+            palette.setColor(textRole, colourOf(look.text));
+        }
+        label->setAlignment((look.align == form::Align::Centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    } else {
+        if (look.background.source == ColourSource::Given) {
+            palette.setColor(QPalette::Base, colourOf(look.background));
+        }
+        if (look.text.source == ColourSource::Given) {
+            palette.setColor(QPalette::Text, colourOf(look.text));
+        }
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            box->setAlignment(look.align == form::Align::Centre ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
-    default:
-        break;
+    if (look.background.source == ColourSource::Given || look.text.source == ColourSource::Given) {
+        widget->setPalette(palette);
+    }
+    if (look.font != form::kWindowFont) {
+        widget->setFont(verdana(look.font));
     }
 }
 
-// The player field's list items, in list order.
-QStringList itemsOf(core::PlayerField field)
+// The list items of a combo box, in list order.
+QStringList itemsOf(const ControlLayout& row)
 {
     QStringList items;
-    for (const std::string_view item : core::fieldInfo(field).items) {
+    for (const std::string_view item : row.items) {
         items.push_back(qs(item));
     }
     return items;
@@ -180,68 +122,6 @@ constexpr std::array<std::string_view, 5> kImageBoxes{"imgStile", "imgColCap", "
 constexpr std::array<std::string core::PreviewPictures::*, 5> kPictureOf{
     &core::PreviewPictures::imgStile, &core::PreviewPictures::imgColCap, &core::PreviewPictures::imgStBar,
     &core::PreviewPictures::imgColBar, &core::PreviewPictures::imgScarpa};
-
-// Controls that never show, whatever happens in the window.
-constexpr std::array<std::string_view, 5> kNeverShown{"Label2", "txtNum", "Text1", "Text2", "Text3"};
-
-using Handler = void (*)(WindowModel&, editing::WindowPort&);
-
-// What runs when the focus leaves a field.
-Handler focusLostRule(Control control)
-{
-    switch (control) {
-    case Control::txtAlt:
-        return editing::txtAlt_LostFocus;
-    case Control::txtEta:
-        return editing::txtEta_LostFocus;
-    case Control::txtAbbr:
-        return editing::txtAbbr_LostFocus;
-    case Control::txtName:
-        return editing::txtName_LostFocus;
-    default:
-        return nullptr;
-    }
-}
-
-// What runs when an item is chosen from a combo box's list.
-Handler choiceHandler(Control control)
-{
-    switch (control) {
-    case Control::cboCapelli:
-        return editing::cboCapelli_Click;
-    case Control::cboColCap:
-        return editing::cboColCap_Click;
-    case Control::cboStlBar:
-        return editing::cboStlBar_Click;
-    case Control::cboColBar:
-        return editing::cboColBar_Click;
-    case Control::cboScarpa:
-        return editing::cboScarpa_Click;
-    default:
-        return nullptr;
-    }
-}
-
-// What runs when a button is pressed (cmdEsci closes the window instead).
-Handler buttonHandler(Control control)
-{
-    switch (control) {
-    case Control::cmdNext:
-        return editing::cmdNext_Click;
-    case Control::cmdNew:
-        return editing::cmdNew_Click;
-    case Control::cmdSave:
-        return editing::cmdSave_Click;
-    case Control::cmdUpDate:
-        return editing::cmdUpDate_Click;
-    case Control::cmdValori:
-        return editing::cmdValori_Click;
-    case Control::cmdApri:
-        return editing::cmdApri_Click;
-    default:
-        return nullptr;
-    }
-}
 
 bool isEnterKey(const QKeyEvent* event)
 {
@@ -271,11 +151,6 @@ std::optional<char32_t> typedCharacter(const QKeyEvent* event)
     return static_cast<char32_t>(text.toUcs4().value(0));
 }
 
-bool digitsOnly(const QString& text)
-{
-    return std::ranges::all_of(text.toUcs4(), [](char32_t c) { return editing::digitFilterPasses(c); });
-}
-
 std::filesystem::path toPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
@@ -288,10 +163,10 @@ QString fromPath(const std::filesystem::path& path)
 
 } // namespace
 
-// The window's side of the commands: each call first shows the model as it stands, so that a
-// message appears over the window the user expects and the focus can reach a control the
-// command has just enabled.
-class FrmRivlo::Port final : public editing::WindowPort
+// The window's side of the commands and of the keyboard rules. Each call of a command first
+// shows the model as it stands, so that a message appears over the window the user expects and
+// the focus can reach a control the command has just enabled.
+class FrmRivlo::Port final : public editing::WindowPort, public form::FocusTarget
 {
 public:
     explicit Port(FrmRivlo& window) : m_window(window) {}
@@ -325,6 +200,18 @@ public:
 
     std::filesystem::path programFolder() override { return m_window.m_programFolder; }
 
+    bool canTakeFocus(Control control) const override
+    {
+        const QWidget* widget = m_window.widgetOf(control);
+        return widget->isEnabled() && widget->isVisible();
+    }
+
+    void moveFocus(Control control) override { m_window.widgetOf(control)->setFocus(Qt::ShortcutFocusReason); }
+
+    void moveFocusOn() override { m_window.focusNextPrevChild(true); }
+
+    void press(Control button) override { static_cast<QPushButton*>(m_window.widgetOf(button))->click(); }
+
 private:
     FrmRivlo& m_window;
 };
@@ -335,11 +222,11 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     , m_programFolder(std::move(programFolder))
     , m_port(std::make_unique<Port>(*this))
 {
-    setObjectName(qs(kWindowName));
-    setWindowTitle(qs(kWindowCaption));
+    setObjectName(qs(form::kWindowName));
+    setWindowTitle(qs(form::kWindowCaption));
     setWindowIcon(programIcon());
-    setFont(verdana(kWindowFontSize));
-    setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+    setFont(verdana(form::kWindowFont));
+    setFixedSize(twipsToPixels(form::kClientWidthTwips), twipsToPixels(form::kClientHeightTwips));
 
     buildControls();
     setFocusChain();
@@ -361,7 +248,7 @@ FrmRivlo::~FrmRivlo()
 void FrmRivlo::buildControls()
 {
     std::unordered_map<std::string_view, QWidget*> built;
-    for (const ControlLayout& row : windowLayout()) {
+    for (const ControlLayout& row : form::windowLayout()) {
         QWidget* parent = row.parent.empty() ? this : built.at(row.parent);
         QWidget* widget = nullptr;
         const QString caption = qs(row.caption);
@@ -377,7 +264,7 @@ void FrmRivlo::buildControls()
             break;
         case ControlKind::ComboBox: {
             auto* box = new ChoiceBox(parent);
-            box->addItems(itemsOf(*row.field));
+            box->addItems(itemsOf(row));
             box->setCurrentIndex(-1);
             widget = box;
             break;
@@ -421,22 +308,22 @@ void FrmRivlo::buildControls()
         const bool named = !row.caption.empty() && row.name != "lblPos";
         widget->setAccessibleName(named ? caption.trimmed().remove(QLatin1Char('&')) : qs(row.name));
         applyLook(row, widget);
+        if (!row.everShown) {
+            widget->setVisible(false);
+        }
         built.emplace(row.name, widget);
 
-        if (const auto control = editing::controlByName(row.name)) {
-            m_controls.at(static_cast<std::size_t>(*control)) = widget;
+        if (row.control) {
+            m_controls.at(static_cast<std::size_t>(*row.control)) = widget;
             if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-                m_textBoxes.emplace_back(*control, box);
-                if (const auto limit = editing::typingLimit(*control)) {
-                    box->setMaxLength(static_cast<int>(*limit));
+                m_textBoxes.emplace_back(*row.control, box);
+                if (row.typingLimit) {
+                    box->setMaxLength(static_cast<int>(*row.typingLimit));
                 }
             } else if (auto* combo = qobject_cast<ChoiceBox*>(widget)) {
-                m_comboBoxes.emplace_back(*control, combo);
+                m_comboBoxes.emplace_back(*row.control, combo);
             }
         }
-    }
-    for (const std::string_view name : kNeverShown) {
-        built.at(name)->setVisible(false);
     }
     m_lblPos = static_cast<QLabel*>(built.at("lblPos"));
     m_fraValori = built.at("fraValori");
@@ -450,9 +337,9 @@ void FrmRivlo::buildControls()
 
 void FrmRivlo::setFocusChain()
 {
-    const auto order = focusOrder();
+    const auto order = form::focusOrder();
     for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(findChild<QWidget*>(qs(order[i - 1])), findChild<QWidget*>(qs(order[i])));
+        QWidget::setTabOrder(widgetOf(order[i - 1]), widgetOf(order[i]));
     }
 }
 
@@ -463,35 +350,40 @@ void FrmRivlo::connectControls()
     for (const auto& [control, box] : m_textBoxes) {
         box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this,
-                [this, c = control](const QString& text) { editing::setText(m_model, c, text.toStdString()); });
+                [this, c = control](const QString& text) { form::textEdited(m_model, c, text.toStdString()); });
     }
     for (const auto& [control, combo] : m_comboBoxes) {
         combo->installEventFilter(this);
         connect(combo, &QComboBox::editTextChanged, this, [this, c = control](const QString& text) {
             if (!m_rendering) {
-                editing::setText(m_model, c, text.toStdString());
+                form::textEdited(m_model, c, text.toStdString());
             }
         });
-        if (const Handler handler = choiceHandler(control)) {
-            connect(combo, &ChoiceBox::itemChosen, this, [this, c = control, combo = combo, handler](int /*index*/) {
-                editing::setText(m_model, c, combo->currentText().toStdString());
-                run(handler);
-            });
-        }
+        connect(combo, &ChoiceBox::itemChosen, this, [this, c = control, combo = combo](int /*index*/) {
+            if (form::itemChosen(m_model, *m_port, c, combo->currentText().toStdString())) {
+                render();
+            }
+        });
     }
     for (std::size_t i = 0; i < editing::kControlCount; ++i) {
-        const auto control = static_cast<Control>(i);
         auto* button = qobject_cast<QPushButton*>(m_controls.at(i));
         if (button == nullptr) {
             continue;
         }
         button->installEventFilter(this);
-        if (control == Control::cmdEsci) {
-            // Exit ends the program at once: nothing is asked, nothing saved.
-            connect(button, &QPushButton::clicked, this, &QWidget::close);
-        } else if (const Handler handler = buttonHandler(control)) {
-            connect(button, &QPushButton::clicked, this, [this, handler] { run(handler); });
-        }
+        connect(button, &QPushButton::clicked, this, [this, control = static_cast<Control>(i)] {
+            switch (form::buttonClicked(m_model, *m_port, control)) {
+            case form::Pressed::EndProgram:
+                // Exit ends the program at once: nothing is asked, nothing saved.
+                close();
+                break;
+            case form::Pressed::CommandRan:
+                render();
+                break;
+            case form::Pressed::Nothing:
+                break;
+            }
+        });
     }
 
     connect(m_listDat, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -512,39 +404,11 @@ void FrmRivlo::connectControls()
 
 void FrmRivlo::installAccessKeys()
 {
-    for (const AccessKey& key : accessKeys()) {
-        auto* button = findChild<QPushButton*>(qs(key.button));
+    for (const form::AccessKey& key : form::accessKeys()) {
         auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(key.letter)), this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, button] { pressButton(button); });
-    }
-}
-
-void FrmRivlo::pressButton(QPushButton* button)
-{
-    if (!button->isEnabled() || !button->isVisible()) {
-        return;
-    }
-    // The focus moves first, so the field being left runs its rule before the button's command.
-    button->setFocus(Qt::ShortcutFocusReason);
-    if (button->isEnabled()) {
-        button->click();
-    }
-}
-
-void FrmRivlo::run(const Command& command)
-{
-    {
-        const QScopedValueRollback depth(m_commandDepth, m_commandDepth + 1);
-        command(m_model, *m_port);
-    }
-    render();
-    if (m_commandDepth == 0) {
-        while (!m_pendingFocusLost.empty()) {
-            const Control control = m_pendingFocusLost.front();
-            m_pendingFocusLost.erase(m_pendingFocusLost.begin());
-            run(focusLostRule(control));
-        }
+        connect(shortcut, &QShortcut::activated, this,
+                [this, letter = key.letter] { form::accessKeyPressed(*m_port, static_cast<char32_t>(letter)); });
     }
 }
 
@@ -558,36 +422,35 @@ void FrmRivlo::onFocusChanged(QWidget* old, QWidget* now)
     m_clickTakenByMessage = nullptr;
     // Taken now: a message box shown by the rule moves the focus away and back.
     const Qt::FocusReason reason = m_focusInReason;
-    for (const auto& [control, box] : m_textBoxes) {
-        if (box != old) {
-            continue;
-        }
-        if (focusLostRule(control) == nullptr) {
-            return;
-        }
-        if (m_commandDepth > 0) {
-            m_pendingFocusLost.push_back(control);
-            return;
-        }
-        const std::size_t shown = m_messagesShown;
-        run(focusLostRule(control));
-        auto* button = qobject_cast<QPushButton*>(now);
-        if (button != nullptr && reason == Qt::MouseFocusReason && m_messagesShown != shown) {
-            // The press that moved the focus reaches the button only now, after the message,
-            // and its release went to the message box.
-            m_clickTakenByMessage = button;
-        }
+    const auto left = controlOf(old);
+    if (!left) {
         return;
+    }
+    // The rule runs at once. No field can lose the focus while a command runs: the commands that
+    // move the focus start from a button, which every way of pressing takes the focus to first,
+    // and the rest (choices, the list, the rules) never move it; moves to and from a message box
+    // or the file dialog are no focus loss.
+    const std::size_t shown = m_messagesShown;
+    if (!form::focusLost(m_model, *m_port, *left)) {
+        return;
+    }
+    render();
+    auto* button = qobject_cast<QPushButton*>(now);
+    if (button != nullptr && reason == Qt::MouseFocusReason && m_messagesShown != shown) {
+        // The press that moved the focus reaches the button only now, after the message,
+        // and its release went to the message box.
+        m_clickTakenByMessage = button;
     }
 }
 
 void FrmRivlo::onRowSelected(int row)
 {
-    if (m_rendering || row < 0) {
+    if (m_rendering) {
         return;
     }
-    m_model.selected = row;
-    run(editing::listDat_Click);
+    if (form::lineSelected(m_model, *m_port, row)) {
+        render();
+    }
 }
 
 bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
@@ -612,44 +475,29 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    auto* control = qobject_cast<QWidget*>(watched);
-    if (control != nullptr && event->type() == QEvent::KeyPress) {
-        if (filterKey(control, static_cast<QKeyEvent*>(event))) {
+    const auto control = controlOf(qobject_cast<QWidget*>(watched));
+    if (control && event->type() == QEvent::KeyPress) {
+        if (filterKey(*control, static_cast<QKeyEvent*>(event))) {
             return true;
         }
-    } else if (event->type() == QEvent::InputMethod &&
-               (watched == widgetOf(Control::txtAlt) || watched == widgetOf(Control::txtEta))) {
+    } else if (control && event->type() == QEvent::InputMethod) {
         // Text composed by an input method is typed text too.
-        if (!digitsOnly(static_cast<QInputMethodEvent*>(event)->commitString())) {
+        if (!form::textPasses(*control, static_cast<QInputMethodEvent*>(event)->commitString().toStdU32String())) {
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// Form_KeyPress and the key-press handlers of height and age: true when the key is used up here.
-bool FrmRivlo::filterKey(QWidget* control, QKeyEvent* event)
+// A key pressed in a control, turned into what the window's keyboard rules see: Enter, or the
+// character typed. true when the key is used up here.
+bool FrmRivlo::filterKey(Control control, QKeyEvent* event)
 {
     if (isEnterKey(event)) {
-        if (qobject_cast<QLineEdit*>(control) != nullptr || qobject_cast<QComboBox*>(control) != nullptr) {
-            // Enter in a text or combo box moves on as Tab does and types nothing.
-            focusNextPrevChild(true);
-            return true;
-        }
-        if (auto* button = qobject_cast<QPushButton*>(control)) {
-            // Enter on a focused button presses it.
-            button->click();
-            return true;
-        }
-        return false;
+        return form::enterPressed(*m_port, control);
     }
-    const bool digitsField = control == widgetOf(Control::txtAlt) || control == widgetOf(Control::txtEta);
-    if (digitsField) {
-        if (const auto typed = typedCharacter(event)) {
-            const char32_t passed = control == widgetOf(Control::txtAlt) ? editing::txtAlt_KeyPress(*typed)
-                                                                         : editing::txtEta_KeyPress(*typed);
-            return passed == 0;
-        }
+    if (const auto typed = typedCharacter(event)) {
+        return !form::characterPasses(control, *typed);
     }
     return false;
 }
@@ -657,6 +505,18 @@ bool FrmRivlo::filterKey(QWidget* control, QKeyEvent* event)
 QWidget* FrmRivlo::widgetOf(Control control) const
 {
     return m_controls.at(static_cast<std::size_t>(control));
+}
+
+std::optional<Control> FrmRivlo::controlOf(const QWidget* widget) const
+{
+    if (widget == nullptr) {
+        return std::nullopt;
+    }
+    const auto it = std::ranges::find(m_controls, widget);
+    if (it == m_controls.end()) {
+        return std::nullopt;
+    }
+    return static_cast<Control>(it - m_controls.begin());
 }
 
 void FrmRivlo::renderStates()
@@ -692,7 +552,7 @@ void FrmRivlo::render()
         m_lblPos->setText(counter);
         // Two digits at the counter's size are wider than its place: it then widens to the
         // right, towards the free space before the name, to show them whole.
-        const int placeWidth = twipsToPixels(layoutOf("lblPos")->place.width);
+        const int placeWidth = twipsToPixels(form::layoutOf("lblPos")->place.width);
         m_lblPos->resize(std::max(placeWidth, m_lblPos->sizeHint().width() + kCounterPadding), m_lblPos->height());
     }
 

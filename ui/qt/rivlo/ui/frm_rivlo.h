@@ -1,11 +1,11 @@
 #pragma once
 
-// frmRivlo, the program's one window: a humble view over editing::WindowModel. It builds every
-// control in its place and look, passes the user's edits into the model, runs the editing
-// commands when a button is pressed, a roster line selected, an appearance item chosen or a
-// field left, and then shows the whole model again. What only a window knows stays here: the
-// focus order, Enter acting as Tab, the access keys, the digit filter of height and age, when a
-// field has really lost the focus and which combo-box events are a choice.
+// frmRivlo, the program's one window, drawn with Qt: a humble view over editing::WindowModel. It
+// builds every control from the window's description (ui/form), passes the user's edits into the
+// model, reports each raw event (a button pressed, a roster line selected, an item chosen, the
+// focus moved, a key typed) through the form's bindings, and then shows the whole model again.
+// What only Qt knows stays here: which key press is Enter or types which character, when a field
+// has really lost the focus, and which combo-box events are a choice.
 
 #include "rivlo/editing/model.h"
 
@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,26 +54,22 @@ protected:
 
 private:
     class Port;
-    using Command = std::function<void(editing::WindowModel&, editing::WindowPort&)>;
 
     void buildControls();
     void setFocusChain();
     void connectControls();
     void installAccessKeys();
 
-    // Runs a command over the model, then shows the model. A field that loses the focus while a
-    // command runs has its rule run after the command, as a window posts its focus events.
-    void run(const Command& command);
     void render();
     // Only the enabled and shown states.
     void renderStates();
 
     void onFocusChanged(QWidget* old, QWidget* now);
     void onRowSelected(int row);
-    void pressButton(QPushButton* button);
-    bool filterKey(QWidget* control, class QKeyEvent* event);
+    bool filterKey(editing::Control control, class QKeyEvent* event);
 
     QWidget* widgetOf(editing::Control control) const;
+    std::optional<editing::Control> controlOf(const QWidget* widget) const;
 
     Dialogs& m_dialogs;
     std::filesystem::path m_programFolder;
@@ -92,8 +88,6 @@ private:
     std::array<QLabel*, 5> m_percentLabels{};
 
     bool m_rendering = false;
-    int m_commandDepth = 0;
-    std::vector<editing::Control> m_pendingFocusLost;
     // Whether the current mouse press on the roster list already selected a new line.
     bool m_rowChangedByPress = false;
     // Messages shown so far, and why the focus last came to a control.

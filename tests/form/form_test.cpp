@@ -1,0 +1,477 @@
+// The window's description without a widget: the control table holds together, the focus order
+// and the access keys follow it, and raw events reported through the bindings run the window's
+// handlers in the order a user meets them.
+
+#include "recording_port.h"
+#include "rivlo/editing/entry_rules.h"
+#include "rivlo/ui/form/bindings.h"
+#include "rivlo/ui/form/layout.h"
+#include "team_fixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rivlo::ui::form {
+namespace {
+
+using editing::Control;
+using editing::WindowModel;
+using editing::testing::focus;
+using editing::testing::message;
+using editing::testing::RecordingPort;
+
+std::vector<Control> allControls()
+{
+    std::vector<Control> controls;
+    for (std::size_t i = 0; i < editing::kControlCount; ++i) {
+        controls.push_back(static_cast<Control>(i));
+    }
+    return controls;
+}
+
+std::string nameOf(Control control)
+{
+    return std::string(editing::controlName(control));
+}
+
+// A window without widgets: the focus is a variable, and every move and press is reported
+// through the form as a view reports it. Moves and presses land in the port's call list, so
+// the order of focus moves, presses, messages and dialogs is checked in one place.
+class HeadlessView final : public FocusTarget
+{
+public:
+    // A port whose focus moves the view's focus, as a real window's does.
+    class Port final : public RecordingPort
+    {
+    public:
+        explicit Port(HeadlessView& view) : m_view(view) {}
+        void setFocus(Control control) override
+        {
+            RecordingPort::setFocus(control);
+            m_view.focused = control;
+        }
+
+    private:
+        HeadlessView& m_view;
+    };
+
+    WindowModel model;
+    Port port{*this};
+    Control focused = Control::cmdApri;
+    bool ended = false;
+
+    bool canTakeFocus(Control control) const override { return form::canTakeFocus(model, control); }
+
+    void moveFocus(Control control) override
+    {
+        port.calls.push_back("moved: " + nameOf(control));
+        moveTo(control);
+    }
+
+    void moveFocusOn() override
+    {
+        const auto next = nextInFocusOrder(focused, true, [this](Control c) { return canTakeFocus(c); });
+        ASSERT_TRUE(next.has_value());
+        moveTo(*next);
+    }
+
+    void press(Control button) override
+    {
+        port.calls.push_back("pressed: " + nameOf(button));
+        ended = buttonClicked(model, port, button) == Pressed::EndProgram;
+    }
+
+    // The user at the keyboard: a text typed into the focused box, Enter, an access key.
+    void type(std::string_view text)
+    {
+        editing::setText(model, focused, editing::textOf(model, focused) + std::string(text));
+    }
+    void enter() { enterPressed(*this, focused); }
+    void alt(char letter) { accessKeyPressed(*this, static_cast<char32_t>(letter)); }
+
+private:
+    void moveTo(Control control)
+    {
+        const Control left = focused;
+        focused = control;
+        if (left != control) {
+            focusLost(model, port, left);
+        }
+    }
+};
+
+TEST(FormLayout, EveryControlSitsInAFrameMadeBeforeIt)
+{
+    std::map<std::string_view, const ControlLayout*> made;
+    for (const ControlLayout& row : windowLayout()) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_FALSE(made.contains(row.name)) << "a second row of the same name";
+        if (!row.parent.empty()) {
+            ASSERT_TRUE(made.contains(row.parent)) << "parent " << row.parent << " not made before it";
+            EXPECT_EQ(made.at(row.parent)->kind, ControlKind::Frame);
+        } else {
+            EXPECT_EQ(row.kind, ControlKind::Frame) << "only the outer frames sit on the window";
+        }
+        EXPECT_GT(row.place.width, 0);
+        EXPECT_GT(row.place.height, 0);
+        EXPECT_EQ(!row.items.empty(), row.kind == ControlKind::ComboBox) << "items belong to combo boxes";
+        made.emplace(row.name, &row);
+    }
+}
+
+TEST(FormLayout, EveryControlOfTheModelHasItsOwnRow)
+{
+    for (const Control control : allControls()) {
+        const ControlLayout& row = layoutOf(control);
+        EXPECT_EQ(row.control, control) << nameOf(control);
+        EXPECT_EQ(row.name, editing::controlName(control));
+        EXPECT_EQ(row.typingLimit, editing::typingLimit(control)) << nameOf(control);
+        EXPECT_EQ(layoutOf(row.name), &row);
+    }
+}
+
+TEST(FormLayout, CaptionsMarkEachAccessKeyOnceAndOnlyOnButtons)
+{
+    std::map<char, std::string_view> marked;
+    for (const ControlLayout& row : windowLayout()) {
+        const auto letter = accessKeyOf(row.caption);
+        if (!letter) {
+            continue;
+        }
+        EXPECT_EQ(row.kind, ControlKind::Button) << row.name;
+        const auto [earlier, first] = marked.emplace(*letter, row.name);
+        EXPECT_TRUE(first) << row.name << " and " << earlier->second << " both take Alt+" << *letter;
+    }
+    EXPECT_EQ(marked.size(), accessKeys().size());
+    EXPECT_EQ(accessKeyOf("A&vanti -->"), 'V');
+    EXPECT_EQ(accessKeyOf("Calcola Valori "), std::nullopt);
+}
+
+TEST(FormFocusOrder, HoldsEveryControlThatCanTakeTheFocusOnce)
+{
+    std::multiset<Control> inOrder(focusOrder().begin(), focusOrder().end());
+    for (const ControlLayout& row : windowLayout()) {
+        const bool focusable = row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox ||
+                               row.kind == ControlKind::ListBox || row.kind == ControlKind::Button;
+        if (!focusable) {
+            continue;
+        }
+        ASSERT_TRUE(row.control.has_value()) << row.name;
+        EXPECT_EQ(inOrder.count(*row.control), 1U) << row.name;
+    }
+    EXPECT_EQ(inOrder.size(), editing::kControlCount);
+}
+
+struct TabCase
+{
+    const char* name;
+    Control from;
+    bool forward;
+    bool valoriEnabled;
+    Control to;
+};
+
+class FormTab : public ::testing::TestWithParam<TabCase>
+{
+};
+
+TEST_P(FormTab, SkipsWhatCannotTakeTheFocus)
+{
+    const TabCase& c = GetParam();
+    WindowModel model;
+    model.cmdValoriEnabled = c.valoriEnabled;
+    const auto next =
+        nextInFocusOrder(c.from, c.forward, [&](Control control) { return canTakeFocus(model, control); });
+    EXPECT_EQ(next, c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtStart, FormTab,
+    ::testing::Values(TabCase{"cmdApriToCmdNew", Control::cmdApri, true, false, Control::cmdNew},
+                      TabCase{"cmdEsciSkipsTheDisabledCmdSave", Control::cmdEsci, true, false, Control::cboCurv},
+                      TabCase{"txtAltSkipsTheHiddenTxtNum", Control::txtAlt, true, false, Control::cboRuolo},
+                      TabCase{"txtOffsetSkipsTheListAndHolders", Control::txtOffset, true, false, Control::txtID},
+                      TabCase{"cboColCapWrapsToCmdApri", Control::cboColCap, true, false, Control::cmdApri},
+                      TabCase{"cboColCapToAnEnabledCmdValori", Control::cboColCap, true, true, Control::cmdValori},
+                      TabCase{"shiftTabFromCmdApriWrapsBack", Control::cmdApri, false, false, Control::cboColCap}),
+    [](const ::testing::TestParamInfo<TabCase>& tab) { return std::string(tab.param.name); });
+
+TEST(FormBindings, EachEventIsBoundOnceToAControlThatCanFireIt)
+{
+    const std::map<Event, ControlKind> firedBy{{Event::Click, ControlKind::Button},
+                                               {Event::LineSelected, ControlKind::ListBox},
+                                               {Event::ItemChosen, ControlKind::ComboBox},
+                                               {Event::KeyPress, ControlKind::TextBox},
+                                               {Event::LostFocus, ControlKind::TextBox}};
+    std::set<std::pair<Control, Event>> seen;
+    for (const Binding& binding : bindings()) {
+        SCOPED_TRACE(nameOf(binding.control));
+        EXPECT_TRUE(seen.emplace(binding.control, binding.event).second) << "bound twice";
+        EXPECT_EQ(layoutOf(binding.control).kind, firedBy.at(binding.event));
+        EXPECT_EQ(binding.keyPress != nullptr, binding.event == Event::KeyPress);
+        EXPECT_EQ(binding.command != nullptr, binding.event != Event::KeyPress && !binding.endsProgram);
+        EXPECT_EQ(bindingOf(binding.control, binding.event), &binding);
+    }
+    // Every button does something.
+    for (const ControlLayout& row : windowLayout()) {
+        if (row.kind == ControlKind::Button) {
+            EXPECT_NE(bindingOf(*row.control, Event::Click), nullptr) << row.name;
+        }
+    }
+}
+
+TEST(FormKeys, EnterMovesOnInTextAndComboBoxesPressesButtonsAndLeavesTheList)
+{
+    for (const Control control : focusOrder()) {
+        const ControlKind kind = layoutOf(control).kind;
+        if (control == Control::cmdEsci || !layoutOf(control).everShown) {
+            continue;
+        }
+        SCOPED_TRACE(nameOf(control));
+        HeadlessView view;
+        editing::testing::typeHeader(view.model);
+        view.focused = control;
+        const bool used = enterPressed(view, control);
+        const auto calls = view.port.take();
+        switch (kind) {
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox: {
+            EXPECT_TRUE(used);
+            const auto next = nextInFocusOrder(control, true, [&](Control c) { return canTakeFocus(view.model, c); });
+            // A rule may have run on the way (txtAlt's default), but nothing was pressed.
+            EXPECT_EQ(view.focused, next);
+            for (const auto& call : calls) {
+                EXPECT_FALSE(call.starts_with("pressed")) << call;
+            }
+            break;
+        }
+        case ControlKind::Button:
+            EXPECT_TRUE(used);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls.front(), "pressed: " + nameOf(control));
+            break;
+        default:
+            EXPECT_FALSE(used);
+            EXPECT_EQ(view.focused, control);
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
+TEST(FormKeys, OnlyHeightAndAgeFilterTypedCharacters)
+{
+    const std::u32string digits = U"0123456789\b";
+    const std::u32string others = U"a-., xè\x01\x16";
+    for (const Control control : allControls()) {
+        const bool filtered = control == Control::txtAlt || control == Control::txtEta;
+        SCOPED_TRACE(nameOf(control));
+        for (const char32_t c : digits) {
+            EXPECT_TRUE(characterPasses(control, c));
+        }
+        for (const char32_t c : others) {
+            EXPECT_EQ(characterPasses(control, c), !filtered) << static_cast<unsigned>(c);
+        }
+        EXPECT_TRUE(textPasses(control, U"185"));
+        EXPECT_EQ(textPasses(control, U"18a"), !filtered);
+    }
+}
+
+TEST(FormKeys, AccessKeyLeavesTheFieldBeforeItPresses)
+{
+    for (const char letter : {'A', 'a'}) {
+        HeadlessView view;
+        view.focused = Control::txtAlt;
+        view.type("154");
+        view.alt(letter);
+        EXPECT_EQ(view.port.take(),
+                  (std::vector<std::string>{"moved: cmdApri", message(editing::kMsgHeightRange), "pressed: cmdApri",
+                                            "open:  *.DAT", focus(Control::txtName)}));
+        EXPECT_EQ(view.focused, Control::txtName);
+    }
+}
+
+TEST(FormKeys, AccessKeyOfADisabledButtonDoesNothing)
+{
+    HeadlessView view;
+    view.focused = Control::txtAlt;
+    view.type("154");
+    view.alt('V');
+    EXPECT_TRUE(view.port.take().empty());
+    EXPECT_EQ(view.focused, Control::txtAlt);
+    EXPECT_FALSE(accessKeyPressed(view, U'Z'));
+}
+
+TEST(FormKeys, AccessKeyWhoseButtonTheLeftFieldDisablesOnlyMovesTheFocus)
+{
+    // A complete roster with Next enabled by hand: leaving the name disables it again.
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 23);
+    view.model.cmdNextEnabled = true;
+    view.port.take();
+    view.focused = Control::txtName;
+    view.type("rossi");
+    view.alt('V');
+    EXPECT_EQ(view.port.take(), std::vector<std::string>{"moved: cmdNext"});
+    EXPECT_EQ(view.model.listDat.size(), core::kCompleteLineCount);
+    EXPECT_EQ(view.model.player.txtName, "Rossi");
+}
+
+TEST(FormKeys, APlayerTypedWithEnterAndAltV)
+{
+    HeadlessView view;
+    view.alt('N');
+    EXPECT_EQ(view.focused, Control::txtName);
+    view.type("ugo tenni");
+    view.enter(); // the name rule capitalises and enables Next
+    EXPECT_EQ(view.focused, Control::cboStlBar);
+    EXPECT_EQ(view.model.player.txtName, "Ugo Tenni");
+    view.focused = Control::txtEta;
+    view.enter(); // to cboFisico: the empty age becomes 15
+    view.enter(); // to txtAlt
+    view.enter(); // past the hidden txtNum to cboRuolo: the empty height becomes 155
+    EXPECT_EQ(view.focused, Control::cboRuolo);
+    view.type("Portiere");
+    view.port.take();
+    view.alt('V');
+    EXPECT_EQ(view.port.take(),
+              (std::vector<std::string>{"moved: cmdNext", "pressed: cmdNext", focus(Control::txtName)}));
+    ASSERT_EQ(view.model.listDat.size(), 6U);
+    EXPECT_TRUE(view.model.listDat[5].starts_with("p1=")) << view.model.listDat[5];
+    EXPECT_TRUE(view.model.listDat[5].ends_with(",Ugo Tenni")) << view.model.listDat[5];
+    EXPECT_EQ(view.model.lblPos, "2");
+    EXPECT_EQ(view.focused, Control::txtName);
+
+    view.alt('E');
+    EXPECT_TRUE(view.ended);
+    EXPECT_EQ(view.model.listDat.size(), 6U);
+}
+
+struct FocusLostCase
+{
+    const char* name;
+    Control control;
+    std::string_view typed;
+    std::string_view becomes;
+    std::vector<std::string> calls;
+    bool ran;
+};
+
+class FormFocusLost : public ::testing::TestWithParam<FocusLostCase>
+{
+};
+
+TEST_P(FormFocusLost, RunsTheFieldsRule)
+{
+    const FocusLostCase& c = GetParam();
+    HeadlessView view;
+    editing::setText(view.model, c.control, c.typed);
+    EXPECT_EQ(focusLost(view.model, view.port, c.control), c.ran);
+    EXPECT_EQ(editing::textOf(view.model, c.control), c.becomes);
+    EXPECT_EQ(view.port.take(), c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FormFocusLost,
+    ::testing::Values(
+        FocusLostCase{"heightOutOfRange", Control::txtAlt, "154", "154", {message(editing::kMsgHeightRange)}, true},
+        FocusLostCase{"emptyHeight", Control::txtAlt, "", "155", {}, true},
+        FocusLostCase{"ageOutOfRange", Control::txtEta, "47", "47", {message(editing::kMsgAgeRange)}, true},
+        FocusLostCase{"emptyAge", Control::txtEta, "", "15", {}, true},
+        FocusLostCase{"abbreviation", Control::txtAbbr, "xyz", "XYZ", {}, true},
+        FocusLostCase{"name", Control::txtName, "de la rosa", "De La rosa", {}, true},
+        FocusLostCase{"teamNameHasNoRule", Control::txtSquadra, "tigri", "tigri", {}, false},
+        FocusLostCase{"comboBoxHasNoRule", Control::cboRuolo, "terzino", "terzino", {}, false}),
+    [](const ::testing::TestParamInfo<FocusLostCase>& lost) { return std::string(lost.param.name); });
+
+TEST(FormEvents, ChoosingAnItemShowsAPictureOnlyWhereOneIsBound)
+{
+    for (const ControlLayout& row : windowLayout()) {
+        if (row.kind != ControlKind::ComboBox) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(row.name));
+        HeadlessView view;
+        view.model.player.cboStlBar = "B"; // a beard, so that its colour shows too
+        const bool bound = bindingOf(*row.control, Event::ItemChosen) != nullptr;
+        const std::string item(row.items.back());
+        EXPECT_EQ(itemChosen(view.model, view.port, *row.control, item), bound);
+        // Without a binding the typing already put the text in; nothing else happens.
+        if (*row.control != Control::cboStlBar) {
+            EXPECT_EQ(editing::textOf(view.model, *row.control), bound ? item : "");
+        }
+        EXPECT_EQ(view.model.pictures != core::PreviewPictures{}, bound);
+        EXPECT_TRUE(view.port.take().empty());
+    }
+}
+
+TEST(FormEvents, SelectingALineShowsIt)
+{
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 3);
+    view.port.take();
+    EXPECT_FALSE(lineSelected(view.model, view.port, -1));
+    ASSERT_TRUE(lineSelected(view.model, view.port, 6));
+    EXPECT_EQ(view.model.lblPos, "2");
+    EXPECT_EQ(view.model.txtOffset, view.model.listDat[6]);
+    EXPECT_EQ(view.model.player.txtName, editing::testing::samplePlayer(2).txtName);
+    EXPECT_TRUE(view.port.take().empty());
+}
+
+TEST(FormEvents, EveryButtonRunsItsOwnCommand)
+{
+    // Each button pressed over two players typed in and the team name emptied again, told apart
+    // by what only its command does.
+    struct Case
+    {
+        Control button;
+        Pressed pressed;
+        std::vector<std::string> calls;
+        std::function<bool(const WindowModel&)> effect;
+    };
+    const std::vector<Case> cases{
+        {Control::cmdApri,
+         Pressed::CommandRan,
+         {"open:  *.DAT", focus(Control::txtName)},
+         [](const WindowModel& m) { return m.listDat.empty() && m.txtAbbr.empty(); }},
+        {Control::cmdSave,
+         Pressed::CommandRan,
+         {editing::testing::infoMessage(editing::kMsgTeamNameMissing), focus(Control::txtSquadra)},
+         [](const WindowModel& m) { return m.listDat.size() == 7; }},
+        {Control::cmdNew,
+         Pressed::CommandRan,
+         {focus(Control::txtName)},
+         [](const WindowModel& m) { return m.listDat.empty() && m.txtAbbr.empty(); }},
+        {Control::cmdEsci, Pressed::EndProgram, {}, [](const WindowModel& m) { return m.listDat.size() == 7; }},
+        {Control::cmdNext,
+         Pressed::CommandRan,
+         {focus(Control::txtName)},
+         [](const WindowModel& m) { return m.listDat.size() == 8 && m.lblPos == "4"; }},
+        {Control::cmdUpDate,
+         Pressed::CommandRan,
+         {},
+         [](const WindowModel& m) { return m.listDat[3] == "longname=" && m.cmdSaveEnabled; }},
+        {Control::cmdValori,
+         Pressed::CommandRan,
+         {},
+         [](const WindowModel& m) { return !m.lblPcSp.empty() && m.listDat.size() == 7; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.button));
+        HeadlessView view;
+        editing::testing::typeTeam(view.model, view.port, 2);
+        view.model.txtSquadra.clear();
+        view.port.take();
+        EXPECT_EQ(buttonClicked(view.model, view.port, c.button), c.pressed);
+        EXPECT_EQ(view.port.take(), c.calls);
+        EXPECT_TRUE(c.effect(view.model));
+    }
+    HeadlessView view;
+    EXPECT_EQ(buttonClicked(view.model, view.port, Control::txtName), Pressed::Nothing);
+}
+
+} // namespace
+} // namespace rivlo::ui::form

@@ -1,0 +1,121 @@
+#pragma once
+
+// What each control of frmRivlo does, whatever draws it: one table binding a control's event to
+// its handler, and the window's keyboard rules (Enter acting as Tab, the access keys, the key-press
+// handlers). A view reports raw events here (a button pressed, an item chosen, a line selected, the
+// focus moved, a key typed) and shows the model again after a command ran; it never decides what
+// an event means.
+
+#include "rivlo/editing/model.h"
+#include "rivlo/editing/port.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::ui::form {
+
+using Command = void (*)(editing::WindowModel&, editing::WindowPort&);
+using KeyPressHandler = char32_t (*)(char32_t keyAscii);
+
+enum class Event : std::uint8_t {
+    Click,        // a button pressed
+    LineSelected, // a roster line selected by the user
+    ItemChosen,   // an item chosen from a combo box's list: mouse, arrow keys or wheel
+    KeyPress,     // a character typed into the control
+    LostFocus,    // the focus left the control for another control of the window
+};
+
+struct Binding
+{
+    editing::Control control;
+    Event event;
+    Command command = nullptr;          // every event but KeyPress
+    KeyPressHandler keyPress = nullptr; // KeyPress: the character, or 0 to discard it
+    bool endsProgram = false;           // Click of cmdEsci: the window closes, nothing asked or saved
+};
+
+// Every binding of the window. A control's typing goes into the model's text of that control
+// (editing::setText) without a binding; an event with no row here does nothing.
+std::span<const Binding> bindings();
+
+// The binding of a control's event, or nullptr.
+const Binding* bindingOf(editing::Control control, Event event);
+
+// Whether the control is enabled in the model (the buttons and the list the commands switch).
+bool enabledIn(const editing::WindowModel& model, editing::Control control);
+
+// Whether the control can take the focus in the model's state: a text box, combo box, list or
+// button that is shown and enabled.
+bool canTakeFocus(const editing::WindowModel& model, editing::Control control);
+
+// The events a view reports. Each returns whether a command ran; the view then shows the model.
+
+// The user edited a text or combo box's text: it goes into the model as typed.
+void textEdited(editing::WindowModel& model, editing::Control control, std::string_view text);
+
+// The focus moved from `control` to another control of this window. Moving to a message box,
+// another window or a combo box's own list is no focus loss and is not reported.
+bool focusLost(editing::WindowModel& model, editing::WindowPort& port, editing::Control control);
+
+enum class Pressed : std::uint8_t {
+    Nothing,
+    CommandRan,
+    EndProgram, // the view closes the window at once
+};
+Pressed buttonClicked(editing::WindowModel& model, editing::WindowPort& port, editing::Control button);
+
+// The user chose `item` from a combo box's list.
+bool itemChosen(editing::WindowModel& model, editing::WindowPort& port, editing::Control combo, std::string_view item);
+
+// The user selected roster line `row` (a click on the line already selected selects it again).
+bool lineSelected(editing::WindowModel& model, editing::WindowPort& port, int row);
+
+// Whether a typed character reaches the control: its key-press handler may discard it. Enter
+// is no typed character: see enterPressed.
+bool characterPasses(editing::Control control, char32_t typed);
+
+// Whether every character of a text that arrives at once (an input method's) would pass.
+bool textPasses(editing::Control control, std::u32string_view text);
+
+// What the keyboard rules ask of a view.
+class FocusTarget
+{
+public:
+    virtual ~FocusTarget() = default;
+
+    // Whether the control is shown and enabled now.
+    virtual bool canTakeFocus(editing::Control control) const = 0;
+    // Moves the focus to the control; the view reports the focus loss that causes.
+    virtual void moveFocus(editing::Control control) = 0;
+    // Moves the focus on as one press of Tab does.
+    virtual void moveFocusOn() = 0;
+    // Presses the button as a click does; the view reports the click.
+    virtual void press(editing::Control button) = 0;
+
+protected:
+    FocusTarget() = default;
+    FocusTarget(const FocusTarget&) = default;
+    FocusTarget& operator=(const FocusTarget&) = default;
+};
+
+// Enter (Form_KeyPress): in a text or combo box the focus moves on as with Tab and nothing is
+// typed; on a button it presses the button. false when Enter keeps its ordinary effect (the list).
+bool enterPressed(FocusTarget& target, editing::Control focused);
+
+// The access key of a button, Alt with the letter its caption marks (either case): the focus
+// moves to the button first, so the field being left runs its rule, then the button is pressed
+// if it is still enabled. A disabled button ignores its key. false when no button has the key.
+bool accessKeyPressed(FocusTarget& target, char32_t letter);
+
+struct AccessKey
+{
+    char letter; // in capitals
+    editing::Control button;
+};
+
+// The access keys the buttons' captions mark, in the layout's order.
+std::vector<AccessKey> accessKeys();
+
+} // namespace rivlo::ui::form
