@@ -1,9 +1,9 @@
 #include "common.h"
 
+#include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -77,33 +77,11 @@ int usageError(std::ostream& err, std::string_view command, std::string_view mes
 core::Result<std::string> readFileBytes(const std::string& path, std::size_t limit)
 {
     using R = core::Result<std::string>;
-    const std::string name = "\"" + path + "\"";
-    const std::filesystem::path fsPath(std::u8string(path.begin(), path.end()));
-    std::error_code ec;
-    const auto status = std::filesystem::status(fsPath, ec);
-    if (!std::filesystem::exists(status)) {
-        return R::failure("Impossibile aprire il file " + name + ": il file non esiste");
+    auto bytes = core::readFileBytes(std::filesystem::path(std::u8string(path.begin(), path.end())), limit);
+    if (bytes && bytes->size() > limit) {
+        return R::failure("Il file \"" + path + "\" è troppo grande: più di " + std::to_string(limit / 1024) + " KB");
     }
-    if (std::filesystem::is_directory(status)) {
-        return R::failure("Impossibile leggere il file " + name + ": è una cartella, non un file");
-    }
-    std::ifstream in(fsPath, std::ios::binary);
-    if (!in) {
-        return R::failure("Impossibile aprire il file " + name + ": permesso negato o file non leggibile");
-    }
-    std::string bytes;
-    char buffer[16384];
-    while (in && bytes.size() <= limit) {
-        in.read(buffer, sizeof buffer);
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        return R::failure("Impossibile leggere il file " + name + ": errore di lettura");
-    }
-    if (bytes.size() > limit) {
-        return R::failure("Il file " + name + " è troppo grande: più di " + std::to_string(limit / 1024) + " KB");
-    }
-    return R::success(std::move(bytes));
+    return bytes;
 }
 
 const std::vector<const core::PlayerFieldInfo*>& csvFields()

@@ -49,8 +49,9 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
 // Writes a usage error and the hint to the command's help; returns kExitError.
 int usageError(std::ostream& err, std::string_view command, std::string_view message);
 
-// The bytes of a file, reading no more than `limit` + 1 bytes; fails, naming the file as given,
-// when it cannot be read or is larger than `limit`.
+// The bytes of a regular file, reading no more than `limit` + 1 bytes; fails, naming the file as
+// given, when it cannot be read, is not a regular file (never waiting on a FIFO) or is larger
+// than `limit`.
 core::Result<std::string> readFileBytes(const std::string& path, std::size_t limit);
 
 // The CSV columns, in the order export writes them.

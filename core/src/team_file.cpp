@@ -1,19 +1,14 @@
 #include "rivlo/core/team_file.h"
 
+#include "platform.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
 #include <random>
 #include <system_error>
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <unistd.h>
-#define RIVLO_HAVE_FSYNC 1
-#endif
 
 namespace rivlo::core {
 namespace {
@@ -24,33 +19,15 @@ std::string pathText(const std::filesystem::path& path)
     return {reinterpret_cast<const char*>(u8.data()), u8.size()};
 }
 
-// What went wrong, in the words a user understands.
-std::string reason(int error)
+std::string quoted(const std::filesystem::path& path)
 {
-    switch (error) {
-    case EACCES:
-    case EPERM: return "permesso negato";
-    case ENOSPC: return "il disco è pieno";
-#ifdef EDQUOT
-    case EDQUOT: return "lo spazio concesso sul disco è esaurito";
-#endif
-    case EROFS: return "il disco è di sola lettura";
-    case ENOENT: return "il file o la cartella non esiste";
-    case ENOTDIR: return "la cartella non esiste";
-    case EISDIR: return "è una cartella, non un file";
-    case ENAMETOOLONG: return "il nome è troppo lungo";
-    case EIO: return "errore di lettura o scrittura sul disco";
-    default: return "errore di sistema " + std::to_string(error) + " (" + std::strerror(error) + ")";
-    }
+    return "\"" + pathText(path) + "\"";
 }
 
-struct FileCloser
+bool isBinaryByte(unsigned char b)
 {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-bool isBinaryByte(unsigned char b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n'; }
+    return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+}
 
 std::string hexByte(unsigned char b)
 {
@@ -89,16 +66,58 @@ std::string temporaryName()
     return text;
 }
 
+// Whether a file name is one temporaryName() makes: "~rivlo-", eight lower-case hex digits, ".tmp".
+bool isTemporaryName(std::string_view name)
+{
+    constexpr std::string_view kStart = "~rivlo-";
+    constexpr std::string_view kEnd = ".tmp";
+    constexpr std::size_t kDigits = 8;
+    if (name.size() != kStart.size() + kDigits + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd)) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kStart.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(kEnd.size()),
+                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
+}
+
+// Removes the temporary files that earlier saves into `folder` left when they were killed before
+// their rename. Best effort: whatever cannot be listed or removed stays.
+void removeStaleTemporaryFiles(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        if (!isTemporaryName(pathText(path.filename()))) {
+            continue;
+        }
+        std::error_code fileEc;
+        if (!fs::is_regular_file(fs::symlink_status(path, fileEc))) {
+            continue;
+        }
+        const auto written = fs::last_write_time(path, fileEc);
+        if (!fileEc && now - written > kStaleTemporaryFileAge) {
+            platform::removeFile(path);
+        }
+    }
+}
+
 } // namespace
 
 std::string headerLine(std::size_t index, const TeamHeader& header)
 {
     switch (index) {
-    case 1: return std::string(kKeyIntro) + header.txtIntro;
-    case 2: return std::string(kKeyId) + header.txtID;
-    case 3: return std::string(kKeyLongName) + header.txtSquadra;
-    case 4: return std::string(kKeyShortName) + header.txtAbbr;
-    default: return std::string(kHeaderData);
+    case 1:
+        return std::string(kKeyIntro) + header.txtIntro;
+    case 2:
+        return std::string(kKeyId) + header.txtID;
+    case 3:
+        return std::string(kKeyLongName) + header.txtSquadra;
+    case 4:
+        return std::string(kKeyShortName) + header.txtAbbr;
+    default:
+        return std::string(kHeaderData);
     }
 }
 
@@ -188,8 +207,8 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
             continue;
         }
         if (isBinaryByte(b)) {
-            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) +
-                              " alla riga " + std::to_string(lines.size() + 1) + ")");
+            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
+                              std::to_string(lines.size() + 1) + ")");
         }
         ascii = ascii && b < 0x80;
         ++i;
@@ -200,50 +219,28 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     return R::success(std::move(lines));
 }
 
-Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
+Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit)
 {
     using R = Result<std::string>;
-    // The messages are made only when something failed.
-    const auto name = [&] { return "\"" + pathText(path) + "\""; };
-    const auto folderFailure = [&] {
-        return R::failure("Impossibile leggere il file " + name() + ": " + reason(EISDIR));
-    };
-    const auto isFolder = [&] {
-        std::error_code ec;
-        return std::filesystem::is_directory(path, ec);
-    };
-    errno = 0;
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        const int error = errno;
-        if (isFolder()) {
-            return folderFailure();
-        }
-        return R::failure("Impossibile aprire il file " + name() + ": " + reason(error));
+    auto bytes = platform::readRegularFile(path, limit);
+    if (!bytes) {
+        const platform::Error& error = bytes.error();
+        const bool opened = error.kind == platform::ErrorKind::Folder ||
+                            error.kind == platform::ErrorKind::NotRegular ||
+                            error.kind == platform::ErrorKind::ReadFailed;
+        return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
+                          quoted(path) + ": " + error.reason);
     }
-    // No stream buffer: each read goes straight into `buffer`, and a team file takes one.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    std::string bytes;
-    char buffer[16384];
-    while (bytes.size() <= kMaxTeamFileBytes) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) {
-            break;
-        }
+    return R::success(std::move(bytes.value()));
+}
+
+Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
+{
+    auto bytes = readFileBytes(path, kMaxTeamFileBytes);
+    if (bytes && bytes->size() > kMaxTeamFileBytes) {
+        return Result<std::string>::failure("Il file " + quoted(path) + " " + tooLargeMessage());
     }
-    if (std::ferror(file.get()) != 0) {
-        // A folder opens like a file on some systems and fails only when read.
-        const int error = errno;
-        if (error == EISDIR || isFolder()) {
-            return folderFailure();
-        }
-        return R::failure("Impossibile leggere il file " + name() + ": " + reason(error != 0 ? error : EIO));
-    }
-    if (bytes.size() > kMaxTeamFileBytes) {
-        return R::failure("Il file " + name() + " " + tooLargeMessage());
-    }
-    return R::success(std::move(bytes));
+    return bytes;
 }
 
 Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
@@ -260,6 +257,16 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
     return lines;
 }
 
+Result<bool> saveTargetExists(const std::filesystem::path& path)
+{
+    const auto target = platform::resolveSaveTarget(path);
+    if (!target) {
+        return Result<bool>::failure("Impossibile salvare il file " + quoted(path) + ": " + target.error().reason +
+                                     ". Il file non è stato scritto.");
+    }
+    return Result<bool>::success(target.value().exists);
+}
+
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
     using R = Result<void>;
@@ -267,60 +274,58 @@ Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<
     if (!bytes) {
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
-    const auto name = [&] { return "\"" + pathText(path) + "\""; };
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const auto failure = [&](const std::string& reason) {
+        return R::failure("Impossibile salvare il file " + quoted(path) + ": " + reason);
+    };
+
+    // A symbolic link is saved through: the file it finally names is the one replaced.
+    auto resolved = platform::resolveSaveTarget(path);
+    if (!resolved) {
+        return failure(resolved.error().reason + ". Il file non è stato scritto.");
+    }
+    const platform::SaveTarget& target = resolved.value();
+    const std::filesystem::path folder =
+        target.file.has_parent_path() ? target.file.parent_path() : std::filesystem::path(".");
 
     // Write everything into a new file beside the target, then rename it over the target: the
     // target is either the earlier file or the complete new one, never a half-written one.
     std::filesystem::path temporary;
-    FilePtr file;
-    int openError = 0;
+    platform::Error openError;
+    std::optional<platform::WriteFile> file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
         temporary = folder / temporaryName();
-        errno = 0;
-        file.reset(std::fopen(temporary.c_str(), "wbx"));
-        openError = errno;
-        if (!file && openError != EEXIST) {
-            break;
+        auto created = platform::createTemporaryFile(temporary, target.exists ? &target.file : nullptr);
+        if (created) {
+            file = std::move(created.value());
+        } else {
+            openError = created.error();
+            if (openError.kind != platform::ErrorKind::Exists) {
+                break;
+            }
         }
     }
     if (!file) {
-        return R::failure("Impossibile salvare il file " + name() + ": " + reason(openError != 0 ? openError : EIO));
+        return failure(openError.reason);
     }
 
-    const auto fail = [&](int error) {
+    const auto fail = [&](const platform::Error& error) {
         file.reset();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return R::failure("Impossibile salvare il file " + name() + ": " + reason(error != 0 ? error : EIO) +
-                          ". Il file precedente, se c'era, è rimasto com'era.");
+        platform::removeFile(temporary);
+        return failure(error.reason + ". Il file precedente, se c'era, è rimasto com'era.");
     };
-
-    // No stream buffer: the bytes go to the file in one write, with nothing to allocate first.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    errno = 0;
-    if (std::fwrite(bytes->data(), 1, bytes->size(), file.get()) != bytes->size() || std::fflush(file.get()) != 0) {
-        return fail(errno);
+    if (auto written = file->write(*bytes); !written) {
+        return fail(written.error());
     }
-#ifdef RIVLO_HAVE_FSYNC
-    if (::fsync(::fileno(file.get())) != 0) {
-        return fail(errno);
+    if (auto flushed = file->flushToDisk(); !flushed) {
+        return fail(flushed.error());
     }
-#endif
-    errno = 0;
-    if (std::fclose(file.release()) != 0) {
-        return fail(errno);
+    if (auto closed = file->close(); !closed) {
+        return fail(closed.error());
     }
-
-    std::error_code ec;
-    const auto existing = std::filesystem::status(path, ec);
-    if (!ec && std::filesystem::is_regular_file(existing)) {
-        std::filesystem::permissions(temporary, existing.permissions(), ec);
+    if (auto replaced = platform::replaceFile(temporary, target.file); !replaced) {
+        return fail(replaced.error());
     }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        return fail(ec.value());
-    }
+    removeStaleTemporaryFiles(folder);
     return R::success();
 }
 
@@ -329,7 +334,8 @@ std::string teamNameProblem(std::string_view teamName)
     if (teamName.empty()) {
         return "Inserisci il nome della squadra";
     }
-    const std::string start = "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
+    const std::string start =
+        "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
     for (const char ch : teamName) {
         const auto b = static_cast<unsigned char>(ch);

@@ -314,8 +314,8 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
         {"import", core::utf8FromPath(m_dir / "manca.csv"), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
         m_dir.path());
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.err,
-              "Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") + "\": il file non esiste\n");
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
+                         "\": il file o la cartella non esiste\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));
     EXPECT_EQ(r.code, kExitError);

@@ -7,6 +7,7 @@
 #include "rivlo/core/result.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -63,12 +64,34 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 // but TAB, CR and LF).
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 
+// A save leaves its temporary file ("~rivlo-" + 8 hex digits + ".tmp") behind only when it is
+// killed before its rename. The next save into that folder removes such files once they are older
+// than this: no save takes that long between creating its file and the rename, so a save running
+// at the same time in another program keeps its own.
+inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
+
 // Writes the lines as a team file: a temporary file in the same folder, then renamed over
 // `path`, so that a failed write leaves an earlier file as it was. The message says what failed.
+// - A symbolic link is saved through: the file its chain of links ends at is replaced, the link
+//   stays. A link to nothing, a folder, a device, a FIFO or a socket is refused, nothing written.
+// - The temporary file is readable by its owner alone until it has the earlier file's
+//   permissions (and, when run as root, its owner and group), before a byte is written; the new
+//   file keeps them.
+// - The bytes and then the folder are flushed to the disk; a file-size limit is an error.
+// - After the rename, stale temporary files of earlier saves in the folder are removed.
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// Whether a save to `path` would replace a file that exists (through symbolic links, the file the
+// links end at). Fails with writeTeamFile()'s message when a save there is refused.
+Result<bool> saveTargetExists(const std::filesystem::path& path);
+
+// The bytes of a regular file as they are stored, no more than `limit` + 1 of them: a caller
+// tells a file larger than `limit` by the size. Never waits on a special file: a FIFO, a device or
+// a socket is refused with a message naming the file and what it is, as is a folder.
+Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit);
+
 // Reads a team file's bytes as they are stored; reads no more than kMaxTeamFileBytes + 1 bytes and
-// fails when the file is larger.
+// fails when the file is larger. Refuses what readFileBytes() refuses.
 Result<std::string> readTeamFileBytes(const std::filesystem::path& path);
 
 // Reads a team file's lines; reads no more than kMaxTeamFileBytes + 1 bytes.

@@ -1,0 +1,139 @@
+#pragma once
+
+// What differs between the systems Rivlo runs on, for the few file operations core needs. This is
+// the only part of the program that includes the system's own headers for files; everything
+// above it (reading and saving team files, the commands, the window) is written once against
+// this interface.
+//
+// One implementation per system: platform_posix.cpp (Linux) and platform_win32.cpp (Windows).
+// Rules every implementation follows:
+// - Paths are std::filesystem::path (wide on Windows); no path is ever narrowed to a code page.
+// - No call throws; a failure comes back as an Error whose `reason` is Italian, in lower case,
+//   without a full stop, ready to follow "Impossibile salvare il file \"…\": ". Every system
+//   error has a text; one the implementation does not know names its number
+//   ("errore di sistema 123").
+// - No call blocks on a special file (a FIFO, a terminal, a device).
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace rivlo::core::platform {
+
+// What kind of failure, where a caller words its message by it. Everything else is Other; the
+// reason always says what happened.
+enum class ErrorKind {
+    Other,
+    NotFound,   // the file, or a folder on its path, does not exist
+    Exists,     // createTemporaryFile: the name is taken (the caller tries another)
+    Folder,     // the path is a folder
+    NotRegular, // a device, FIFO, socket or another special file
+    ReadFailed, // readRegularFile: the file opened but reading it failed
+};
+
+struct Error
+{
+    ErrorKind kind = ErrorKind::Other;
+    std::string reason; // "permesso negato", "il disco è pieno", …
+};
+
+// A value, or the Error that kept it from being made.
+template <class T> class Outcome
+{
+public:
+    Outcome(T value) : m_value(std::move(value)) {}
+    Outcome(Error error) : m_error(std::move(error)) {}
+
+    explicit operator bool() const { return m_value.has_value(); }
+    T& value() { return *m_value; }
+    const T& value() const { return *m_value; }
+    const Error& error() const { return m_error; }
+
+private:
+    std::optional<T> m_value;
+    Error m_error;
+};
+
+template <> class Outcome<void>
+{
+public:
+    Outcome() = default;
+    Outcome(Error error) : m_error(std::move(error)), m_failed(true) {}
+
+    explicit operator bool() const { return !m_failed; }
+    const Error& error() const { return m_error; }
+
+private:
+    Error m_error;
+    bool m_failed = false;
+};
+
+// The bytes of a regular file, at most `limit` + 1 of them (so a caller can tell a file larger
+// than `limit`). Opens without blocking and looks at what it opened before reading: a folder
+// fails with ErrorKind::Folder, anything else that is not a regular file (a FIFO, a device, a
+// socket) with ErrorKind::NotRegular and a reason naming what it is
+// ("non è un file normale: è una pipe con nome (FIFO)"). Symbolic links are followed.
+Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit);
+
+// Where a save to `path` puts its bytes.
+struct SaveTarget
+{
+    std::filesystem::path file; // `path`, or the file its chain of symbolic links ends at
+    bool exists = false;        // whether `file` exists now (always a regular file then)
+};
+
+// Follows `path` through symbolic links (each one relative to its own folder) to the file a save
+// replaces. `path` itself need not exist; a link to nothing fails (ErrorKind::NotFound, the reason
+// naming the missing target), and so do a folder (ErrorKind::Folder), a device, FIFO or socket
+// (ErrorKind::NotRegular) and a chain of links too long or circular.
+Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path);
+
+// A file open for writing. Closed, never removed, when destroyed.
+class WriteFile
+{
+public:
+    WriteFile() = default;
+    ~WriteFile();
+    WriteFile(WriteFile&& other) noexcept : m_handle(std::exchange(other.m_handle, kNoHandle)) {}
+    WriteFile& operator=(WriteFile&& other) noexcept;
+    WriteFile(const WriteFile&) = delete;
+    WriteFile& operator=(const WriteFile&) = delete;
+
+    bool isOpen() const { return m_handle != kNoHandle; }
+
+    // Writes all the bytes. Hitting a file-size limit is an error ("il file è troppo grande"),
+    // never the end of the program.
+    Outcome<void> write(std::string_view bytes);
+    // Puts what was written on the disk itself, not only in the system's cache.
+    Outcome<void> flushToDisk();
+    // Closes the file, reporting what closing found (some systems report write errors only then).
+    Outcome<void> close();
+
+private:
+    friend Outcome<WriteFile> createTemporaryFile(const std::filesystem::path&, const std::filesystem::path*);
+    static constexpr std::intptr_t kNoHandle = -1;
+    explicit WriteFile(std::intptr_t handle) : m_handle(handle) {}
+
+    std::intptr_t m_handle = kNoHandle; // a file descriptor, or a Windows HANDLE
+};
+
+// Creates `path` exclusively (ErrorKind::Exists when the name is taken) and opens it for writing,
+// readable and writable by the owner only. Before anything is written it takes the permissions of
+// `like` (the file it will replace) or, when `like` is null, those of a new file; where the
+// system has owners and the program may set them (root), it also takes `like`'s owner and group.
+// On failure nothing is left at `path`.
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like);
+
+// Renames `from` over `to` in one step (a reader sees either the earlier file or the new one),
+// then makes the rename itself durable (flushes the folder where the system needs it). `to`'s
+// folder holds `from`.
+Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes a file (a symbolic link itself, not its target). Best effort: false when it could not.
+bool removeFile(const std::filesystem::path& path);
+
+} // namespace rivlo::core::platform

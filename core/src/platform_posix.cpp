@@ -1,0 +1,404 @@
+// The platform layer on Linux and other POSIX systems.
+
+#include "platform.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace rivlo::core::platform {
+namespace {
+
+std::string pathText(const std::filesystem::path& path)
+{
+    const std::u8string u8 = path.u8string();
+    return {reinterpret_cast<const char*>(u8.data()), u8.size()};
+}
+
+// What went wrong, in the words a user understands.
+std::string reason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "permesso negato";
+    case ENOSPC:
+        return "il disco è pieno";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "lo spazio concesso sul disco è esaurito";
+#endif
+    case EROFS:
+        return "il disco è di sola lettura";
+    case ENOENT:
+        return "il file o la cartella non esiste";
+    case ENOTDIR:
+        return "una parte del percorso non è una cartella";
+    case EISDIR:
+        return "è una cartella, non un file";
+    case ENAMETOOLONG:
+        return "il nome è troppo lungo";
+    case EIO:
+        return "errore di lettura o scrittura sul disco";
+    case ELOOP:
+        return "troppi collegamenti simbolici";
+    case EFBIG:
+        return "il file è troppo grande";
+    case EOVERFLOW:
+        return "il file è troppo grande";
+    case EEXIST:
+        return "esiste già un file con questo nome";
+    case EMFILE:
+    case ENFILE:
+        return "troppi file aperti";
+    case ENOMEM:
+        return "memoria esaurita";
+    case EBUSY:
+        return "il file è in uso";
+    case ETXTBSY:
+        return "il file è in uso da un programma in esecuzione";
+    case EAGAIN:
+        return "il file è occupato da un altro programma";
+    case EINTR:
+        return "operazione interrotta";
+    case ENXIO:
+    case ENODEV:
+        return "il dispositivo non esiste o non è pronto";
+    case EXDEV:
+        return "il file e la sua copia temporanea stanno su dischi diversi";
+    case ENOTEMPTY:
+        return "la cartella non è vuota";
+    case EMLINK:
+        return "troppi collegamenti al file";
+    case EINVAL:
+        return "operazione non valida per questo file";
+    case ENOTSUP:
+        return "operazione non supportata da questo disco";
+    case EBADF:
+        return "il file non è aperto";
+#ifdef ESTALE
+    case ESTALE:
+        return "il file su una cartella di rete non è più valido";
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+        return "il disco o la rete non risponde";
+#endif
+#ifdef ENOLCK
+    case ENOLCK:
+        return "il file non si può bloccare";
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+        return "la cartella di rete non è collegata";
+#endif
+    default:
+        return "errore di sistema " + std::to_string(error);
+    }
+}
+
+Error failure(int error, ErrorKind kind = ErrorKind::Other)
+{
+    if (kind == ErrorKind::Other) {
+        if (error == ENOENT) {
+            kind = ErrorKind::NotFound;
+        } else if (error == EISDIR) {
+            kind = ErrorKind::Folder;
+        }
+    }
+    return {kind, reason(error)};
+}
+
+// Why a file of this type is not read or replaced; empty for a regular file.
+Error typeProblem(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return {ErrorKind::Folder, reason(EISDIR)};
+    }
+    const char* what = "";
+    if (S_ISFIFO(mode)) {
+        what = " ma una pipe con nome (FIFO)";
+    } else if (S_ISCHR(mode)) {
+        what = " ma un dispositivo";
+    } else if (S_ISBLK(mode)) {
+        what = " ma un dispositivo a blocchi";
+    } else if (S_ISSOCK(mode)) {
+        what = " ma un socket";
+    }
+    return {ErrorKind::NotRegular, std::string("non è un file normale") + what};
+}
+
+int openFile(const std::filesystem::path& path, int flags, mode_t mode = 0)
+{
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The permissions a new file gets: 0666 less the process's umask.
+mode_t newFileMode()
+{
+    static const mode_t mode = [] {
+        // The umask can only be read by setting it; /proc tells it without that.
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "Umask:") {
+                unsigned mask = 0;
+                if (status >> std::oct >> mask) {
+                    return static_cast<mode_t>(0666U & ~mask);
+                }
+                break;
+            }
+        }
+        const mode_t mask = ::umask(022);
+        ::umask(mask);
+        return static_cast<mode_t>(0666U & ~mask);
+    }();
+    return mode;
+}
+
+// A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, which ends the program; ignored,
+// the write fails with EFBIG and the save reports it. A handler the program set stays.
+void reportFileSizeLimitAsError()
+{
+    static const bool done = [] {
+        struct sigaction current
+        {
+        };
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit)
+{
+    // Look before opening: opening a FIFO waits for a writer, opening a device may act on it.
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        return failure(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return typeProblem(info.st_mode);
+    }
+    // Without blocking all the same: the path may have changed since.
+    const int fd = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return failure(errno);
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0) {
+        return failure(errno, ErrorKind::ReadFailed);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return typeProblem(info.st_mode);
+    }
+    std::string bytes;
+    if (info.st_size > 0) {
+        bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
+    }
+    char buffer[16384];
+    while (bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            return failure(error, error == EISDIR ? ErrorKind::Folder : ErrorKind::ReadFailed);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
+{
+    // Linux gives up after 40 links in one path; so does this.
+    constexpr int kMaxLinks = 40;
+    std::filesystem::path file = path;
+    for (int links = 0;; ++links) {
+        struct stat info
+        {
+        };
+        if (::lstat(file.c_str(), &info) != 0) {
+            const int error = errno;
+            if (error == ENOENT && links == 0) {
+                return SaveTarget{file, false};
+            }
+            if (error == ENOENT) {
+                return Error{ErrorKind::NotFound,
+                             "è un collegamento simbolico a \"" + pathText(file) + "\", che non esiste"};
+            }
+            return failure(error);
+        }
+        if (S_ISLNK(info.st_mode)) {
+            if (links == kMaxLinks) {
+                return failure(ELOOP);
+            }
+            std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 256) + 1, '\0');
+            ssize_t n = 0;
+            while ((n = ::readlink(file.c_str(), target.data(), target.size())) >=
+                   static_cast<ssize_t>(target.size())) {
+                target.resize(target.size() * 2);
+            }
+            if (n < 0) {
+                return failure(errno);
+            }
+            target.resize(static_cast<std::size_t>(n));
+            const std::filesystem::path next(target);
+            file = next.is_absolute() ? next : file.parent_path() / next;
+            continue;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return typeProblem(info.st_mode);
+        }
+        return SaveTarget{file, true};
+    }
+}
+
+WriteFile::~WriteFile()
+{
+    if (isOpen()) {
+        ::close(static_cast<int>(m_handle));
+    }
+}
+
+WriteFile& WriteFile::operator=(WriteFile&& other) noexcept
+{
+    if (this != &other) {
+        if (isOpen()) {
+            ::close(static_cast<int>(m_handle));
+        }
+        m_handle = std::exchange(other.m_handle, kNoHandle);
+    }
+    return *this;
+}
+
+Outcome<void> WriteFile::write(std::string_view bytes)
+{
+    const int fd = static_cast<int>(m_handle);
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return failure(errno);
+        }
+        if (n == 0) {
+            return failure(ENOSPC);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+Outcome<void> WriteFile::flushToDisk()
+{
+    if (::fsync(static_cast<int>(m_handle)) != 0 && errno != EINVAL && errno != EROFS) {
+        // EINVAL and EROFS: a file system that has nothing to flush (a pipe-like or virtual one).
+        return failure(errno);
+    }
+    return {};
+}
+
+Outcome<void> WriteFile::close()
+{
+    const int fd = static_cast<int>(std::exchange(m_handle, kNoHandle));
+    // On Linux the descriptor is gone even when close is interrupted.
+    if (::close(fd) != 0 && errno != EINTR) {
+        return failure(errno);
+    }
+    return {};
+}
+
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like)
+{
+    reportFileSizeLimitAsError();
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        const int error = errno;
+        return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
+    }
+    WriteFile file(fd);
+    const auto fail = [&](Error error) {
+        file = WriteFile();
+        ::unlink(path.c_str());
+        return error;
+    };
+
+    struct stat mine
+    {
+    };
+    struct stat earlier
+    {
+    };
+    const bool replaces = like != nullptr && ::stat(like->c_str(), &earlier) == 0;
+    if (::fstat(fd, &mine) != 0) {
+        return fail(failure(errno));
+    }
+    // Owner first: changing it clears the set-user-ID and set-group-ID bits.
+    if (replaces && (mine.st_uid != earlier.st_uid || mine.st_gid != earlier.st_gid)) {
+        if (::geteuid() == 0) {
+            if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+                const int error = errno;
+                return fail(Error{ErrorKind::Other,
+                                  "non si possono tenere il proprietario e il gruppo del file: " + reason(error)});
+            }
+        } else if (mine.st_gid != earlier.st_gid) {
+            // A user may give a file to any group of theirs; when the earlier group is not one,
+            // the new file keeps the user's own, as any newly written file would.
+            (void)::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+        }
+    }
+    const mode_t mode = replaces ? static_cast<mode_t>(earlier.st_mode & 07777) : newFileMode();
+    // Some file systems (FAT) cannot keep every mode; the file is then as private as they allow.
+    (void)::fchmod(fd, mode);
+    return file;
+}
+
+Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return failure(errno);
+    }
+    // The rename is an entry in the folder: flush the folder too, so it survives a power cut. The
+    // file is already in place, so a folder that cannot be flushed does not fail the save.
+    const std::filesystem::path folder = to.has_parent_path() ? to.parent_path() : std::filesystem::path(".");
+    const int fd = openFile(folder, O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+    return {};
+}
+
+bool removeFile(const std::filesystem::path& path)
+{
+    return ::unlink(path.c_str()) == 0;
+}
+
+} // namespace rivlo::core::platform
