@@ -1,10 +1,14 @@
 #include "rivlo/core/console.h"
 
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
-#include <windows.h>
 
 namespace rivlo::core::console {
 namespace {
