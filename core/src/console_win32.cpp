@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 
@@ -48,8 +49,12 @@ std::vector<std::string> arguments(int argc, char** argv)
 
 void prepareStandardStreams()
 {
-    // A console shows the bytes as UTF-8; a pipe or a file gets them as they are.
-    SetConsoleOutputCP(CP_UTF8);
+    // A console shows the bytes as UTF-8; a pipe or a file gets them as they are. The console is
+    // the user's: its code page is given back when the program ends.
+    static const UINT previous = GetConsoleOutputCP();
+    if (previous != 0 && previous != CP_UTF8 && SetConsoleOutputCP(CP_UTF8) != 0) {
+        std::atexit([] { SetConsoleOutputCP(previous); });
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     _setmode(_fileno(stdout), _O_BINARY);

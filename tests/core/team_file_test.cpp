@@ -183,6 +183,7 @@ TEST(TeamFile, NamesOutsideTheAnsiCodePage)
         names.push_back(utf8FromPath(entry.path().filename()));
     }
     EXPECT_EQ(names, std::vector<std::string>{"Ærø.DAT"});
+    EXPECT_EQ(readBytes(*path), kTigriBytes);
     const auto lines = readTeamFile(*path);
     ASSERT_TRUE(lines.ok()) << lines.error();
     EXPECT_EQ(lines.value(), tigriLines());
