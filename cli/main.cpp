@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     const int code = rivlo::cli::run(args, std::cout, std::cerr, folder);
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "rivlo-dat: impossibile scrivere sullo standard output\n";
+        std::cerr << "rivlo-dat: " << rivlo::cli::kMsgOutputFailed << '\n';
         return rivlo::cli::kExitError;
     }
     return code;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 
 namespace rivlo::cli {
 namespace {
@@ -360,6 +361,14 @@ private:
     std::size_t m_tooMany = 0;
 };
 
+// Takes whatever is written and keeps none of it.
+class DiscardBuffer : public std::streambuf
+{
+protected:
+    int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
+    std::streamsize xsputn(const char_type*, std::streamsize count) override { return count; }
+};
+
 // What a column takes, for the help.
 std::string accepted(const PlayerFieldInfo& info)
 {
@@ -450,9 +459,13 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         target = *path;
     }
     std::vector<std::string> problems = importer.problems();
-    std::error_code ec;
-    if (!target.empty() && !parsed->has("--force") && std::filesystem::exists(target, ec)) {
-        problems.push_back(targetName + ": il file esiste già; usa --force per sostituirlo");
+    // What a save there would replace: a link counts by its target. A target that cannot be
+    // saved to at all (a link to nothing, a folder, a device, a FIFO) is left to the save, which
+    // refuses it, with or without --force.
+    if (!target.empty() && !parsed->has("--force")) {
+        if (const auto exists = core::saveTargetExists(target); exists && *exists) {
+            problems.push_back(targetName + ": il file esiste già; usa --force per sostituirlo");
+        }
     }
     if (!problems.empty()) {
         for (const auto& line : problems) {
@@ -471,8 +484,16 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         err << written.error() << '\n';
         return kExitError;
     }
-    out << "File creato con successo: " << targetName << " (" << players << (players == 1 ? " giocatore" : " giocatori")
-        << ")\n";
+    const std::string created = "File creato con successo: " + targetName + " (" + std::to_string(players) +
+                                (players == 1 ? " giocatore" : " giocatori") + ")\n";
+    out << created << std::flush;
+    if (!out) {
+        // The file is written all the same: say so where it can be read, and drop what standard
+        // output still holds, so that the end of the program does not count it as a failure.
+        err << kProgram << ": " << kMsgOutputFailed << '\n' << created;
+        static DiscardBuffer discard;
+        out.rdbuf(&discard);
+    }
     return kExitSound;
 }
 

@@ -146,40 +146,33 @@ int openFile(const std::filesystem::path& path, int flags, mode_t mode = 0)
 // The permissions a new file gets: 0666 less the process's umask.
 mode_t newFileMode()
 {
-    static const mode_t mode = [] {
-        // The umask can only be read by setting it; /proc tells it without that.
-        std::ifstream status("/proc/self/status");
-        std::string word;
-        while (status >> word) {
-            if (word == "Umask:") {
-                unsigned mask = 0;
-                if (status >> std::oct >> mask) {
-                    return static_cast<mode_t>(0666U & ~mask);
-                }
-                break;
+    // The umask can be read by setting it, which another thread could see; /proc tells it as is.
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "Umask:") {
+            unsigned mask = 0;
+            if (status >> std::oct >> mask) {
+                return static_cast<mode_t>(0666U & ~mask);
             }
+            break;
         }
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return static_cast<mode_t>(0666U & ~mask);
-    }();
-    return mode;
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return static_cast<mode_t>(0666U & ~mask);
 }
 
 // A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, which ends the program; ignored,
 // the write fails with EFBIG and the save reports it. A handler the program set stays.
 void reportFileSizeLimitAsError()
 {
-    static const bool done = [] {
-        struct sigaction current
-        {
-        };
-        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-            std::signal(SIGXFSZ, SIG_IGN);
-        }
-        return true;
-    }();
-    (void)done;
+    struct sigaction current
+    {
+    };
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
 }
 
 } // namespace

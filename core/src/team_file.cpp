@@ -24,10 +24,7 @@ std::string quoted(const std::filesystem::path& path)
     return "\"" + pathText(path) + "\"";
 }
 
-bool isBinaryByte(unsigned char b)
-{
-    return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
-}
+bool isBinaryByte(unsigned char b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n'; }
 
 std::string hexByte(unsigned char b)
 {
@@ -108,16 +105,11 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder)
 std::string headerLine(std::size_t index, const TeamHeader& header)
 {
     switch (index) {
-    case 1:
-        return std::string(kKeyIntro) + header.txtIntro;
-    case 2:
-        return std::string(kKeyId) + header.txtID;
-    case 3:
-        return std::string(kKeyLongName) + header.txtSquadra;
-    case 4:
-        return std::string(kKeyShortName) + header.txtAbbr;
-    default:
-        return std::string(kHeaderData);
+    case 1: return std::string(kKeyIntro) + header.txtIntro;
+    case 2: return std::string(kKeyId) + header.txtID;
+    case 3: return std::string(kKeyLongName) + header.txtSquadra;
+    case 4: return std::string(kKeyShortName) + header.txtAbbr;
+    default: return std::string(kHeaderData);
     }
 }
 
@@ -207,8 +199,8 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
             continue;
         }
         if (isBinaryByte(b)) {
-            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
-                              std::to_string(lines.size() + 1) + ")");
+            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) +
+                              " alla riga " + std::to_string(lines.size() + 1) + ")");
         }
         ascii = ascii && b < 0x80;
         ++i;
@@ -334,8 +326,7 @@ std::string teamNameProblem(std::string_view teamName)
     if (teamName.empty()) {
         return "Inserisci il nome della squadra";
     }
-    const std::string start =
-        "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
+    const std::string start = "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
     for (const char ch : teamName) {
         const auto b = static_cast<unsigned char>(ch);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rivlo::cli {
 
@@ -16,6 +17,9 @@ inline constexpr int kExitProblems = 1; // problems found (and, for import, noth
 inline constexpr int kExitError = 2;    // wrong use, or a file that cannot be read or written
 
 using Args = std::span<const std::string>;
+
+// Said (after "rivlo-dat: ") when standard output cannot take what a command writes there.
+inline constexpr std::string_view kMsgOutputFailed = "impossibile scrivere sullo standard output";
 
 // check TEAM.DAT...: every problem of the team files as FILE:LINE: message, on `out`.
 int checkCommand(Args args, std::ostream& out, std::ostream& err);

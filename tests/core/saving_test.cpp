@@ -1,0 +1,456 @@
+// Reading and saving team files where the path is not a plain file: symbolic links, FIFOs,
+// devices, sockets, folders; what a save keeps of the file it replaces; the temporary files; a
+// file-size limit. Linux only: the cases are built with the system's own calls.
+
+#include "platform.h"
+#include "rivlo/core/team_file.h"
+#include "test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace rivlo::core {
+namespace {
+
+namespace fs = std::filesystem;
+using rivlo::testing::readBytes;
+using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
+
+const std::vector<std::string> kNewLines{"[data]", "intro=", "id=n1", "longname=Tigri", "shortname=TIG"};
+constexpr std::string_view kNewBytes = "[data]\r\nintro=\r\nid=n1\r\nlongname=Tigri\r\nshortname=TIG\r\n";
+constexpr std::string_view kEarlier = "earlier bytes\r\n";
+
+// A test that would wait for ever on a FIFO ends with SIGALRM instead, which fails it.
+class HangGuard
+{
+public:
+    HangGuard() { ::alarm(20); }
+    ~HangGuard() { ::alarm(0); }
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+};
+
+void makeFifo(const fs::path& path)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+}
+
+void makeSocket(const fs::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    path.native().copy(address.sun_path, path.native().size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// A character device of our own (the same as /dev/null), so that no test can harm the system's.
+bool makeDevice(const fs::path& path)
+{
+    return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+}
+
+bool isCharDevice(const fs::path& path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+std::vector<std::string> temporaryFiles(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("~rivlo-")) {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    return names;
+}
+
+// --- Where a save goes ------------------------------------------------------------------------
+
+struct SaveCase
+{
+    const char* what;
+    // Builds the case in the folder and gives the path the save is told (empty: cannot be built here).
+    std::function<fs::path(const TempDir&)> build;
+    // Empty: the save succeeds. Otherwise the whole message, "FILE" standing for the path told and
+    // "DIR" for the folder.
+    std::string message;
+    // What must hold afterwards.
+    std::function<void(const TempDir&)> after;
+};
+
+// `text` with "FILE" replaced by the path told and "DIR" by the test's folder.
+std::string withPath(std::string text, const fs::path& path, const fs::path& dir)
+{
+    for (const auto& [word, value] : {std::pair{"FILE", path.string()}, std::pair{"DIR", dir.string()}}) {
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + value.size())) {
+            text.replace(at, std::string_view(word).size(), value);
+        }
+    }
+    return text;
+}
+
+void PrintTo(const SaveCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SavingTo : public ::testing::TestWithParam<SaveCase>
+{
+};
+
+TEST_P(SavingTo, WritesThroughOrRefusesLeavingEverythingElseAsItWas)
+{
+    TempDir dir;
+    const fs::path path = GetParam().build(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    if (path.empty()) {
+        GTEST_SKIP() << "device nodes can be made only as root";
+    }
+    HangGuard guard;
+    const auto saved = writeTeamFile(path, kNewLines);
+    if (GetParam().message.empty()) {
+        EXPECT_TRUE(saved.ok()) << saved.error();
+    } else {
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), withPath(GetParam().message, path, dir.path()));
+    }
+    GetParam().after(dir);
+    EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
+const char* const kRefused = ". Il file non è stato scritto.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SavingTo,
+    ::testing::Values(
+        SaveCase{"LinkToAFile",
+                 [](const TempDir& d) {
+                     writeBytes(d / "real.DAT", kEarlier);
+                     fs::create_symlink("real.DAT", d / "link.DAT");
+                     return d / "link.DAT";
+                 },
+                 "",
+                 [](const TempDir& d) {
+                     EXPECT_TRUE(fs::is_symlink(d / "link.DAT"));
+                     EXPECT_EQ(fs::read_symlink(d / "link.DAT"), "real.DAT");
+                     EXPECT_EQ(readBytes(d / "real.DAT"), kNewBytes);
+                 }},
+        SaveCase{"ChainOfLinksIntoAnotherFolder",
+                 [](const TempDir& d) {
+                     fs::create_directory(d / "sub");
+                     writeBytes(d / "sub" / "real.DAT", kEarlier);
+                     fs::create_symlink("real.DAT", d / "sub" / "middle.DAT");
+                     fs::create_symlink(d / "sub" / "middle.DAT", d / "link.DAT");
+                     return d / "link.DAT";
+                 },
+                 "",
+                 [](const TempDir& d) {
+                     EXPECT_TRUE(fs::is_symlink(d / "link.DAT"));
+                     EXPECT_TRUE(fs::is_symlink(d / "sub" / "middle.DAT"));
+                     EXPECT_EQ(readBytes(d / "sub" / "real.DAT"), kNewBytes);
+                 }},
+        SaveCase{"LinkToAFileThatDoesNotExist",
+                 [](const TempDir& d) {
+                     fs::create_symlink(d / "missing.DAT", d / "link.DAT");
+                     return d / "link.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": è un collegamento simbolico a \"DIR/missing.DAT\", "
+                             "che non esiste") +
+                     kRefused,
+                 [](const TempDir& d) {
+                     EXPECT_TRUE(fs::is_symlink(d / "link.DAT"));
+                     EXPECT_FALSE(fs::exists(fs::symlink_status(d / "missing.DAT")));
+                 }},
+        SaveCase{"CircularLinks",
+                 [](const TempDir& d) {
+                     fs::create_symlink("b.DAT", d / "a.DAT");
+                     fs::create_symlink("a.DAT", d / "b.DAT");
+                     return d / "a.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": troppi collegamenti simbolici") + kRefused,
+                 [](const TempDir& d) {
+                     EXPECT_EQ(fs::read_symlink(d / "a.DAT"), "b.DAT");
+                     EXPECT_EQ(fs::read_symlink(d / "b.DAT"), "a.DAT");
+                 }},
+        SaveCase{
+            "Fifo",
+            [](const TempDir& d) {
+                makeFifo(d / "pipe.DAT");
+                return d / "pipe.DAT";
+            },
+            std::string("Impossibile salvare il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)") +
+                kRefused,
+            [](const TempDir& d) { EXPECT_TRUE(fs::is_fifo(fs::symlink_status(d / "pipe.DAT"))); }},
+        SaveCase{"LinkToDevNull",
+                 [](const TempDir& d) {
+                     fs::create_symlink("/dev/null", d / "null.DAT");
+                     return d / "null.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": non è un file normale ma un dispositivo") +
+                     kRefused,
+                 [](const TempDir& d) {
+                     EXPECT_TRUE(fs::is_symlink(d / "null.DAT"));
+                     EXPECT_TRUE(isCharDevice("/dev/null"));
+                 }},
+        SaveCase{
+            "DeviceNode", [](const TempDir& d) { return makeDevice(d / "device.DAT") ? d / "device.DAT" : fs::path(); },
+            std::string("Impossibile salvare il file \"FILE\": non è un file normale ma un dispositivo") + kRefused,
+            [](const TempDir& d) { EXPECT_TRUE(isCharDevice(d / "device.DAT")); }},
+        SaveCase{"Socket",
+                 [](const TempDir& d) {
+                     makeSocket(d / "s.DAT");
+                     return d / "s.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": non è un file normale ma un socket") + kRefused,
+                 [](const TempDir& d) { EXPECT_TRUE(fs::is_socket(fs::symlink_status(d / "s.DAT"))); }},
+        SaveCase{"Folder",
+                 [](const TempDir& d) {
+                     fs::create_directory(d / "Tigri.DAT");
+                     return d / "Tigri.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": è una cartella, non un file") + kRefused,
+                 [](const TempDir& d) { EXPECT_TRUE(fs::is_empty(d / "Tigri.DAT")); }},
+        SaveCase{"FolderWithATrailingSlash",
+                 [](const TempDir& d) {
+                     fs::create_directory(d / "out");
+                     return d / "out" / "";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": è una cartella, non un file") + kRefused,
+                 [](const TempDir& d) { EXPECT_TRUE(fs::is_empty(d / "out")); }},
+        SaveCase{"InsideAFile",
+                 [](const TempDir& d) {
+                     writeBytes(d / "plain", kEarlier);
+                     return d / "plain" / "Tigri.DAT";
+                 },
+                 std::string("Impossibile salvare il file \"FILE\": una parte del percorso non è una cartella") +
+                     kRefused,
+                 [](const TempDir& d) { EXPECT_EQ(readBytes(d / "plain"), kEarlier); }}),
+    [](const auto& testCase) { return std::string(testCase.param.what); });
+
+// --- What a save keeps of the file it replaces ----------------------------------------------------
+
+struct FileInfo
+{
+    mode_t mode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+FileInfo infoOf(const fs::path& path)
+{
+    struct stat info
+    {
+    };
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {static_cast<mode_t>(info.st_mode & 07777), info.st_uid, info.st_gid};
+}
+
+// Another user's file, made as root (as CI runs) by giving it to uid 12345; as anyone else, one's
+// own file with an unusual mode.
+void makeOthersFile(const fs::path& path)
+{
+    writeBytes(path, kEarlier);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 12345, 23456), 0);
+    }
+}
+
+TEST(Saving, KeepsTheEarlierFilesModeOwnerAndGroup)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    makeOthersFile(path);
+    const FileInfo before = infoOf(path);
+    ASSERT_TRUE(writeTeamFile(path, kNewLines).ok());
+    EXPECT_EQ(readBytes(path), kNewBytes);
+    const FileInfo after = infoOf(path);
+    EXPECT_EQ(after.mode, 0640U);
+    EXPECT_EQ(after.owner, before.owner);
+    EXPECT_EQ(after.group, before.group);
+}
+
+TEST(Saving, ANewFileGetsTheModeOfAnyNewFile)
+{
+    TempDir dir;
+    const mode_t mask = ::umask(027);
+    const auto saved = writeTeamFile(dir / "Tigri.DAT", kNewLines);
+    ::umask(mask);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(infoOf(dir / "Tigri.DAT").mode, 0640U);
+}
+
+// The temporary file has the earlier file's mode and owner before a byte is written, and until
+// then it is readable by its owner alone: nobody else can open it and read the new contents.
+TEST(Saving, TheTemporaryFileIsTheEarlierFilesBeforeAnythingIsWritten)
+{
+    TempDir dir;
+    makeOthersFile(dir / "Tigri.DAT");
+    const FileInfo earlier = infoOf(dir / "Tigri.DAT");
+    const fs::path like = dir / "Tigri.DAT";
+    auto file = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like);
+    ASSERT_TRUE(file) << file.error().reason;
+    const FileInfo temporary = infoOf(dir / "~rivlo-00000001.tmp");
+    EXPECT_EQ(temporary.mode, earlier.mode);
+    EXPECT_EQ(temporary.owner, earlier.owner);
+    EXPECT_EQ(temporary.group, earlier.group);
+    EXPECT_EQ(fs::file_size(dir / "~rivlo-00000001.tmp"), 0U);
+
+    const auto taken = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like);
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.error().kind, platform::ErrorKind::Exists);
+}
+
+// A save removes the temporary files that killed saves left, once they are old enough that no
+// running save can still own them, and nothing else.
+TEST(Saving, RemovesStaleTemporaryFilesOfItsOwnPatternOnly)
+{
+    TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - kStaleTemporaryFileAge - std::chrono::minutes(1);
+    const std::vector<std::string> kept{"~rivlo-89abcdef.tmp", "~rivlo-0123abc.tmp", "~rivlo-0123ABCD.tmp",
+                                        "~rivlo-0123abcd.tmp.bak", "rivlo-0123abcd.tmp"};
+    for (const auto& name : kept) {
+        writeBytes(dir / name, "x");
+        if (name != "~rivlo-89abcdef.tmp") {
+            fs::last_write_time(dir / name, old);
+        }
+    }
+    writeBytes(dir / "~rivlo-0123abcd.tmp", "left by a killed save");
+    fs::last_write_time(dir / "~rivlo-0123abcd.tmp", old);
+    fs::create_directory(dir / "~rivlo-fedcba98.tmp");
+    fs::last_write_time(dir / "~rivlo-fedcba98.tmp", old);
+
+    ASSERT_TRUE(writeTeamFile(dir / "Tigri.DAT", kNewLines).ok());
+    EXPECT_FALSE(fs::exists(dir / "~rivlo-0123abcd.tmp"));
+    for (const auto& name : kept) {
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "~rivlo-fedcba98.tmp"));
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kNewBytes);
+}
+
+// With the file-size limit's signal left at its default, a save past the limit is an error the
+// program reports, not its end. Run in a child process, which the signal would kill.
+TEST(Saving, AFileSizeLimitIsAnErrorNotTheEndOfTheProgram)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    writeBytes(path, kEarlier);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto saved = writeTeamFile(path, kNewLines);
+        const std::string expected = "Impossibile salvare il file \"" + path.string() +
+                                     "\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era.";
+        const bool asExpected = !saved.ok() && saved.error() == expected;
+        if (!asExpected) {
+            std::fprintf(stderr, "%s\n", saved.error().c_str());
+        }
+        ::_exit(asExpected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the expected message";
+    EXPECT_EQ(readBytes(path), kEarlier);
+    EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
+// --- What reading refuses -----------------------------------------------------------------------
+
+struct ReadCase
+{
+    const char* what;
+    std::function<fs::path(const TempDir&)> build;
+    std::string message; // "FILE" stands for the path
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ReadingFrom : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(ReadingFrom, RefusesWithoutWaitingAndNamesWhatItIs)
+{
+    TempDir dir;
+    const fs::path path = GetParam().build(dir);
+    ASSERT_FALSE(HasFatalFailure());
+    HangGuard guard;
+    const auto read = readTeamFile(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), withPath(GetParam().message, path, dir.path()));
+    const auto bytes = readFileBytes(path, 100);
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.error(), withPath(GetParam().message, path, dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpecialFiles, ReadingFrom,
+    ::testing::Values(
+        ReadCase{"Fifo",
+                 [](const TempDir& d) {
+                     makeFifo(d / "pipe.DAT");
+                     return d / "pipe.DAT";
+                 },
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+        ReadCase{"LinkToAFifo",
+                 [](const TempDir& d) {
+                     makeFifo(d / "pipe");
+                     fs::create_symlink("pipe", d / "link.DAT");
+                     return d / "link.DAT";
+                 },
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+        ReadCase{"DevNull", [](const TempDir&) { return fs::path("/dev/null"); },
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un dispositivo"},
+        ReadCase{"Socket",
+                 [](const TempDir& d) {
+                     makeSocket(d / "s.DAT");
+                     return d / "s.DAT";
+                 },
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un socket"},
+        ReadCase{"Folder", [](const TempDir& d) { return d.path(); },
+                 "Impossibile leggere il file \"FILE\": è una cartella, non un file"},
+        ReadCase{"CircularLinks",
+                 [](const TempDir& d) {
+                     fs::create_symlink("b.DAT", d / "a.DAT");
+                     fs::create_symlink("a.DAT", d / "b.DAT");
+                     return d / "a.DAT";
+                 },
+                 "Impossibile aprire il file \"FILE\": troppi collegamenti simbolici"}),
+    [](const auto& testCase) { return std::string(testCase.param.what); });
+
+} // namespace
+} // namespace rivlo::core
