@@ -116,6 +116,16 @@ Error lastFailure(ErrorKind kind = ErrorKind::Other)
     return failure(GetLastError(), kind);
 }
 
+// Why opening failed. Opening a console device ("CON", "CONIN$") without a console fails with an
+// invalid handle: that path names a device, not a file.
+Error openFailure(DWORD error)
+{
+    if (error == ERROR_INVALID_HANDLE) {
+        return {ErrorKind::NotRegular, "non è un file normale ma un dispositivo"};
+    }
+    return failure(error);
+}
+
 struct Handle
 {
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -246,7 +256,7 @@ Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::siz
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) {
-        return lastFailure();
+        return openFailure(GetLastError());
     }
     if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
         return problem;
@@ -277,7 +287,7 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     if (!file) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
-            return failure(error);
+            return openFailure(error);
         }
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             return Error{ErrorKind::NotFound, "è un collegamento simbolico a un file che non esiste"};

@@ -258,16 +258,22 @@ INSTANTIATE_TEST_SUITE_P(Windows, BlockedReplaceCase,
                                            BlockedReplace{"readOnly", "il file è di sola lettura", true}),
                          [](const auto& testCase) { return std::string(testCase.param.what); });
 
-// A reserved device name names the device in every folder: it is neither read nor replaced.
+// A reserved device name names the device in every folder: it is neither read nor replaced, and
+// nothing is written beside it.
 TEST(TeamFile, DeviceNamesAreNeitherReadNorReplaced)
 {
     TempDir dir;
-    const auto written = writeTeamFile(dir / "NUL", {"x"});
-    ASSERT_FALSE(written.ok());
-    EXPECT_NE(written.error().find("non è un file normale"), std::string::npos) << written.error();
-    const auto read = readTeamFile(dir / "NUL");
-    ASSERT_FALSE(read.ok());
-    EXPECT_NE(read.error().find("non è un file normale"), std::string::npos) << read.error();
+    for (const char* device : {"NUL", "CON"}) {
+        const auto written = writeTeamFile(dir / device, {"x"});
+        ASSERT_FALSE(written.ok()) << device;
+        EXPECT_TRUE(written.error().starts_with("Impossibile salvare il file \"" + utf8FromPath(dir / device) + "\": "))
+            << written.error();
+        const auto read = readTeamFile(dir / device);
+        ASSERT_FALSE(read.ok()) << device;
+        EXPECT_NE(read.error().find("non è un file normale ma un dispositivo"), std::string::npos) << read.error();
+    }
+    const auto nul = writeTeamFile(dir / "NUL", {"x"});
+    EXPECT_NE(nul.error().find("non è un file normale ma un dispositivo"), std::string::npos) << nul.error();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 #else
