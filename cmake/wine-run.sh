@@ -22,6 +22,11 @@ if [[ -z ${RIVLO_WINEPREFIX:-} ]]; then
     RIVLO_WINEPREFIX=$dir/wine-prefix
 fi
 export WINEPREFIX=$RIVLO_WINEPREFIX
+# Wine turns the command line and file names into UTF-16 by the locale's character set: it must
+# be UTF-8, as the text the tests pass is.
+if [[ $(LC_ALL=${LC_ALL:-${LC_CTYPE:-${LANG:-}}} locale charmap 2>/dev/null) != UTF-8 ]]; then
+    export LC_ALL=C.UTF-8
+fi
 export WINEDEBUG=-all
 # No desktop integration, no Mono or Gecko installers asked for.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
