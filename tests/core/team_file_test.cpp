@@ -258,6 +258,21 @@ INSTANTIATE_TEST_SUITE_P(Windows, BlockedReplaceCase,
                                            BlockedReplace{"readOnly", "il file è di sola lettura", true}),
                          [](const auto& testCase) { return std::string(testCase.param.what); });
 
+// A save keeps what the user set on the earlier file: hidden stays hidden.
+TEST(TeamFile, SaveKeepsTheEarlierFilesAttributes)
+{
+    TempDir dir;
+    const auto path = dir / "Tigri.DAT";
+    ASSERT_TRUE(writeTeamFile(path, {"before"}).ok());
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE), 0);
+    ASSERT_TRUE(writeTeamFile(path, tigriLines()).ok());
+    EXPECT_EQ(readBytes(path), kTigriBytes);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0U) << attributes;
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_READONLY, 0U) << attributes;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 // A reserved device name names the device in every folder: it is neither read nor replaced, and
 // nothing is written beside it.
 TEST(TeamFile, DeviceNamesAreNeitherReadNorReplaced)
