@@ -85,4 +85,4 @@ archive=dist/rivlo-$version-windows-x64.zip
 rm -f "$archive"
 (cd "$package" && zip -q -X -9 "$OLDPWD/$archive" ./*)
 ls -l "$archive"
-unzip -l "$archive"
+zip -sf "$archive"
