@@ -1,19 +1,164 @@
 // Rivlo: builds WE2K2 team files. One window; the program ends when it closes.
+//
+// rivlo [--cartella CARTELLA] [FILE.DAT]: the folder team files go to, and a team file to open at
+// start. --help and --version answer without opening the window.
 
+#include "rivlo/editing/team_folder.h"
 #include "rivlo/ui/dialogs.h"
 #include "rivlo/ui/frm_rivlo.h"
+#include "rivlo/ui/translations.h"
+#include "rivlo/version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString helpText()
+{
+    const QString rivloInDocuments =
+        QDir(documentsFolder()).filePath(QString::fromUtf8(rivlo::editing::kDocumentsSubfolder));
+    return QStringLiteral("Uso: rivlo [OPZIONI] [FILE.DAT]\n"
+                          "\n"
+                          "Crea i file di squadra .DAT per l'editor di squadre di WE2K2: una squadra di 23\n"
+                          "giocatori alla volta, in una finestra.\n"
+                          "\n"
+                          "Argomenti:\n"
+                          "  FILE.DAT                  apre questo file di squadra all'avvio, come \"Apri File\"\n"
+                          "\n"
+                          "Opzioni:\n"
+                          "  --cartella CARTELLA, --folder CARTELLA\n"
+                          "                            salva i file di squadra in CARTELLA (creata al primo\n"
+                          "                            salvataggio); anche \"Apri File\" parte da lì\n"
+                          "  -h, --help                mostra questo aiuto\n"
+                          "  -v, --version             mostra la versione\n"
+                          "\n"
+                          "Dove vanno i file di squadra:\n"
+                          "  nella cartella del programma, quando il programma può scriverci (una copia\n"
+                          "  compilata o scompattata in una cartella dell'utente); altrimenti, come per una\n"
+                          "  copia installata, nella cartella Rivlo dentro i documenti dell'utente, creata al\n"
+                          "  primo salvataggio: %1\n"
+                          "  Con --cartella, nella cartella indicata.\n")
+        .arg(QDir::toNativeSeparators(rivloInDocuments));
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+int usageError(const QString& message)
+{
+    print(stderr, QStringLiteral("rivlo: ") + message + QStringLiteral("\nPer l'aiuto: rivlo --help\n"));
+    return kExitUsage;
+}
+
+// Where team files go: --cartella when given; the program's folder when the program can write
+// there; otherwise the documents folder plus "Rivlo". A copy in the folder it is installed to
+// counts as installed even where it could write (run by root), so it never fills a system folder.
+std::filesystem::path teamFolder(const std::optional<QString>& chosen)
+{
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QFileInfo program(programFolder);
+    const bool installed =
+        program.canonicalFilePath() == QFileInfo(QStringLiteral(RIVLO_INSTALL_BINDIR)).canonicalFilePath();
+    rivlo::editing::TeamFolderChoice choice;
+    if (chosen) {
+        choice.chosen = toPath(QFileInfo(*chosen).absoluteFilePath());
+    }
+    choice.programFolder = toPath(programFolder);
+    choice.programFolderWritable = !installed && program.isWritable();
+    choice.documentsFolder = toPath(documentsFolder());
+    return rivlo::editing::teamFolder(choice);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // The command line is read before the window's application exists, so that --help and
+    // --version answer without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption folderOption({QStringLiteral("cartella"), QStringLiteral("folder")},
+                                          QStringLiteral("salva i file di squadra in CARTELLA"),
+                                          QStringLiteral("CARTELLA"));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("mostra questo aiuto"));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("mostra la versione"));
+    parser.addOptions({folderOption, helpOption, versionOption});
+    parser.addPositionalArgument(QStringLiteral("FILE.DAT"), QStringLiteral("il file di squadra da aprire"));
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().constFirst();
+            return usageError(QStringLiteral("opzione sconosciuta \"%1%2\"")
+                                  .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        }
+        return usageError(QStringLiteral("manca il valore dell'opzione --cartella"));
+    }
+    if (parser.isSet(helpOption)) {
+        print(stdout, helpText());
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        print(stdout,
+              QStringLiteral("rivlo %1\n").arg(QString::fromUtf8(rivlo::kVersion.data(), rivlo::kVersion.size())));
+        return 0;
+    }
+    if (parser.values(folderOption).size() > 1) {
+        return usageError(QStringLiteral("l'opzione --cartella è data due volte"));
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return usageError(QStringLiteral("indica un solo file di squadra"));
+    }
+    std::optional<QString> chosenFolder;
+    if (parser.isSet(folderOption)) {
+        chosenFolder = parser.value(folderOption);
+        if (chosenFolder->isEmpty()) {
+            return usageError(QStringLiteral("manca il valore dell'opzione --cartella"));
+        }
+    }
+
     QApplication app(argc, argv);
     // No application display name: the platform would add it to the window's caption.
+    // Qt's own texts (file dialog, context menus) in Italian; without the file they stay English.
+    rivlo::ui::installItalianTranslations(app);
 
     rivlo::ui::QtDialogs dialogs;
-    const std::filesystem::path programFolder(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-    rivlo::ui::FrmRivlo window(dialogs, programFolder);
+    rivlo::ui::FrmRivlo window(dialogs, teamFolder(chosenFolder));
     window.show();
+    if (!files.isEmpty()) {
+        const std::filesystem::path file = toPath(QFileInfo(files.constFirst()).absoluteFilePath());
+        // Once the window is on the screen, as if Open had been pressed and the file chosen.
+        QTimer::singleShot(0, &window, [&window, file] { window.openFile(file); });
+    }
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@ linux_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core
+    qt6-translations-l10n desktop-file-utils appstream dpkg-dev
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
 # it for Windows, and a Linux build of rivlo-dat to compare the Windows one with.

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the asset generator and draws the preview pictures (assets/pictures/*.bmp) and the window
-# icon (assets/rivlo.ico) again. Commit what changes; the test assets_match_generator checks that
+# Builds the asset generator and draws the preview pictures (assets/pictures/*.bmp), the window
+# icon (assets/rivlo.ico) and the desktop's icons (assets/icons/rivlo-<SIZE>.png) again. Commit what changes; the test assets_match_generator checks that
 # the committed files are exactly what the generator draws.
 #
 # Usage: scripts/make_assets.sh [BUILD_DIR]   (default: build-tools beside this script's folder)
@@ -21,4 +21,7 @@ mkdir -p "$root/assets/pictures"
 rm -f "$root"/assets/pictures/*.bmp
 cp "$out"/*.bmp "$root/assets/pictures/"
 cp "$out/rivlo.ico" "$root/assets/rivlo.ico"
-echo "$(ls "$out"/*.bmp | wc -l) pictures and the icon written under $root/assets"
+mkdir -p "$root/assets/icons"
+rm -f "$root"/assets/icons/*.png
+cp "$out"/*.png "$root/assets/icons/"
+echo "$(ls "$out"/*.bmp | wc -l) pictures, the icon and $(ls "$out"/*.png | wc -l) desktop icons written under $root/assets"

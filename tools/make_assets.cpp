@@ -1,11 +1,12 @@
-// rivlo_make_assets OUTDIR: draws the 62 preview pictures (<NAME>.bmp) and the window icon
-// (rivlo.ico) into OUTDIR. The output depends on nothing but this program, so the pictures
-// committed under assets/ can be made again byte for byte.
+// rivlo_make_assets OUTDIR: draws the 62 preview pictures (<NAME>.bmp), the window icon
+// (rivlo.ico) and the same icon as PNG for the desktop at each size (rivlo-<SIZE>.png) into OUTDIR. The output depends
+// on nothing but this program, so the pictures committed under assets/ can be made again byte for byte.
 
 #include "figures.h"
 #include "image_files.h"
 #include "rivlo/assets/picture_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -128,6 +129,18 @@ Bytes makeIcon()
     return encodeIco16(images, palette);
 }
 
+// The desktop's icon sizes. The drawing is the window icon's, in full colour and with soft edges;
+// up to 16 pixels it takes the small icon's simpler shape, as the .ico does.
+constexpr std::array<int, 6> kDesktopIconSizes{16, 32, 48, 64, 128, 256};
+
+Bytes makeDesktopIcon(int size)
+{
+    Canvas canvas(size, size, std::clamp(256 / size, 2, 8));
+    canvas.view(double(size) / 32, 0, 0);
+    drawIcon(canvas, size < 32);
+    return encodePng(canvas.resolve());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -156,5 +169,13 @@ int main(int argc, char** argv)
             }
         }
     }
-    return writeFile(dir / "rivlo.ico", makeIcon()) ? 0 : 1;
+    if (!writeFile(dir / "rivlo.ico", makeIcon())) {
+        return 1;
+    }
+    for (const int size : kDesktopIconSizes) {
+        if (!writeFile(dir / ("rivlo-" + std::to_string(size) + ".png"), makeDesktopIcon(size))) {
+            return 1;
+        }
+    }
+    return 0;
 }

@@ -1,4 +1,5 @@
 #include "common.h"
+#include "rivlo/version.h"
 
 #include <ostream>
 
@@ -18,6 +19,7 @@ Comandi:
 
 Opzioni:
   -h, --help             mostra questo aiuto
+  --version              mostra la versione
 
 "rivlo-dat COMANDO --help" mostra l'aiuto di un comando.
 
@@ -38,6 +40,10 @@ int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::
     const Args rest = args.subspan(1);
     if (command == "-h" || command == "--help") {
         out << kHelp;
+        return kExitSound;
+    }
+    if (command == "--version") {
+        out << "rivlo-dat " << kVersion << '\n';
         return kExitSound;
     }
     if (command == "check") {

@@ -24,7 +24,10 @@ std::string quoted(const std::filesystem::path& path)
     return "\"" + pathText(path) + "\"";
 }
 
-bool isBinaryByte(unsigned char b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n'; }
+bool isBinaryByte(unsigned char b)
+{
+    return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+}
 
 std::string hexByte(unsigned char b)
 {
@@ -108,11 +111,16 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder)
 std::string headerLine(std::size_t index, const TeamHeader& header)
 {
     switch (index) {
-    case 1: return std::string(kKeyIntro) + header.txtIntro;
-    case 2: return std::string(kKeyId) + header.txtID;
-    case 3: return std::string(kKeyLongName) + header.txtSquadra;
-    case 4: return std::string(kKeyShortName) + header.txtAbbr;
-    default: return std::string(kHeaderData);
+    case 1:
+        return std::string(kKeyIntro) + header.txtIntro;
+    case 2:
+        return std::string(kKeyId) + header.txtID;
+    case 3:
+        return std::string(kKeyLongName) + header.txtSquadra;
+    case 4:
+        return std::string(kKeyShortName) + header.txtAbbr;
+    default:
+        return std::string(kHeaderData);
     }
 }
 
@@ -202,8 +210,8 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
             continue;
         }
         if (isBinaryByte(b)) {
-            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) +
-                              " alla riga " + std::to_string(lines.size() + 1) + ")");
+            return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
+                              std::to_string(lines.size() + 1) + ")");
         }
         ascii = ascii && b < 0x80;
         ++i;
@@ -329,7 +337,8 @@ std::string teamNameProblem(std::string_view teamName)
     if (teamName.empty()) {
         return "Inserisci il nome della squadra";
     }
-    const std::string start = "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
+    const std::string start =
+        "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
     for (const char ch : teamName) {
         const auto b = static_cast<unsigned char>(ch);
@@ -344,6 +353,56 @@ std::string teamNameProblem(std::string_view teamName)
         return start + "è un nome riservato di Windows";
     }
     return {};
+}
+
+namespace {
+
+// Why a folder could not be made, in the words the platform layer uses for the same failures.
+std::string folderErrorReason(const std::error_code& error)
+{
+    const std::error_condition condition = error.default_error_condition();
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
+        return "permesso negato";
+    }
+    if (condition == std::errc::read_only_file_system) {
+        return "il disco è di sola lettura";
+    }
+    if (condition == std::errc::no_space_on_device) {
+        return "il disco è pieno";
+    }
+    if (condition == std::errc::file_exists || condition == std::errc::not_a_directory) {
+        return "al suo posto, o sul percorso, c'è un file che non è una cartella";
+    }
+    if (condition == std::errc::filename_too_long) {
+        return "il nome è troppo lungo";
+    }
+    if (condition == std::errc::too_many_symbolic_link_levels) {
+        return "troppi collegamenti simbolici";
+    }
+    if (condition == std::errc::io_error) {
+        return "errore di lettura o scrittura sul disco";
+    }
+    return "errore di sistema " + std::to_string(error.value());
+}
+
+} // namespace
+
+Result<void> createTeamFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) {
+        return Result<void>::success(); // empty: the current folder
+    }
+    std::filesystem::create_directories(folder, error);
+    // create_directories() reports success without a folder when the path names something else.
+    if (!error && !std::filesystem::is_directory(folder, error) && !error) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (error) {
+        return Result<void>::failure("Impossibile creare la cartella " + quoted(folder) + ": " +
+                                     folderErrorReason(error) + ". Il file non è stato scritto.");
+    }
+    return Result<void>::success();
 }
 
 Result<std::filesystem::path> teamFilePath(const std::filesystem::path& folder, std::string_view teamName)

@@ -167,7 +167,10 @@ void cmdValori_Click(WindowModel& model, WindowPort& port)
     computeTeamValues(model, port, indexes);
 }
 
-void cmdApri_Click(WindowModel& model, WindowPort& port)
+namespace {
+
+// Open, from the start to the end, with `choose` in the place of the file dialog.
+template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port, Choose choose)
 {
     resetTeamValueVariables(model);
     for (const auto& row : teamValueRows()) {
@@ -177,7 +180,7 @@ void cmdApri_Click(WindowModel& model, WindowPort& port)
     model.listDat.clear();
     model.selected = -1;
 
-    const std::optional<std::filesystem::path> chosen = port.chooseFileToOpen(port.programFolder(), kOpenFilter);
+    const std::optional<std::filesystem::path> chosen = choose();
     cmdNew_Click(model, port);
     model.cmdNextEnabled = false;
     if (!chosen || chosen->empty()) {
@@ -231,6 +234,18 @@ void cmdApri_Click(WindowModel& model, WindowPort& port)
         }
         computeTeamValues(model, port, indexes);
     }
+}
+
+} // namespace
+
+void cmdApri_Click(WindowModel& model, WindowPort& port)
+{
+    openChosenFile(model, port, [&port] { return port.chooseFileToOpen(port.programFolder(), kOpenFilter); });
+}
+
+void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
+{
+    openChosenFile(model, port, [&file] { return std::optional<std::filesystem::path>(file); });
 }
 
 } // namespace rivlo::editing

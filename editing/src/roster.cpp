@@ -218,6 +218,13 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
         port.setFocus(Control::txtSquadra);
         return;
     }
+    // The folder may not exist yet: the user's documents folder gets its Rivlo folder on the
+    // first save.
+    const auto folder = core::createTeamFolder(port.programFolder());
+    if (!folder) {
+        port.showMessage(folder.error(), MessageIcon::None);
+        return;
+    }
     // Written beside the target and renamed over it: on failure any earlier file stays whole.
     const auto written = core::writeTeamFile(*path, model.listDat);
     if (!written) {

@@ -225,6 +225,40 @@ TEST(AssetIcon, HoldsA32AndA16ImageOf16ColoursWithTransparency)
     }
 }
 
+// The desktop's icons: each a PNG of its size with a transparent corner, an opaque shirt, and the
+// same picture as the window icon at 32 pixels, apart from the icon's 16 colours.
+TEST(DesktopIcons, ArePngsOfTheirSizeDrawnAsTheWindowIcon)
+{
+    const QImage windowIcon32 = windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const QString path = QStringLiteral(RIVLO_ICONS_DIR "/rivlo-%1.png").arg(size);
+        QImage image;
+        ASSERT_TRUE(image.load(path, "PNG")) << path.toStdString();
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(size, size));
+        EXPECT_EQ(qAlpha(image.pixel(0, size - 1)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(size / 3, size * 2 / 3)), 255);
+        if (size == 32) {
+            int differing = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QRgb a = image.pixel(x, y);
+                    const QRgb b = windowIcon32.pixel(x, y);
+                    const bool opaqueA = qAlpha(a) >= 128;
+                    const bool opaqueB = qAlpha(b) >= 128;
+                    if (opaqueA != opaqueB ||
+                        (opaqueA && (std::abs(qRed(a) - qRed(b)) > 60 || std::abs(qGreen(a) - qGreen(b)) > 60 ||
+                                     std::abs(qBlue(a) - qBlue(b)) > 60))) {
+                        ++differing;
+                    }
+                }
+            }
+            EXPECT_LE(differing, size * size / 50) << "pixels that differ from the window icon";
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)

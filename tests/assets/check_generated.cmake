@@ -1,5 +1,5 @@
 # Runs the asset generator into OUT_DIR and fails unless its output equals the committed files
-# under ASSETS_DIR (pictures/*.bmp and rivlo.ico) byte for byte, with none missing and none extra.
+# under ASSETS_DIR (pictures/*.bmp, rivlo.ico and icons/rivlo-*.png) byte for byte, with none missing and none extra.
 foreach(var GENERATOR OUT_DIR ASSETS_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "check_generated.cmake needs -D${var}=...")
@@ -15,7 +15,8 @@ endif()
 
 file(GLOB generated RELATIVE ${OUT_DIR} ${OUT_DIR}/*)
 file(GLOB committed RELATIVE ${ASSETS_DIR}/pictures ${ASSETS_DIR}/pictures/*.bmp)
-list(APPEND committed rivlo.ico)
+file(GLOB committed_icons RELATIVE ${ASSETS_DIR}/icons ${ASSETS_DIR}/icons/*.png)
+list(APPEND committed rivlo.ico ${committed_icons})
 list(SORT generated)
 list(SORT committed)
 if(NOT generated STREQUAL committed)
@@ -26,6 +27,8 @@ set(drifted "")
 foreach(name IN LISTS generated)
     if(name STREQUAL "rivlo.ico")
         set(kept ${ASSETS_DIR}/rivlo.ico)
+    elseif(name MATCHES "\\.png$")
+        set(kept ${ASSETS_DIR}/icons/${name})
     else()
         set(kept ${ASSETS_DIR}/pictures/${name})
     endif()

@@ -15,9 +15,9 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     for (const auto& info : rivlo::core::playerFieldTable()) {
         EXPECT_NE(page.find(std::string(info.caption)), std::string::npos) << info.caption;
     }
-    for (const char* word :
-         {".BR Giocatore", ".BR File", "check", "export", "import", "show", "\\-\\-semicolon", "\\-\\-name",
-          "\\-\\-abbr", "\\-\\-id", "\\-\\-intro", "\\-\\-output", "\\-\\-force", "\\-\\-help", "CODICI DI USCITA"}) {
+    for (const char* word : {".BR Giocatore", ".BR File", "check", "export", "import", "show", "\\-\\-semicolon",
+                             "\\-\\-name", "\\-\\-abbr", "\\-\\-id", "\\-\\-intro", "\\-\\-output", "\\-\\-force",
+                             "\\-\\-help", "\\-\\-version", "CODICI DI USCITA"}) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
     }
 }

@@ -287,7 +287,8 @@ TEST_F(Roster, SaveRefusesACharacterTheFileCannotHoldAndKeepsTheEarlierFile)
 TEST(Save, AFailedWriteSaysWhatFailedAndNeverReportsSuccess)
 {
     rivlo::testing::TempDir folder;
-    RecordingPort port{folder / "missing"};
+    std::filesystem::create_directory(folder / "Tigri.DAT"); // a folder where the file should go
+    RecordingPort port{folder.path()};
     WindowModel model;
     model.txtSquadra = "Tigri";
     model.listDat = teamLines(23);

@@ -104,6 +104,11 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 // ".DAT" always follows it ("Inter F.C." is saved as "Inter F.C..DAT").
 std::string teamNameProblem(std::string_view teamName);
 
+// Makes sure the folder that team files are saved in exists: creates it, and any folder above it
+// that is missing. A folder that exists already is left as it is. Fails with a message naming the
+// folder and the reason ("Impossibile creare la cartella \"…\": permesso negato. …").
+Result<void> createTeamFolder(const std::filesystem::path& folder);
+
 // The team file's path: folder / (team name + ".DAT"). Fails with teamNameProblem()'s message.
 Result<std::filesystem::path> teamFilePath(const std::filesystem::path& folder, std::string_view teamName);
 

@@ -77,4 +77,8 @@ void cmdValori_Click(WindowModel& model, WindowPort& port);
 // its key is reported by name and nothing of it is loaded.
 void cmdApri_Click(WindowModel& model, WindowPort& port);
 
+// Open with `file` chosen, without the dialog: the same steps, checks and messages as
+// cmdApri_Click. The program runs it for a file named on its command line.
+void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file);
+
 } // namespace rivlo::editing

@@ -36,7 +36,9 @@ public:
     virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                                   std::string_view filter) = 0;
 
-    // The folder that holds the program: where team files are saved and the dialog starts.
+    // Where team files are saved and the dialog starts: the folder that holds the program, or,
+    // for a copy that cannot write there, the one teamFolder() gives (team_folder.h). It may not
+    // exist before the first save.
     virtual std::filesystem::path programFolder() = 0;
 
 protected:

@@ -1,5 +1,6 @@
 #include "rivlo/ui/dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -21,9 +22,27 @@ void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString
     box.exec();
 }
 
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& folder, const QString& filter)
+{
+    // The team folder is made by the first save: until then the dialog starts in the nearest
+    // folder above it that exists (the documents folder).
+    QDir start(folder);
+    while (!start.exists() && start.cdUp()) {
+    }
+    auto dialog = std::make_unique<QFileDialog>(parent, QString::fromUtf8(kOpenDialogTitle),
+                                                start.exists() ? start.path() : folder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return dialog;
+}
+
 std::optional<QString> QtDialogs::chooseFileToOpen(QWidget* parent, const QString& folder, const QString& filter)
 {
-    const QString chosen = QFileDialog::getOpenFileName(parent, QString::fromUtf8(kOpenDialogTitle), folder, filter);
+    const auto dialog = makeOpenDialog(parent, folder, filter);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QString chosen = dialog->selectedFiles().constFirst();
     if (chosen.isEmpty()) {
         return std::nullopt;
     }

@@ -7,8 +7,10 @@
 #include "rivlo/editing/port.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace rivlo::ui {
@@ -30,6 +32,10 @@ protected:
     Dialogs(const Dialogs&) = default;
     Dialogs& operator=(const Dialogs&) = default;
 };
+
+// The file-open dialog QtDialogs shows, not yet shown: titled "Apri", starting in `folder`,
+// offering the files matching `filter`, choosing one existing file.
+std::unique_ptr<QFileDialog> makeOpenDialog(QWidget* parent, const QString& folder, const QString& filter);
 
 // The real dialogs: QMessageBox and QFileDialog.
 class QtDialogs final : public Dialogs

@@ -46,6 +46,10 @@ public:
     FrmRivlo(const FrmRivlo&) = delete;
     FrmRivlo& operator=(const FrmRivlo&) = delete;
 
+    // Opens `file` exactly as Open does when that file is chosen in its dialog: the same checks
+    // and messages. For a file named on the command line.
+    void openFile(const std::filesystem::path& file);
+
     // The working data behind the controls.
     const editing::WindowModel& model() const { return m_model; }
 
