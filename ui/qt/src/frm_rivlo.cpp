@@ -529,6 +529,13 @@ void FrmRivlo::renderStates()
     m_fraValori->setVisible(m_model.fraValoriVisible);
 }
 
+// A team file named when the program starts opens as Open does with that file chosen.
+void FrmRivlo::openFile(const std::filesystem::path& file)
+{
+    editing::openTeamFile(m_model, *m_port, file);
+    render();
+}
+
 void FrmRivlo::render()
 {
     const QScopedValueRollback rendering(m_rendering, true);
