@@ -85,29 +85,6 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
     return bytes;
 }
 
-const std::vector<const core::PlayerFieldInfo*>& csvFields()
-{
-    static const std::vector<const core::PlayerFieldInfo*> fields = [] {
-        std::vector<const core::PlayerFieldInfo*> list{&core::fieldInfo(core::PlayerField::txtName)};
-        for (const auto& info : core::playerFieldTable()) {
-            if (info.field != core::PlayerField::txtName) {
-                list.push_back(&info);
-            }
-        }
-        return list;
-    }();
-    return fields;
-}
-
-std::vector<std::string> csvHeader()
-{
-    std::vector<std::string> header{std::string(kColumnPlayer)};
-    for (const auto* info : csvFields()) {
-        header.emplace_back(info->caption);
-    }
-    return header;
-}
-
 std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,
                      std::size_t width)
 {

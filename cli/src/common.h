@@ -4,6 +4,7 @@
 
 #include "rivlo/cli/commands.h"
 #include "rivlo/core/player.h"
+#include "rivlo/core/player_columns.h"
 #include "rivlo/core/result.h"
 
 #include <cstddef>
@@ -54,15 +55,21 @@ int usageError(std::ostream& err, std::string_view command, std::string_view mes
 // than `limit`.
 core::Result<std::string> readFileBytes(const std::string& path, std::size_t limit);
 
-// The CSV columns, in the order export writes them.
-inline constexpr std::string_view kColumnPlayer = "Giocatore"; // the player number
-inline constexpr std::string_view kColumnFile = "File";        // the team file, when export reads several
+// The CSV columns, in the order export writes them (the window's copy uses the same).
+using core::kColumnFile;
+using core::kColumnPlayer;
 
 // "Nome" first, then the other 29 fields in player-line order.
-const std::vector<const core::PlayerFieldInfo*>& csvFields();
+inline const std::vector<const core::PlayerFieldInfo*>& csvFields()
+{
+    return core::playerColumns();
+}
 
 // "Giocatore" followed by the captions of csvFields().
-std::vector<std::string> csvHeader();
+inline std::vector<std::string> csvHeader()
+{
+    return core::playerColumnNames();
+}
 
 // The words joined by `separator` and broken into lines of at most `width` characters, every
 // line after the first starting with `indent` spaces; the first line starts at column `indent`.

@@ -1,23 +1,23 @@
 #include "common.h"
 #include "report.h"
 #include "rivlo/cli/csv.h"
-#include "rivlo/core/codes.h"
 #include "rivlo/core/path_text.h"
+#include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
-#include <unordered_map>
 
 namespace rivlo::cli {
 namespace {
 
+using core::characterProblem;
+using core::lengthProblem;
 using core::PlayerField;
 using core::PlayerFieldInfo;
 
@@ -81,91 +81,6 @@ constexpr std::size_t kColumnWidth = 15;
 std::string quote(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
-}
-
-bool isRating(const PlayerFieldInfo& info)
-{
-    return info.items.data() == core::codes::kRatings.data();
-}
-
-// Why a text cannot stand in the team file as it is: a control character or a character
-// Windows-1252 cannot hold. Empty when it can.
-std::string characterProblem(std::string_view what, std::string_view text)
-{
-    if (const auto c = core::firstControlCharacter(text)) {
-        return std::string(what) + " " + quote(text) + " contiene il carattere di controllo " +
-               core::describeCharacter(*c) + ", che la finestra non può mostrare";
-    }
-    if (const auto c = core::firstUnmappable(text)) {
-        return std::string(what) + " " + quote(text) + " contiene " + core::describeCharacter(*c) +
-               ", un carattere che il file di squadra (Windows-1252) non può contenere";
-    }
-    return {};
-}
-
-std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit)
-{
-    const std::size_t count = core::characterCount(text);
-    if (count <= limit) {
-        return {};
-    }
-    return std::string(what) + " " + quote(text) + " ha " + std::to_string(count) +
-           " caratteri: la finestra ne tiene al massimo " + std::to_string(limit);
-}
-
-// What EncodePlayer says of this one field's text, with every other field left empty.
-std::string encodingProblem(const PlayerFieldInfo& info, const std::string& text)
-{
-    core::PlayerFields fields;
-    fields.*(info.text) = text;
-    const auto result = core::EncodePlayer("1", fields);
-    return result.error && result.error->field == info.field ? result.error->message : std::string{};
-}
-
-std::string listOf(std::span<const std::string_view> items)
-{
-    std::string list;
-    for (const auto item : items) {
-        list += (list.empty() ? "" : ", ") + quote(item);
-    }
-    return list;
-}
-
-// Whether a whole number that EncodePlayer reads is empty, 0 or 12–19.
-bool isRatingValue(std::string_view text)
-{
-    if (text.empty()) {
-        return true;
-    }
-    unsigned long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool whole = ec == std::errc{} && end == text.data() + text.size();
-    return whole && (value == 0 || (value >= 12 && value <= 19));
-}
-
-// Why a cell's text cannot be taken for its field; empty when it can.
-std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
-{
-    if (info.field == PlayerField::txtName) {
-        std::string problem = lengthProblem("il nome", text, core::kNameLength);
-        return problem.empty() ? characterProblem("il nome", text) : problem;
-    }
-    if (isRating(info) || info.items.empty()) {
-        std::string problem = encodingProblem(info, text);
-        // The window codes any "Attacco" outside 13–19 as 12; from a spreadsheet that is a typing
-        // error, so it is held to the range of the other ratings.
-        if (problem.empty() && info.field == PlayerField::cboAttacco && !isRatingValue(text)) {
-            problem = quote(info.caption) + " vale " + quote(text) +
-                      ": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale 12)";
-        }
-        return problem;
-    }
-    // Any other text would silently become the first item ("no" would even mean "Si"), so only
-    // the list's items are taken, written exactly, or nothing.
-    if (text.empty() || std::find(info.items.begin(), info.items.end(), text) != info.items.end()) {
-        return {};
-    }
-    return quote(info.caption) + " vale " + quote(text) + ", che non è fra i valori della lista: " + listOf(info.items);
 }
 
 // A message as one line: control characters that a cell may hold (a line break inside quotes, a
@@ -273,96 +188,41 @@ private:
     // Maps each column to its field; false when the row holds no known column at all.
     bool readColumns(const csv::Record& header)
     {
-        const auto isKnown = [](const std::string& name) {
-            return name == kColumnPlayer || core::fieldByCaption(name) != nullptr;
-        };
-        if (std::none_of(header.cells.begin(), header.cells.end(), isKnown)) {
+        if (std::none_of(header.cells.begin(), header.cells.end(),
+                         [](const std::string& name) { return core::isColumnName(name); })) {
             problem(header.row, 1,
                     "la prima riga deve portare i nomi delle colonne, come la scrive rivlo-dat export: qui non ce "
                     "n'è nessuno (vedi rivlo-dat import --help)");
             return false;
         }
-        // Where each name stands first, so that a repeated one is found without comparing every
-        // name with every earlier one.
-        std::unordered_map<std::string_view, std::size_t> firstColumn;
-        firstColumn.reserve(header.cells.size());
-        for (std::size_t c = 0; c < header.cells.size(); ++c) {
-            const std::string& name = header.cells[c];
-            Column column;
-            if (name.empty()) {
-                column.kind = Column::Unnamed;
-            } else if (name == kColumnPlayer) {
-                column.kind = Column::Player;
-            } else if (const auto* info = core::fieldByCaption(name)) {
-                column.kind = Column::Field;
-                column.info = info;
-            } else if (name == kColumnFile) {
-                problem(header.row, c + 1,
-                        "la colonna " + quote(name) +
-                            " viene da un export di più file: si importa una squadra alla volta, senza questa "
-                            "colonna");
-            } else {
-                problem(header.row, c + 1,
-                        "colonna sconosciuta " + quote(name) +
-                            ": le colonne sono quelle che scrive rivlo-dat export (vedi rivlo-dat import --help)");
-            }
-            if (!name.empty()) {
-                const auto [first, isFirst] = firstColumn.try_emplace(name, c);
-                if (!isFirst) {
-                    problem(header.row, c + 1,
-                            "la colonna " + quote(name) + " compare due volte (la prima in colonna " +
-                                std::to_string(first->second + 1) + ")");
-                    column.kind = Column::Ignored;
-                }
-            }
-            m_columns.push_back(column);
+        m_columns = core::readColumnNames(header.cells);
+        for (const auto& p : m_columns.problems) {
+            problem(header.row, p.column, p.unknownName ? p.message + " (vedi rivlo-dat import --help)" : p.message);
         }
         return true;
     }
 
     void readPlayer(const csv::Record& record, std::size_t number)
     {
-        core::PlayerFields fields;
-        std::vector<std::size_t> columnOf(core::kPlayerFieldCount, 0);
-        bool sound = true;
-        for (std::size_t c = 0; c < record.cells.size(); ++c) {
-            const std::string& text = record.cells[c];
-            const Column column = c < m_columns.size() ? m_columns[c] : Column{Column::Unnamed, nullptr};
-            if (column.kind == Column::Unnamed && !text.empty()) {
-                problem(record.row, c + 1, "il valore " + quote(text) + " sta in una colonna senza nome");
-                sound = false;
-            }
-            if (column.kind != Column::Field) {
-                continue;
-            }
-            columnOf[static_cast<std::size_t>(column.info->field)] = c + 1;
-            if (const std::string message = cellProblem(*column.info, text); !message.empty()) {
-                problem(record.row, c + 1, message);
-                sound = false;
-            }
-            fields.*(column.info->text) = text;
+        const core::PlayerRow row = core::readPlayerRow(m_columns, record.cells);
+        for (const auto& p : row.problems) {
+            problem(record.row, p.column, p.message);
         }
-        if (!sound || number > core::kTeamPlayers) {
+        if (!row.problems.empty() || number > core::kTeamPlayers) {
             return;
         }
-        auto encoded = core::EncodePlayer(std::to_string(number), fields);
+        auto encoded = core::EncodePlayer(std::to_string(number), row.fields);
         if (encoded.error) {
-            const std::size_t column = columnOf[static_cast<std::size_t>(encoded.error->field)];
+            const std::size_t column = row.columnOf[static_cast<std::size_t>(encoded.error->field)];
             problem(record.row, column > 0 ? column : 1, encoded.error->message);
             return;
         }
         m_playerLines.push_back(std::move(encoded.line));
     }
 
-    struct Column
-    {
-        enum Kind { Unknown, Unnamed, Ignored, Player, Field } kind = Unknown;
-        const PlayerFieldInfo* info = nullptr;
-    };
-
     std::string m_file;
     std::ostream& m_err;
-    std::vector<Column> m_columns;
+    core::ColumnMap m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_playerLines;
@@ -392,7 +252,7 @@ std::string accepted(const PlayerFieldInfo& info)
     default:
         break;
     }
-    if (isRating(info)) {
+    if (core::isRatingColumn(info)) {
         return "12÷19 (0 vale 12)";
     }
     std::vector<std::string> items;

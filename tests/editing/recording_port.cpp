@@ -23,6 +23,12 @@ std::optional<std::filesystem::path> RecordingPort::chooseFileToOpen(const std::
     return std::exchange(fileToOpen, std::nullopt);
 }
 
+void RecordingPort::setClipboardText(std::string_view text)
+{
+    clipboard = text;
+    calls.push_back("clipboard: " + clipboard);
+}
+
 std::vector<std::string> RecordingPort::take()
 {
     return std::exchange(calls, {});

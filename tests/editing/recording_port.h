@@ -23,12 +23,17 @@ public:
     std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                           std::string_view filter) override;
     std::filesystem::path programFolder() override { return m_folder; }
+    std::string clipboardText() override { return clipboard; }
+    void setClipboardText(std::string_view text) override;
 
     // "message: <text>", "message(i): <text>" with the information icon, "focus: txtName",
-    // "open: <folder> <filter>".
+    // "open: <folder> <filter>", "clipboard: <text>" when text is put on the clipboard.
     std::vector<std::string> calls;
     // What the next file dialog answers (nullopt: cancelled).
     std::optional<std::filesystem::path> fileToOpen;
+
+    // What the clipboard holds: the last text put there, or what a test puts there.
+    std::string clipboard;
 
     // The recorded calls, then forgets them.
     std::vector<std::string> take();

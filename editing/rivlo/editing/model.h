@@ -108,6 +108,38 @@ inline constexpr std::string_view kFirstPlayerCounter = "1";
 // The value a team-value bar shows when it is empty: its minimum.
 inline constexpr float kEmptyBarValue = static_cast<float>(core::kTeamValueBarMinimum);
 
+struct WindowModel;
+
+// The roster as it was before each change the user can undo, and as it was before each undo
+// that can be redone. Kept beside what the window shows: it is no part of it, so two models
+// that show the same compare equal whatever their histories.
+class RosterHistory
+{
+public:
+    // The most undo steps kept; the oldest is forgotten beyond.
+    static constexpr std::size_t kSteps = 100;
+
+    RosterHistory();
+    RosterHistory(const RosterHistory&);
+    RosterHistory(RosterHistory&&) noexcept;
+    RosterHistory& operator=(const RosterHistory&);
+    RosterHistory& operator=(RosterHistory&&) noexcept;
+    ~RosterHistory();
+
+    std::size_t undoSteps() const;
+    std::size_t redoSteps() const;
+
+    bool operator==(const RosterHistory&) const { return true; }
+
+private:
+    friend void recordStep(WindowModel& model, WindowModel before);
+    friend bool undoRoster(WindowModel& model);
+    friend bool redoRoster(WindowModel& model);
+
+    std::vector<WindowModel> m_undo; // oldest first
+    std::vector<WindowModel> m_redo; // the next to redo last
+};
+
 struct WindowModel
 {
     // Header boxes.
@@ -167,6 +199,9 @@ struct WindowModel
     bool AdvancePending = false;
     // Set only while Update runs.
     bool UpdateMode = false;
+
+    // What Ctrl+Z and Ctrl+Y go back and forth through.
+    RosterHistory history;
 
     bool operator==(const WindowModel&) const = default;
 };

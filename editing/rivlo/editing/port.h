@@ -1,13 +1,14 @@
 #pragma once
 
 // What only a real window can do for the commands: show a message, move the focus, ask for a
-// file to open, and tell the program's folder. The window implements it; tests use a recording
-// fake.
+// file to open, tell the program's folder, and read and write the clipboard. The window implements it; tests use a
+// recording fake.
 
 #include "rivlo/editing/model.h"
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rivlo::editing {
@@ -40,6 +41,12 @@ public:
     // for a copy that cannot write there, the one teamFolder() gives (team_folder.h). It may not
     // exist before the first save.
     virtual std::filesystem::path programFolder() = 0;
+
+    // The text the system clipboard holds (UTF-8), empty when it holds no text.
+    virtual std::string clipboardText() = 0;
+
+    // Puts a text (UTF-8) on the system clipboard.
+    virtual void setClipboardText(std::string_view text) = 0;
 
 protected:
     WindowPort() = default;

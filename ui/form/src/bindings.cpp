@@ -2,6 +2,8 @@
 
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/exchange.h"
+#include "rivlo/editing/history.h"
 #include "rivlo/editing/previews.h"
 #include "rivlo/ui/form/layout.h"
 
@@ -20,12 +22,12 @@ constexpr char32_t kEnter = 13;
 
 constexpr std::array kBindings{
     // The roster commands and the file commands.
-    Binding{Control::cmdNext, E::Click, editing::cmdNext_Click},
-    Binding{Control::cmdUpDate, E::Click, editing::cmdUpDate_Click},
+    Binding{Control::cmdNext, E::Click, editing::cmdNext_Click, nullptr, false, true},
+    Binding{Control::cmdUpDate, E::Click, editing::cmdUpDate_Click, nullptr, false, true},
     Binding{Control::cmdValori, E::Click, editing::cmdValori_Click},
-    Binding{Control::cmdApri, E::Click, editing::cmdApri_Click},
+    Binding{Control::cmdApri, E::Click, editing::cmdApri_Click, nullptr, false, true},
     Binding{Control::cmdSave, E::Click, editing::cmdSave_Click},
-    Binding{Control::cmdNew, E::Click, editing::cmdNew_Click},
+    Binding{Control::cmdNew, E::Click, editing::cmdNew_Click, nullptr, false, true},
     Binding{Control::cmdEsci, E::Click, nullptr, nullptr, true},
     // Showing a roster line.
     Binding{Control::listDat, E::LineSelected, editing::listDat_Click},
@@ -113,7 +115,11 @@ Pressed buttonClicked(WindowModel& model, editing::WindowPort& port, Control but
     if (binding->endsProgram) {
         return Pressed::EndProgram;
     }
-    binding->command(model, port);
+    if (binding->undoable) {
+        editing::recordChange(model, [&] { binding->command(model, port); });
+    } else {
+        binding->command(model, port);
+    }
     return Pressed::CommandRan;
 }
 
@@ -144,6 +150,78 @@ bool characterPasses(Control control, char32_t typed)
 bool textPasses(Control control, std::u32string_view text)
 {
     return std::ranges::all_of(text, [control](char32_t typed) { return characterPasses(control, typed); });
+}
+
+std::optional<RosterKey> rosterKeyOf(Control focused, Key key, Modifiers modifiers)
+{
+    if (modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
+        if (focused != Control::listDat) {
+            return std::nullopt;
+        }
+        if (key == Key::Up) {
+            return RosterKey::MoveUp;
+        }
+        if (key == Key::Down) {
+            return RosterKey::MoveDown;
+        }
+        return std::nullopt;
+    }
+    if (!modifiers.ctrl || modifiers.alt) {
+        return std::nullopt;
+    }
+    if (focused != Control::listDat && layoutOf(focused).kind != ControlKind::Button) {
+        return std::nullopt;
+    }
+    switch (key) {
+    case Key::C:
+        return modifiers.shift ? std::nullopt : std::optional{RosterKey::Copy};
+    case Key::V:
+        return modifiers.shift ? std::nullopt : std::optional{RosterKey::Paste};
+    case Key::Z:
+        return modifiers.shift ? RosterKey::Redo : RosterKey::Undo;
+    case Key::Y:
+        return modifiers.shift ? std::nullopt : std::optional{RosterKey::Redo};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool rosterKeyPressed(WindowModel& model, editing::WindowPort& port, RosterKey key)
+{
+    switch (key) {
+    case RosterKey::Copy:
+        editing::copyToClipboard(model, port);
+        return false;
+    case RosterKey::Paste:
+        editing::recordChange(model, [&] { editing::pasteFromClipboard(model, port); });
+        return true;
+    case RosterKey::Undo:
+        return editing::undoRoster(model);
+    case RosterKey::Redo:
+        return editing::redoRoster(model);
+    case RosterKey::MoveUp:
+    case RosterKey::MoveDown: {
+        bool moved = false;
+        editing::recordChange(model,
+                              [&] { moved = editing::movePlayer(model, port, key == RosterKey::MoveUp ? -1 : 1); });
+        return moved;
+    }
+    }
+    return false;
+}
+
+bool dropAccepted(std::span<const std::filesystem::path> files)
+{
+    return files.size() == 1 && editing::isTeamFileName(files.front());
+}
+
+bool filesDropped(WindowModel& model, editing::WindowPort& port, std::span<const std::filesystem::path> files)
+{
+    if (!dropAccepted(files)) {
+        return false;
+    }
+    editing::recordChange(model, [&] { editing::openDroppedFile(model, port, files.front()); });
+    return true;
 }
 
 bool enterPressed(FocusTarget& target, Control focused)

@@ -12,6 +12,9 @@
 #include "rivlo/ui/form/layout.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -19,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
@@ -161,6 +165,43 @@ QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(path.native().c_str());
 }
 
+// A key of the roster's additions, as the window's rules name it.
+std::optional<form::Key> rosterKey(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_C:
+        return form::Key::C;
+    case Qt::Key_V:
+        return form::Key::V;
+    case Qt::Key_Y:
+        return form::Key::Y;
+    case Qt::Key_Z:
+        return form::Key::Z;
+    case Qt::Key_Up:
+        return form::Key::Up;
+    case Qt::Key_Down:
+        return form::Key::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The local files a drag carries; empty when it carries anything else.
+std::vector<std::filesystem::path> droppedFiles(const QMimeData* data)
+{
+    std::vector<std::filesystem::path> files;
+    if (data == nullptr || !data->hasUrls()) {
+        return files;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        files.push_back(toPath(url.toLocalFile()));
+    }
+    return files;
+}
+
 } // namespace
 
 // The window's side of the commands and of the keyboard rules. Each call of a command first
@@ -200,6 +241,10 @@ public:
 
     std::filesystem::path programFolder() override { return m_window.m_programFolder; }
 
+    std::string clipboardText() override { return QGuiApplication::clipboard()->text().toStdString(); }
+
+    void setClipboardText(std::string_view text) override { QGuiApplication::clipboard()->setText(qs(text)); }
+
     bool canTakeFocus(Control control) const override
     {
         const QWidget* widget = m_window.widgetOf(control);
@@ -232,6 +277,8 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     setFocusChain();
     connectControls();
     installAccessKeys();
+
+    setAcceptDrops(true);
 
     editing::Form_Load(m_model);
     render();
@@ -493,6 +540,17 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
 // character typed. true when the key is used up here.
 bool FrmRivlo::filterKey(Control control, QKeyEvent* event)
 {
+    if (const auto key = rosterKey(event); key && !(event->modifiers() & Qt::MetaModifier)) {
+        const Qt::KeyboardModifiers held = event->modifiers();
+        const form::Modifiers modifiers{(held & Qt::ControlModifier) != 0, (held & Qt::ShiftModifier) != 0,
+                                        (held & Qt::AltModifier) != 0};
+        if (const auto action = form::rosterKeyOf(control, *key, modifiers)) {
+            if (form::rosterKeyPressed(m_model, *m_port, *action)) {
+                render();
+            }
+            return true;
+        }
+    }
     if (isEnterKey(event)) {
         return form::enterPressed(*m_port, control);
     }
@@ -527,6 +585,29 @@ void FrmRivlo::renderStates()
     widgetOf(Control::cmdValori)->setEnabled(m_model.cmdValoriEnabled);
     widgetOf(Control::cmdSave)->setEnabled(m_model.cmdSaveEnabled);
     m_fraValori->setVisible(m_model.fraValoriVisible);
+}
+
+void FrmRivlo::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (form::dropAccepted(droppedFiles(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+void FrmRivlo::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (form::dropAccepted(droppedFiles(event->mimeData()))) {
+        event->acceptProposedAction();
+    }
+}
+
+// A team file dropped on the window opens as Open does with that file chosen.
+void FrmRivlo::dropEvent(QDropEvent* event)
+{
+    if (form::filesDropped(m_model, *m_port, droppedFiles(event->mimeData()))) {
+        event->acceptProposedAction();
+        render();
+    }
 }
 
 // A team file named when the program starts opens as Open does with that file chosen.

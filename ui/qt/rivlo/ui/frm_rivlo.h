@@ -5,7 +5,8 @@
 // model, reports each raw event (a button pressed, a roster line selected, an item chosen, the
 // focus moved, a key typed) through the form's bindings, and then shows the whole model again.
 // What only Qt knows stays here: which key press is Enter or types which character, when a field
-// has really lost the focus, and which combo-box events are a choice.
+// has really lost the focus, which combo-box events are a choice, the clipboard, and which files a
+// drop carries.
 
 #include "rivlo/editing/model.h"
 
@@ -18,6 +19,9 @@
 #include <string>
 #include <vector>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -55,6 +59,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A team file dropped on the window opens as Open does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     class Port;

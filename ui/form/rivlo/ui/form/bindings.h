@@ -10,6 +10,8 @@
 #include "rivlo/editing/port.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,7 @@ struct Binding
     Command command = nullptr;          // every event but KeyPress
     KeyPressHandler keyPress = nullptr; // KeyPress: the character, or 0 to discard it
     bool endsProgram = false;           // Click of cmdEsci: the window closes, nothing asked or saved
+    bool undoable = false;              // a change to the roster that Ctrl+Z can undo
 };
 
 // Every binding of the window. A control's typing goes into the model's text of that control
@@ -78,6 +81,41 @@ bool characterPasses(editing::Control control, char32_t typed);
 
 // Whether every character of a text that arrives at once (an input method's) would pass.
 bool textPasses(editing::Control control, std::u32string_view text);
+
+// The keys of the roster's additions, as a view reports them.
+enum class Key : std::uint8_t { C, V, Y, Z, Up, Down };
+
+struct Modifiers
+{
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+enum class RosterKey : std::uint8_t {
+    Copy,     // Ctrl+C: the players to the clipboard as spreadsheet rows
+    Paste,    // Ctrl+V: spreadsheet rows from the clipboard added as players
+    Undo,     // Ctrl+Z
+    Redo,     // Ctrl+Y, Ctrl+Shift+Z
+    MoveUp,   // Alt+Up: the selected player one place up
+    MoveDown, // Alt+Down
+};
+
+// What a key pressed in the focused control does to the roster, or nullopt when it is not one of
+// these keys there and keeps its ordinary effect. Copy, paste, undo and redo act in the roster
+// list and on the buttons (where those keys did nothing before); in a text or combo box they
+// keep editing its text. The moves act in the roster list only.
+std::optional<RosterKey> rosterKeyOf(editing::Control focused, Key key, Modifiers modifiers);
+
+// Runs a roster key; true when the model may have changed (the view then shows it).
+bool rosterKeyPressed(editing::WindowModel& model, editing::WindowPort& port, RosterKey key);
+
+// Whether files dragged over the window may be dropped: exactly one team file (".DAT").
+bool dropAccepted(std::span<const std::filesystem::path> files);
+
+// Files dropped on the window: a team file opens as Open does with it chosen, as one undoable
+// step. false when the drop is not accepted.
+bool filesDropped(editing::WindowModel& model, editing::WindowPort& port, std::span<const std::filesystem::path> files);
 
 // What the keyboard rules ask of a view.
 class FocusTarget

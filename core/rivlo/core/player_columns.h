@@ -1,0 +1,99 @@
+#pragma once
+
+// The players as a table of columns, the form spreadsheets exchange with the program: which
+// columns there are, how a row of column names maps them to fields, and which cell texts a field
+// takes. `rivlo-dat export` and `import` and the window's copy and paste all use it.
+
+#include "rivlo/core/player.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::core {
+
+// The column of the player's number: its place in the roster. Written, never read.
+inline constexpr std::string_view kColumnPlayer = "Giocatore";
+// The column of the team file, when an export reads several.
+inline constexpr std::string_view kColumnFile = "File";
+
+// The field columns: "Nome" first, then the other 29 fields in player-line order.
+const std::vector<const PlayerFieldInfo*>& playerColumns();
+
+// The names of all columns in the order they are written: kColumnPlayer, then the captions of
+// playerColumns().
+std::vector<std::string> playerColumnNames();
+
+// What a column holds.
+struct Column
+{
+    enum Kind : std::uint8_t {
+        Unknown, // a name that is no column
+        Unnamed, // an empty name
+        Ignored, // a name given a second time
+        Player,  // kColumnPlayer
+        Field,
+    } kind = Unknown;
+    const PlayerFieldInfo* info = nullptr; // Field only
+};
+
+// A problem found in a row; the column counts from 1.
+struct CellProblem
+{
+    std::size_t column = 0;
+    std::string message;
+    bool unknownName = false; // a column name that is no column
+
+    bool operator==(const CellProblem&) const = default;
+};
+
+// Whether a text names a column (kColumnPlayer or a field caption).
+bool isColumnName(std::string_view name);
+
+// The columns a row of names gives, with the problems of its names: an unknown name, kColumnFile,
+// a name given twice (each reported at its column). An unknown name's message ends where the
+// caller may add where to read the column names.
+struct ColumnMap
+{
+    std::vector<Column> columns;
+    std::vector<CellProblem> problems;
+};
+ColumnMap readColumnNames(std::span<const std::string> names);
+
+// The columns as playerColumnNames() writes them, for rows that come without their names.
+ColumnMap writtenColumns();
+
+// One row of cells read as a player: each field cell checked with cellProblem(), a text in a
+// column without a name reported. The fields of missing columns stay empty.
+struct PlayerRow
+{
+    PlayerFields fields;
+    std::vector<CellProblem> problems;
+    // The column each field was read from (0: none), by PlayerField.
+    std::array<std::size_t, kPlayerFieldCount> columnOf{};
+};
+PlayerRow readPlayerRow(const ColumnMap& columns, std::span<const std::string> cells);
+
+// Whether a field takes the ratings 12–19.
+bool isRatingColumn(const PlayerFieldInfo& info);
+
+// Why a cell's text cannot be taken for its field, in Italian; empty when it can. The name holds
+// at most kNameLength characters the team file can hold and no control character; number fields
+// take what EncodePlayer takes ("Attacco" held to 0 or 12–19); a list field takes one of its
+// items written exactly, or nothing.
+std::string cellProblem(const PlayerFieldInfo& info, const std::string& text);
+
+// `what` "text" contains a control character or one the team file cannot hold; empty when not.
+std::string characterProblem(std::string_view what, std::string_view text);
+
+// `what` "text" is longer than `limit` characters; empty when not.
+std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit);
+
+// The text in double quotes, as the messages quote values.
+std::string quoted(std::string_view text);
+
+} // namespace rivlo::core

@@ -1,0 +1,203 @@
+#include "rivlo/core/player_columns.h"
+
+#include "rivlo/core/codes.h"
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <unordered_map>
+
+namespace rivlo::core {
+namespace {
+
+// What EncodePlayer says of this one field's text, with every other field left empty.
+std::string encodingProblem(const PlayerFieldInfo& info, const std::string& text)
+{
+    PlayerFields fields;
+    fields.*(info.text) = text;
+    const auto result = EncodePlayer("1", fields);
+    return result.error && result.error->field == info.field ? result.error->message : std::string{};
+}
+
+std::string listOf(std::span<const std::string_view> items)
+{
+    std::string list;
+    for (const auto item : items) {
+        list += (list.empty() ? "" : ", ") + quoted(item);
+    }
+    return list;
+}
+
+// Whether a whole number that EncodePlayer reads is empty, 0 or 12–19.
+bool isRatingValue(std::string_view text)
+{
+    if (text.empty()) {
+        return true;
+    }
+    unsigned long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool whole = ec == std::errc{} && end == text.data() + text.size();
+    return whole && (value == 0 || (value >= 12 && value <= 19));
+}
+
+} // namespace
+
+const std::vector<const PlayerFieldInfo*>& playerColumns()
+{
+    static const std::vector<const PlayerFieldInfo*> fields = [] {
+        std::vector<const PlayerFieldInfo*> list{&fieldInfo(PlayerField::txtName)};
+        for (const auto& info : playerFieldTable()) {
+            if (info.field != PlayerField::txtName) {
+                list.push_back(&info);
+            }
+        }
+        return list;
+    }();
+    return fields;
+}
+
+std::vector<std::string> playerColumnNames()
+{
+    std::vector<std::string> names{std::string(kColumnPlayer)};
+    for (const auto* info : playerColumns()) {
+        names.emplace_back(info->caption);
+    }
+    return names;
+}
+
+bool isRatingColumn(const PlayerFieldInfo& info)
+{
+    return info.items.data() == codes::kRatings.data();
+}
+
+bool isColumnName(std::string_view name)
+{
+    return name == kColumnPlayer || fieldByCaption(name) != nullptr;
+}
+
+ColumnMap readColumnNames(std::span<const std::string> names)
+{
+    ColumnMap map;
+    // Where each name stands first, so that a repeated one is found without comparing every name
+    // with every earlier one.
+    std::unordered_map<std::string_view, std::size_t> firstColumn;
+    firstColumn.reserve(names.size());
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        const std::string& name = names[c];
+        Column column;
+        if (name.empty()) {
+            column.kind = Column::Unnamed;
+        } else if (name == kColumnPlayer) {
+            column.kind = Column::Player;
+        } else if (const auto* info = fieldByCaption(name)) {
+            column.kind = Column::Field;
+            column.info = info;
+        } else if (name == kColumnFile) {
+            map.problems.push_back({c + 1, "la colonna " + quoted(name) +
+                                               " viene da un export di più file: si importa una squadra alla volta, "
+                                               "senza questa colonna"});
+        } else {
+            map.problems.push_back(
+                {c + 1, "colonna sconosciuta " + quoted(name) + ": le colonne sono quelle che scrive rivlo-dat export",
+                 true});
+        }
+        if (!name.empty()) {
+            const auto [first, isFirst] = firstColumn.try_emplace(name, c);
+            if (!isFirst) {
+                map.problems.push_back({c + 1, "la colonna " + quoted(name) +
+                                                   " compare due volte (la prima in colonna " +
+                                                   std::to_string(first->second + 1) + ")"});
+                column.kind = Column::Ignored;
+            }
+        }
+        map.columns.push_back(column);
+    }
+    return map;
+}
+
+ColumnMap writtenColumns()
+{
+    ColumnMap map;
+    map.columns.push_back({Column::Player, nullptr});
+    for (const auto* info : playerColumns()) {
+        map.columns.push_back({Column::Field, info});
+    }
+    return map;
+}
+
+PlayerRow readPlayerRow(const ColumnMap& columns, std::span<const std::string> cells)
+{
+    PlayerRow row;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string& text = cells[c];
+        const Column column = c < columns.columns.size() ? columns.columns[c] : Column{Column::Unnamed, nullptr};
+        if (column.kind == Column::Unnamed && !text.empty()) {
+            row.problems.push_back({c + 1, "il valore " + quoted(text) + " sta in una colonna senza nome"});
+        }
+        if (column.kind != Column::Field) {
+            continue;
+        }
+        row.columnOf[static_cast<std::size_t>(column.info->field)] = c + 1;
+        if (std::string message = cellProblem(*column.info, text); !message.empty()) {
+            row.problems.push_back({c + 1, std::move(message)});
+        }
+        row.fields.*(column.info->text) = text;
+    }
+    return row;
+}
+
+std::string characterProblem(std::string_view what, std::string_view text)
+{
+    if (const auto c = firstControlCharacter(text)) {
+        return std::string(what) + " " + quoted(text) + " contiene il carattere di controllo " + describeCharacter(*c) +
+               ", che la finestra non può mostrare";
+    }
+    if (const auto c = firstUnmappable(text)) {
+        return std::string(what) + " " + quoted(text) + " contiene " + describeCharacter(*c) +
+               ", un carattere che il file di squadra (Windows-1252) non può contenere";
+    }
+    return {};
+}
+
+std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit)
+{
+    const std::size_t count = characterCount(text);
+    if (count <= limit) {
+        return {};
+    }
+    return std::string(what) + " " + quoted(text) + " ha " + std::to_string(count) +
+           " caratteri: la finestra ne tiene al massimo " + std::to_string(limit);
+}
+
+std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
+{
+    if (info.field == PlayerField::txtName) {
+        std::string problem = lengthProblem("il nome", text, kNameLength);
+        return problem.empty() ? characterProblem("il nome", text) : problem;
+    }
+    if (isRatingColumn(info) || info.items.empty()) {
+        std::string problem = encodingProblem(info, text);
+        // The window codes any "Attacco" outside 13–19 as 12; from a spreadsheet that is a typing
+        // error, so it is held to the range of the other ratings.
+        if (problem.empty() && info.field == PlayerField::cboAttacco && !isRatingValue(text)) {
+            problem = quoted(info.caption) + " vale " + quoted(text) +
+                      ": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale 12)";
+        }
+        return problem;
+    }
+    // Any other text would silently become the first item ("no" would even mean "Si"), so only
+    // the list's items are taken, written exactly, or nothing.
+    if (text.empty() || std::find(info.items.begin(), info.items.end(), text) != info.items.end()) {
+        return {};
+    }
+    return quoted(info.caption) + " vale " + quoted(text) +
+           ", che non è fra i valori della lista: " + listOf(info.items);
+}
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+} // namespace rivlo::core

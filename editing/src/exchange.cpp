@@ -1,0 +1,375 @@
+// Copying players to the clipboard and pasting them back, moving a player, dropped files.
+
+#include "rivlo/editing/exchange.h"
+
+#include "rivlo/core/player_columns.h"
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/team_file.h"
+#include "rivlo/editing/commands.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace rivlo::editing {
+
+namespace {
+
+constexpr std::string_view kRowEnd = "\r\n";
+
+// A cell as spreadsheets write it: in double quotes when it holds a tab, a quote or a line break.
+std::string tabCell(std::string_view text)
+{
+    if (text.find_first_of("\t\"\r\n") == std::string_view::npos) {
+        return std::string(text);
+    }
+    std::string cell = "\"";
+    for (const char ch : text) {
+        if (ch == '"') {
+            cell += '"';
+        }
+        cell += ch;
+    }
+    return cell + "\"";
+}
+
+std::string tabRow(const std::vector<std::string>& cells)
+{
+    std::string row;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            row += '\t';
+        }
+        row += tabCell(cells[i]);
+    }
+    return row + std::string(kRowEnd);
+}
+
+std::size_t playerLineCount(const WindowModel& model)
+{
+    return model.listDat.size() > core::kHeaderLineCount ? model.listDat.size() - core::kHeaderLineCount : 0;
+}
+
+// "riga 8 dell'elenco (giocatore 3)"
+std::string rosterLineName(std::size_t index)
+{
+    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
+           std::to_string(index - core::kHeaderLineCount + 1) + ")";
+}
+
+// Passes the messages of the Next presses a paste makes on to the window, and keeps their focus
+// moves for the caller to pass on: only the last press's move reaches the window.
+class PastePort final : public WindowPort
+{
+public:
+    explicit PastePort(WindowPort& window) : m_window(window) {}
+
+    void showMessage(std::string_view text, MessageIcon icon) override { m_window.showMessage(text, icon); }
+    void setFocus(Control control) override { focusMoves.push_back(control); }
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
+                                                          std::string_view filter) override
+    {
+        return m_window.chooseFileToOpen(folder, filter);
+    }
+    std::filesystem::path programFolder() override { return m_window.programFolder(); }
+    std::string clipboardText() override { return m_window.clipboardText(); }
+    void setClipboardText(std::string_view text) override { m_window.setClipboardText(text); }
+
+    void passFocusMoves()
+    {
+        for (const Control control : focusMoves) {
+            m_window.setFocus(control);
+        }
+        focusMoves.clear();
+    }
+
+    std::vector<Control> focusMoves;
+
+private:
+    WindowPort& m_window;
+};
+
+struct RowProblem
+{
+    std::size_t row;
+    std::size_t column;
+    std::string message;
+};
+
+std::string pasteProblemsMessage(const std::vector<RowProblem>& problems)
+{
+    std::string text = "Nessun giocatore incollato: ";
+    text += problems.size() == 1 ? "una cella non va bene." : "alcune celle non vanno bene.";
+    const std::size_t shown = std::min(problems.size(), kPasteProblemsShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const RowProblem& p = problems[i];
+        text += "\nRiga " + std::to_string(p.row) + ", colonna " + std::to_string(p.column) + ": " + p.message + ".";
+    }
+    if (problems.size() > shown) {
+        const std::size_t more = problems.size() - shown;
+        text += "\n... e " + std::to_string(more) + (more == 1 ? " altro problema." : " altri problemi.");
+    }
+    return text;
+}
+
+bool isWholeNumber(std::string_view text)
+{
+    return !text.empty() && std::ranges::all_of(text, [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+} // namespace
+
+RosterCopy copyRoster(const WindowModel& model)
+{
+    RosterCopy copy;
+    std::size_t first = core::kHeaderLineCount;
+    std::size_t end = model.listDat.size();
+    if (const auto selected = selectedIndex(model); selected && *selected >= core::kHeaderLineCount) {
+        first = *selected;
+        end = *selected + 1;
+    }
+    std::string rows;
+    for (std::size_t i = first; i < end; ++i) {
+        const auto parsed = core::parsePlayerLine(model.listDat[i]);
+        if (!parsed) {
+            copy.unreadable.push_back(i);
+            continue;
+        }
+        auto fields = core::DecodePlayer(parsed->numbers).fields;
+        fields.txtName = std::string(parsed->name);
+        // The player's number is its place in the roster, as export writes it.
+        std::vector<std::string> cells{std::to_string(i - core::kHeaderLineCount + 1)};
+        for (const auto* info : core::playerColumns()) {
+            cells.push_back(fields.*(info->text));
+        }
+        rows += tabRow(cells);
+    }
+    if (!rows.empty()) {
+        copy.text = tabRow(core::playerColumnNames()) + rows;
+    }
+    return copy;
+}
+
+void copyToClipboard(const WindowModel& model, WindowPort& port)
+{
+    const RosterCopy copy = copyRoster(model);
+    if (!copy.text.empty()) {
+        port.setClipboardText(copy.text);
+    }
+    if (!copy.unreadable.empty()) {
+        std::string text = copy.unreadable.size() == 1
+                               ? "Attenzione: questa riga non è una riga di giocatore leggibile e non è stata copiata:"
+                               : "Attenzione: queste righe non sono righe di giocatore leggibili e non sono state "
+                                 "copiate:";
+        for (const std::size_t i : copy.unreadable) {
+            text += "\n" + rosterLineName(i);
+        }
+        port.showMessage(text, MessageIcon::None);
+    }
+}
+
+std::vector<TabRow> readTabRows(std::string_view text)
+{
+    std::vector<TabRow> rows;
+    TabRow current{1, {}};
+    std::string cell;
+    bool open = false; // something of the current row has been read
+    std::size_t i = 0;
+    while (i < text.size()) {
+        open = true;
+        const char ch = text[i];
+        if (ch == '"' && cell.empty()) {
+            // A quoted cell, up to the quote that is not doubled; without one the quote is text.
+            std::string quoted;
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < text.size()) {
+                if (text[j] == '"') {
+                    if (j + 1 < text.size() && text[j + 1] == '"') {
+                        quoted += '"';
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                quoted += text[j++];
+            }
+            if (closed) {
+                cell = std::move(quoted);
+                i = j;
+                // What follows the closing quote up to the tab belongs to the cell as it stands.
+                while (i < text.size() && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
+                    cell += text[i++];
+                }
+                continue;
+            }
+        }
+        if (ch == '\t') {
+            current.cells.push_back(std::exchange(cell, {}));
+            ++i;
+            continue;
+        }
+        if (ch == '\r' || ch == '\n') {
+            current.cells.push_back(std::exchange(cell, {}));
+            const std::size_t next = current.row + 1;
+            rows.push_back(std::exchange(current, TabRow{next, {}}));
+            open = false;
+            i += ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2U : 1U;
+            continue;
+        }
+        cell += ch;
+        ++i;
+    }
+    if (open) {
+        current.cells.push_back(std::move(cell));
+        rows.push_back(std::move(current));
+    }
+    return rows;
+}
+
+bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
+{
+    std::vector<TabRow> rows = readTabRows(text);
+    std::erase_if(rows, [](const TabRow& row) {
+        return std::ranges::all_of(row.cells, [](const std::string& cell) { return cell.empty(); });
+    });
+    if (rows.empty()) {
+        port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
+        return false;
+    }
+
+    std::vector<RowProblem> problems;
+    core::ColumnMap columns;
+    const bool named = std::ranges::any_of(rows.front().cells, [](const auto& c) { return core::isColumnName(c); });
+    if (named) {
+        columns = core::readColumnNames(rows.front().cells);
+        for (const auto& p : columns.problems) {
+            problems.push_back({rows.front().row, p.column, p.message});
+        }
+        rows.erase(rows.begin());
+    } else {
+        // Without the names, rows of one cell are no spreadsheet rows of players.
+        if (std::ranges::all_of(rows, [](const TabRow& row) { return row.cells.size() < 2; })) {
+            port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
+            return false;
+        }
+        columns = core::writtenColumns();
+    }
+    if (rows.empty()) {
+        port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
+        return false;
+    }
+
+    const std::size_t players = playerLineCount(model);
+    const std::size_t room = model.listDat.size() >= core::kCompleteLineCount ? 0 : core::kTeamPlayers - players;
+    if (rows.size() > room) {
+        port.showMessage("Nessun giocatore incollato: negli appunti " +
+                             std::string(rows.size() == 1 ? "c'è 1 giocatore"
+                                                          : "ci sono " + std::to_string(rows.size()) + " giocatori") +
+                             ", ma l'elenco ne può prendere ancora " + std::to_string(room) + " (al massimo " +
+                             std::to_string(core::kTeamPlayers) + " giocatori).",
+                         MessageIcon::None);
+        return false;
+    }
+
+    std::vector<core::PlayerFields> fields;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const TabRow& row = rows[r];
+        if (!named && !row.cells.empty() && !row.cells.front().empty() && !isWholeNumber(row.cells.front())) {
+            problems.push_back({row.row, 1,
+                                core::quoted(row.cells.front()) +
+                                    " non è il numero di un giocatore: senza la riga dei nomi delle colonne, le "
+                                    "colonne sono quelle che scrive rivlo-dat export, e la prima è " +
+                                    core::quoted(core::kColumnPlayer)});
+        }
+        core::PlayerRow read = core::readPlayerRow(columns, row.cells);
+        for (auto& p : read.problems) {
+            problems.push_back({row.row, p.column, std::move(p.message)});
+        }
+        if (read.problems.empty()) {
+            const auto encoded = core::EncodePlayer(std::to_string(players + r + 1), read.fields);
+            if (encoded.error) {
+                const std::size_t column = read.columnOf[static_cast<std::size_t>(encoded.error->field)];
+                problems.push_back({row.row, column > 0 ? column : 1, encoded.error->message});
+            }
+        }
+        fields.push_back(std::move(read.fields));
+    }
+    if (!problems.empty()) {
+        port.showMessage(pasteProblemsMessage(problems), MessageIcon::None);
+        return false;
+    }
+
+    // One press of Next per row. Next can still refuse the first (a header box the file cannot
+    // hold, when the roster is empty): then nothing is kept and its message and focus stand.
+    WindowModel before = model;
+    PastePort pastePort(port);
+    for (auto& player : fields) {
+        const std::size_t lines = model.listDat.size();
+        pastePort.focusMoves.clear();
+        model.player = std::move(player);
+        cmdNext_Click(model, pastePort);
+        if (model.listDat.size() == lines) {
+            model = std::move(before);
+            pastePort.passFocusMoves();
+            return false;
+        }
+    }
+    pastePort.passFocusMoves();
+    return true;
+}
+
+bool pasteFromClipboard(WindowModel& model, WindowPort& port)
+{
+    return pasteRows(model, port, port.clipboardText());
+}
+
+bool movePlayer(WindowModel& model, WindowPort& port, int delta)
+{
+    const auto selected = selectedIndex(model);
+    if (!selected || *selected < core::kHeaderLineCount || *selected >= model.listDat.size()) {
+        return false;
+    }
+    const auto target = static_cast<std::ptrdiff_t>(*selected) + delta;
+    if (target < static_cast<std::ptrdiff_t>(core::kHeaderLineCount) ||
+        target >= static_cast<std::ptrdiff_t>(model.listDat.size())) {
+        return false;
+    }
+    const auto other = static_cast<std::size_t>(target);
+    // Each line keeps its place's number: what follows the "=" moves, "p" and the number stay.
+    const auto rest = [](const std::string& line) -> std::optional<std::string> {
+        if (!core::cutPlayerLine(line)) {
+            return std::nullopt;
+        }
+        return line.substr(line.find('='));
+    };
+    const auto moving = rest(model.listDat[*selected]);
+    const auto staying = rest(model.listDat[other]);
+    if (!moving || !staying) {
+        return false;
+    }
+    const auto numbered = [](std::size_t index, const std::string& from) {
+        return "p" + std::to_string(index - core::kHeaderLineCount + 1) + from;
+    };
+    model.listDat[other] = numbered(other, *moving);
+    model.listDat[*selected] = numbered(*selected, *staying);
+    model.cmdSaveEnabled = true;
+    selectLine(model, port, other);
+    return true;
+}
+
+bool isTeamFileName(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
+    return extension == ".DAT";
+}
+
+void openDroppedFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
+{
+    openTeamFile(model, port, file);
+}
+
+} // namespace rivlo::editing
