@@ -56,15 +56,18 @@ std::string rosterLineName(std::size_t index)
            std::to_string(index - core::kHeaderLineCount + 1) + ")";
 }
 
-// Passes the messages of the Next presses a paste makes on to the window, and keeps their focus
-// moves for the caller to pass on: only the last press's move reaches the window.
+// Keeps what the Next presses of a paste show and where they move the focus, for the caller to
+// pass on to the window: only the last press's calls reach it, as they came.
 class PastePort final : public WindowPort
 {
 public:
     explicit PastePort(WindowPort& window) : m_window(window) {}
 
-    void showMessage(std::string_view text, MessageIcon icon) override { m_window.showMessage(text, icon); }
-    void setFocus(Control control) override { focusMoves.push_back(control); }
+    void showMessage(std::string_view text, MessageIcon icon) override
+    {
+        m_calls.push_back({std::string(text), icon, std::nullopt});
+    }
+    void setFocus(Control control) override { m_calls.push_back({{}, MessageIcon::None, control}); }
     std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                           std::string_view filter) override
     {
@@ -74,18 +77,32 @@ public:
     std::string clipboardText() override { return m_window.clipboardText(); }
     void setClipboardText(std::string_view text) override { m_window.setClipboardText(text); }
 
-    void passFocusMoves()
+    // Forgets the calls kept so far.
+    void forget() { m_calls.clear(); }
+
+    // Passes the calls kept on to the window, in order.
+    void pass()
     {
-        for (const Control control : focusMoves) {
-            m_window.setFocus(control);
+        for (const Call& call : m_calls) {
+            if (call.focus) {
+                m_window.setFocus(*call.focus);
+            } else {
+                m_window.showMessage(call.text, call.icon);
+            }
         }
-        focusMoves.clear();
+        m_calls.clear();
     }
 
-    std::vector<Control> focusMoves;
-
 private:
+    struct Call
+    {
+        std::string text;
+        MessageIcon icon;
+        std::optional<Control> focus;
+    };
+
     WindowPort& m_window;
+    std::vector<Call> m_calls;
 };
 
 struct RowProblem
@@ -307,16 +324,16 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     PastePort pastePort(port);
     for (auto& player : fields) {
         const std::size_t lines = model.listDat.size();
-        pastePort.focusMoves.clear();
+        pastePort.forget();
         model.player = std::move(player);
         cmdNext_Click(model, pastePort);
         if (model.listDat.size() == lines) {
             model = std::move(before);
-            pastePort.passFocusMoves();
+            pastePort.pass();
             return false;
         }
     }
-    pastePort.passFocusMoves();
+    pastePort.pass();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
 #include "team_fixture.h"
+#include "test_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -471,6 +472,146 @@ TEST(FormEvents, EveryButtonRunsItsOwnCommand)
     }
     HeadlessView view;
     EXPECT_EQ(buttonClicked(view.model, view.port, Control::txtName), Pressed::Nothing);
+}
+
+// --- The roster's keys, undo and drops ------------------------------------------------------
+
+TEST(FormRosterKeys, ActOnlyWhereTheKeysDidNothingBefore)
+{
+    struct Case
+    {
+        Control focused;
+        Key key;
+        Modifiers modifiers;
+        std::optional<RosterKey> action;
+    };
+    const Modifiers ctrl{true, false, false};
+    const Modifiers ctrlShift{true, true, false};
+    const Modifiers alt{false, false, true};
+    const Modifiers ctrlAlt{true, false, true};
+    const Modifiers none{};
+    const Case cases[] = {
+        {Control::listDat, Key::C, ctrl, RosterKey::Copy},
+        {Control::listDat, Key::V, ctrl, RosterKey::Paste},
+        {Control::listDat, Key::Z, ctrl, RosterKey::Undo},
+        {Control::listDat, Key::Y, ctrl, RosterKey::Redo},
+        {Control::listDat, Key::Z, ctrlShift, RosterKey::Redo},
+        {Control::listDat, Key::Up, alt, RosterKey::MoveUp},
+        {Control::listDat, Key::Down, alt, RosterKey::MoveDown},
+        {Control::cmdNext, Key::V, ctrl, RosterKey::Paste},
+        {Control::cmdApri, Key::Z, ctrl, RosterKey::Undo},
+        {Control::cmdSave, Key::C, ctrl, RosterKey::Copy},
+        // The text and combo boxes keep their own copy, paste and undo.
+        {Control::txtName, Key::C, ctrl, std::nullopt},
+        {Control::txtSquadra, Key::V, ctrl, std::nullopt},
+        {Control::txtAlt, Key::Z, ctrl, std::nullopt},
+        {Control::cboVel, Key::Y, ctrl, std::nullopt},
+        // Moves belong to the list; other chords are no roster keys.
+        {Control::cmdNext, Key::Up, alt, std::nullopt},
+        {Control::txtName, Key::Down, alt, std::nullopt},
+        {Control::listDat, Key::Up, none, std::nullopt},
+        {Control::listDat, Key::Up, ctrl, std::nullopt},
+        {Control::listDat, Key::C, none, std::nullopt},
+        {Control::listDat, Key::C, ctrlShift, std::nullopt},
+        {Control::listDat, Key::Y, ctrlShift, std::nullopt},
+        {Control::listDat, Key::Z, ctrlAlt, std::nullopt},
+        {Control::listDat, Key::V, alt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rosterKeyOf(c.focused, c.key, c.modifiers), c.action)
+            << nameOf(c.focused) << " key " << static_cast<int>(c.key) << " ctrl " << c.modifiers.ctrl << " shift "
+            << c.modifiers.shift << " alt " << c.modifiers.alt;
+    }
+}
+
+TEST(FormRosterKeys, UndoTakesBackExactlyTheCommandsThatChangeTheRoster)
+{
+    struct Case
+    {
+        Control button;
+        bool undoable;
+    };
+    for (const Case c :
+         {Case{Control::cmdNext, true}, Case{Control::cmdUpDate, true}, Case{Control::cmdNew, true},
+          Case{Control::cmdApri, true}, Case{Control::cmdSave, false}, Case{Control::cmdValori, false}}) {
+        SCOPED_TRACE(nameOf(c.button));
+        HeadlessView view;
+        editing::testing::typeHeader(view.model);
+        view.model.player = editing::testing::samplePlayer(1);
+        const WindowModel beforeFirst = view.model;
+        ASSERT_EQ(buttonClicked(view.model, view.port, Control::cmdNext), Pressed::CommandRan);
+        view.model.player = editing::testing::samplePlayer(2);
+        view.model.txtSquadra = "Leoni";
+        const WindowModel before = view.model;
+        buttonClicked(view.model, view.port, c.button);
+        const WindowModel after = view.model;
+        view.port.take();
+
+        EXPECT_EQ(rosterKeyPressed(view.model, view.port, RosterKey::Undo), true);
+        // A command that is no roster change leaves the first Next the step to undo.
+        EXPECT_TRUE(view.model == (c.undoable ? before : beforeFirst));
+        EXPECT_EQ(rosterKeyPressed(view.model, view.port, RosterKey::Redo), true);
+        EXPECT_TRUE(view.model == after);
+        EXPECT_TRUE(view.port.take().empty());
+    }
+}
+
+TEST(FormRosterKeys, PasteMoveAndCopyGoThroughTheClipboardAndUndoAsOneStepEach)
+{
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 23);
+    const WindowModel typed = view.model;
+    ASSERT_FALSE(rosterKeyPressed(view.model, view.port, RosterKey::Copy));
+    const std::string copied = view.port.clipboard;
+
+    buttonClicked(view.model, view.port, Control::cmdNew);
+    editing::testing::typeHeader(view.model);
+    view.port.take();
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Paste));
+    EXPECT_EQ(view.port.take(),
+              (std::vector<std::string>{focus(Control::txtName), message(editing::kMsgRosterComplete)}));
+    EXPECT_EQ(view.model.listDat, typed.listDat);
+
+    ASSERT_TRUE(lineSelected(view.model, view.port, 6));
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::MoveUp));
+    EXPECT_EQ(view.model.selected, 5);
+    EXPECT_NE(view.model.listDat, typed.listDat);
+    EXPECT_FALSE(rosterKeyPressed(view.model, view.port, RosterKey::MoveUp)) << "the first player stays first";
+
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
+    EXPECT_EQ(view.model.listDat, typed.listDat);
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
+    EXPECT_TRUE(view.model.listDat.empty()) << "the paste as one step";
+    EXPECT_EQ(view.model.txtSquadra, "Tigri");
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
+    EXPECT_EQ(view.model.listDat, typed.listDat) << "and New";
+    EXPECT_EQ(view.port.clipboard, copied);
+}
+
+TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
+{
+    using Paths = std::vector<std::filesystem::path>;
+    EXPECT_TRUE(dropAccepted(Paths{"/x/Tigri.DAT"}));
+    EXPECT_FALSE(dropAccepted(Paths{}));
+    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.txt"}));
+    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
+
+    rivlo::testing::TempDir folder;
+    std::string bytes;
+    for (const auto& line : editing::testing::teamLines(23)) {
+        bytes += *core::toWindows1252(line) + "\r\n";
+    }
+    rivlo::testing::writeBytes(folder / "Tigri.DAT", bytes);
+
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 3);
+    const WindowModel typed = view.model;
+    EXPECT_FALSE(filesDropped(view.model, view.port, Paths{folder / "Tigri.txt"}));
+    EXPECT_TRUE(view.model == typed);
+    ASSERT_TRUE(filesDropped(view.model, view.port, Paths{folder / "Tigri.DAT"}));
+    EXPECT_EQ(view.model.listDat, editing::testing::teamLines(23));
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
+    EXPECT_TRUE(view.model == typed);
 }
 
 } // namespace
