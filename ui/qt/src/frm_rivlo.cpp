@@ -444,7 +444,13 @@ void FrmRivlo::connectControls()
         }
         m_rowChangedByPress = false;
     });
+    m_listDat->installEventFilter(this);
     m_listDat->viewport()->installEventFilter(this);
+    // Every box that takes dropped text, a combo box's own included, lets a team file through to
+    // the window.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
 
     connect(qApp, &QApplication::focusChanged, this, &FrmRivlo::onFocusChanged);
 }
@@ -502,6 +508,14 @@ void FrmRivlo::onRowSelected(int row)
 
 bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
 {
+    // A text box would take a dropped file as its name typed in.
+    if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) &&
+        takeDrop(static_cast<QDropEvent*>(event))) {
+        return true;
+    }
+    if (watched != m_listDat->viewport() && !controlOf(qobject_cast<QWidget*>(watched))) {
+        return QWidget::eventFilter(watched, event); // a combo box's own text box: only drops
+    }
     if (watched == m_listDat->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_rowChangedByPress = false;
@@ -589,25 +603,32 @@ void FrmRivlo::renderStates()
 
 void FrmRivlo::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (form::dropAccepted(droppedFiles(event->mimeData()))) {
-        event->acceptProposedAction();
-    }
+    takeDrop(event);
 }
 
 void FrmRivlo::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (form::dropAccepted(droppedFiles(event->mimeData()))) {
-        event->acceptProposedAction();
-    }
+    takeDrop(event);
 }
 
-// A team file dropped on the window opens as Open does with that file chosen.
 void FrmRivlo::dropEvent(QDropEvent* event)
 {
-    if (form::filesDropped(m_model, *m_port, droppedFiles(event->mimeData()))) {
-        event->acceptProposedAction();
+    takeDrop(event);
+}
+
+// A drag over the window, wherever it is: one team file is taken, and dropped opens as Open does
+// with that file chosen. Anything else is left to the control under it. true when taken.
+bool FrmRivlo::takeDrop(QDropEvent* event)
+{
+    const auto files = droppedFiles(event->mimeData());
+    if (!form::dropAccepted(files)) {
+        return false;
+    }
+    event->acceptProposedAction();
+    if (event->type() == QEvent::Drop && form::filesDropped(m_model, *m_port, files)) {
         render();
     }
+    return true;
 }
 
 // A team file named when the program starts opens as Open does with that file chosen.

@@ -79,6 +79,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void onRowSelected(int row);
     bool filterKey(editing::Control control, class QKeyEvent* event);
+    bool takeDrop(QDropEvent* event);
 
     QWidget* widgetOf(editing::Control control) const;
     std::optional<editing::Control> controlOf(const QWidget* widget) const;
