@@ -222,7 +222,7 @@ private:
 
     std::string m_file;
     std::ostream& m_err;
-    core::ColumnMap m_columns;
+    core::PlayerColumnMap m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_playerLines;

@@ -76,22 +76,22 @@ bool isColumnName(std::string_view name)
     return name == kColumnPlayer || fieldByCaption(name) != nullptr;
 }
 
-ColumnMap readColumnNames(std::span<const std::string> names)
+PlayerColumnMap readColumnNames(std::span<const std::string> names)
 {
-    ColumnMap map;
+    PlayerColumnMap map;
     // Where each name stands first, so that a repeated one is found without comparing every name
     // with every earlier one.
     std::unordered_map<std::string_view, std::size_t> firstColumn;
     firstColumn.reserve(names.size());
     for (std::size_t c = 0; c < names.size(); ++c) {
         const std::string& name = names[c];
-        Column column;
+        PlayerColumn column;
         if (name.empty()) {
-            column.kind = Column::Unnamed;
+            column.kind = PlayerColumn::Unnamed;
         } else if (name == kColumnPlayer) {
-            column.kind = Column::Player;
+            column.kind = PlayerColumn::Player;
         } else if (const auto* info = fieldByCaption(name)) {
-            column.kind = Column::Field;
+            column.kind = PlayerColumn::Field;
             column.info = info;
         } else if (name == kColumnFile) {
             map.problems.push_back({c + 1, "la colonna " + quoted(name) +
@@ -108,7 +108,7 @@ ColumnMap readColumnNames(std::span<const std::string> names)
                 map.problems.push_back({c + 1, "la colonna " + quoted(name) +
                                                    " compare due volte (la prima in colonna " +
                                                    std::to_string(first->second + 1) + ")"});
-                column.kind = Column::Ignored;
+                column.kind = PlayerColumn::Ignored;
             }
         }
         map.columns.push_back(column);
@@ -116,26 +116,27 @@ ColumnMap readColumnNames(std::span<const std::string> names)
     return map;
 }
 
-ColumnMap writtenColumns()
+PlayerColumnMap writtenColumns()
 {
-    ColumnMap map;
-    map.columns.push_back({Column::Player, nullptr});
+    PlayerColumnMap map;
+    map.columns.push_back({PlayerColumn::Player, nullptr});
     for (const auto* info : playerColumns()) {
-        map.columns.push_back({Column::Field, info});
+        map.columns.push_back({PlayerColumn::Field, info});
     }
     return map;
 }
 
-PlayerRow readPlayerRow(const ColumnMap& columns, std::span<const std::string> cells)
+PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells)
 {
     PlayerRow row;
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::string& text = cells[c];
-        const Column column = c < columns.columns.size() ? columns.columns[c] : Column{Column::Unnamed, nullptr};
-        if (column.kind == Column::Unnamed && !text.empty()) {
+        const PlayerColumn column =
+            c < columns.columns.size() ? columns.columns[c] : PlayerColumn{PlayerColumn::Unnamed, nullptr};
+        if (column.kind == PlayerColumn::Unnamed && !text.empty()) {
             row.problems.push_back({c + 1, "il valore " + quoted(text) + " sta in una colonna senza nome"});
         }
-        if (column.kind != Column::Field) {
+        if (column.kind != PlayerColumn::Field) {
             continue;
         }
         row.columnOf[static_cast<std::size_t>(column.info->field)] = c + 1;

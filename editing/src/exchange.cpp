@@ -257,7 +257,7 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     }
 
     std::vector<RowProblem> problems;
-    core::ColumnMap columns;
+    core::PlayerColumnMap columns;
     const bool named = std::ranges::any_of(rows.front().cells, [](const auto& c) { return core::isColumnName(c); });
     if (named) {
         columns = core::readColumnNames(rows.front().cells);

@@ -29,7 +29,7 @@ const std::vector<const PlayerFieldInfo*>& playerColumns();
 std::vector<std::string> playerColumnNames();
 
 // What a column holds.
-struct Column
+struct PlayerColumn
 {
     enum Kind : std::uint8_t {
         Unknown, // a name that is no column
@@ -57,15 +57,15 @@ bool isColumnName(std::string_view name);
 // The columns a row of names gives, with the problems of its names: an unknown name, kColumnFile,
 // a name given twice (each reported at its column). An unknown name's message ends where the
 // caller may add where to read the column names.
-struct ColumnMap
+struct PlayerColumnMap
 {
-    std::vector<Column> columns;
+    std::vector<PlayerColumn> columns;
     std::vector<CellProblem> problems;
 };
-ColumnMap readColumnNames(std::span<const std::string> names);
+PlayerColumnMap readColumnNames(std::span<const std::string> names);
 
 // The columns as playerColumnNames() writes them, for rows that come without their names.
-ColumnMap writtenColumns();
+PlayerColumnMap writtenColumns();
 
 // One row of cells read as a player: each field cell checked with cellProblem(), a text in a
 // column without a name reported. The fields of missing columns stay empty.
@@ -76,7 +76,7 @@ struct PlayerRow
     // The column each field was read from (0: none), by PlayerField.
     std::array<std::size_t, kPlayerFieldCount> columnOf{};
 };
-PlayerRow readPlayerRow(const ColumnMap& columns, std::span<const std::string> cells);
+PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells);
 
 // Whether a field takes the ratings 12–19.
 bool isRatingColumn(const PlayerFieldInfo& info);
