@@ -541,7 +541,8 @@ TEST(FormRosterKeys, UndoTakesBackExactlyTheCommandsThatChangeTheRoster)
         const WindowModel beforeFirst = view.model;
         ASSERT_EQ(buttonClicked(view.model, view.port, Control::cmdNext), Pressed::CommandRan);
         view.model.player = editing::testing::samplePlayer(2);
-        view.model.txtSquadra = "Leoni";
+        // A new team name for Update to write; none for Save, which then writes no file.
+        view.model.txtSquadra = c.button == Control::cmdSave ? "" : "Leoni";
         const WindowModel before = view.model;
         buttonClicked(view.model, view.port, c.button);
         const WindowModel after = view.model;
