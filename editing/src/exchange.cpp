@@ -2,6 +2,7 @@
 
 #include "rivlo/editing/exchange.h"
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
@@ -378,7 +379,7 @@ bool movePlayer(WindowModel& model, WindowPort& port, int delta)
 
 bool isTeamFileName(const std::filesystem::path& file)
 {
-    std::string extension = file.extension().string();
+    std::string extension = core::utf8FromPath(file.extension());
     std::ranges::transform(extension, extension.begin(),
                            [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
     return extension == ".DAT";
