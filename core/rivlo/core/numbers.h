@@ -10,15 +10,28 @@
 
 namespace rivlo::core {
 
-// Reads a whole decimal number: for a signed Int an optional "-", then at least one digit, and
-// nothing else: no "+", no space, no fraction. nullopt when the text is not such a number or the
-// number lies beyond Int.
-template <std::integral Int> std::optional<Int> wholeNumber(std::string_view text)
+// Reads a whole decimal number into `value`: for a signed Int an optional "-", then at least one
+// digit, and nothing else: no "+", no space, no fraction. False, and `value` unchanged, when the text
+// is not such a number or the number lies beyond Int.
+template <std::integral Int>
+bool readWholeNumber(std::string_view text, Int& value)
+{
+    Int read{};
+    const char* const last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, read);
+    if (error != std::errc() || end != last) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+// The same, as an optional.
+template <std::integral Int>
+std::optional<Int> wholeNumber(std::string_view text)
 {
     Int value{};
-    const char* const last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc() || end != last) {
+    if (!readWholeNumber(text, value)) {
         return std::nullopt;
     }
     return value;

@@ -20,13 +20,13 @@
 
 namespace rivlo::core {
 
+// The members are in the order of the table's rows (player-line order), so that a record can be
+// made from the rows in one go.
 struct PlayerFields
 {
-    std::string txtName;    // name, at most 10 characters as typed
+    std::string cboOutSide; // out of role
     std::string txtNum;     // shirt number (never shown)
     std::string txtAlt;     // height in cm
-    std::string txtEta;     // age
-    std::string cboOutSide; // out of role
     std::string cboColBar;  // beard colour
     std::string cboStlBar;  // beard style
     std::string cboColCap;  // hair colour
@@ -39,6 +39,7 @@ struct PlayerFields
     std::string cboRes;
     std::string cboEquil;
     std::string cboReaz;
+    std::string txtEta;    // age
     std::string cboFisico; // build
     std::string cboPelle;  // skin colour
     std::string cboPiede;  // preferred foot
@@ -52,6 +53,7 @@ struct PlayerFields
     std::string cboPrec;
     std::string cboPot;
     std::string cboDifesa;
+    std::string txtName; // name, at most 10 characters as typed
 
     bool operator==(const PlayerFields&) const = default;
 };
@@ -424,6 +426,18 @@ constexpr bool rowsFollowTheEnum()
     return true;
 }
 static_assert(rowsFollowTheEnum(), "the table's rows follow PlayerField");
+
+constexpr bool membersFollowTheRows()
+{
+    const PlayerFields p;
+    for (std::size_t i = 1; i < kTable.size(); ++i) {
+        if (!(&(p.*kTable[i - 1].text) < &(p.*kTable[i].text))) {
+            return false;
+        }
+    }
+    return sizeof(PlayerFields) == kTable.size() * sizeof(std::string);
+}
+static_assert(membersFollowTheRows(), "the members of PlayerFields follow the table's rows");
 
 // No two fields share a bit, and every code fits in 32 bits.
 constexpr bool bitsDoNotOverlap()
