@@ -1,4 +1,5 @@
 #include "rivlo/core/numbers.h"
+#include "rivlo/core/pictures.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/text.h"
 
@@ -222,9 +223,47 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodePlayer, IgnoresBitsThatAreNeverWritten)
 {
     const PlayerNumbers sound{31860084, 1792252205, 1223215576};
-    const PlayerNumbers noisy{sound.first | (1 << 3) | (1 << 12) | (1 << 16), sound.second | (1 << 13), sound.third};
+    // Bits 3, 12 and 16 of the first number and 13 of the second, and whatever other bit no field holds.
+    const PlayerNumbers noisy{sound.first | (1 << 3) | (1 << 12) | (1 << 16) |
+                                  static_cast<std::int32_t>(~writtenBits(1)),
+                              sound.second | (1 << 13) | static_cast<std::int32_t>(~writtenBits(2)),
+                              sound.third | static_cast<std::int32_t>(~writtenBits(3))};
     EXPECT_EQ(DecodePlayer(noisy).fields, DecodePlayer(sound).fields);
     EXPECT_EQ(DecodePlayer(noisy).pictures, DecodePlayer(sound).pictures);
+}
+
+struct Picture
+{
+    F field;
+    const char* item;
+    const char* name;
+};
+
+class PictureNameCase : public ::testing::TestWithParam<Picture>
+{
+};
+
+TEST_P(PictureNameCase, IsTheOneTheItemNames)
+{
+    EXPECT_EQ(pictureName(GetParam().field, GetParam().item), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, PictureNameCase,
+                         ::testing::Values(Picture{F::cboCapelli, "J1", "J1"}, Picture{F::cboColCap, "H", "H"},
+                                           Picture{F::cboStlBar, "B", "BB"}, Picture{F::cboColBar, "C", "CC1"},
+                                           Picture{F::cboScarpa, "F", "FS"},
+                                           // Texts that are no item of the field, and a field without pictures.
+                                           Picture{F::cboStlBar, "H", ""}, Picture{F::cboCapelli, "j1", ""},
+                                           Picture{F::cboScarpa, "", ""}, Picture{F::cboRuolo, "Portiere", ""}));
+
+TEST(ParsePlayerLineDeathTest, AFailedResultHasNoValueToGive)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is an assertion";
+#endif
+    const auto parsed = parsePlayerLine("p1=x,0,0,");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_DEATH((void)parsed.value(), "");
 }
 
 } // namespace

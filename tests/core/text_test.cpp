@@ -1,7 +1,6 @@
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace rivlo::core {
