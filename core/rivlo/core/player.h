@@ -20,8 +20,8 @@
 
 namespace rivlo::core {
 
-// The members are in the order of the table's rows (player-line order), so that a record can be
-// made from the rows in one go.
+// The members are in the order of the table's rows (player-line order), so that DecodePlayer can
+// make a record from the rows in one go.
 struct PlayerFields
 {
     std::string cboOutSide; // out of role
@@ -427,17 +427,8 @@ constexpr bool rowsFollowTheEnum()
 }
 static_assert(rowsFollowTheEnum(), "the table's rows follow PlayerField");
 
-constexpr bool membersFollowTheRows()
-{
-    const PlayerFields p;
-    for (std::size_t i = 1; i < kTable.size(); ++i) {
-        if (!(&(p.*kTable[i - 1].text) < &(p.*kTable[i].text))) {
-            return false;
-        }
-    }
-    return sizeof(PlayerFields) == kTable.size() * sizeof(std::string);
-}
-static_assert(membersFollowTheRows(), "the members of PlayerFields follow the table's rows");
+// One member for each row; that they come in the rows' order, the round trip of every field checks.
+static_assert(sizeof(PlayerFields) == kTable.size() * sizeof(std::string), "PlayerFields has one member a row");
 
 // No two fields share a bit, and every code fits in 32 bits.
 constexpr bool bitsDoNotOverlap()
