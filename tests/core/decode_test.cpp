@@ -232,29 +232,29 @@ TEST(DecodePlayer, IgnoresBitsThatAreNeverWritten)
     EXPECT_EQ(DecodePlayer(noisy).pictures, DecodePlayer(sound).pictures);
 }
 
-struct Picture
+TEST(PictureName, IsTheOneTheItemNamesAndNoneForAnyOtherText)
 {
-    F field;
-    const char* item;
-    const char* name;
-};
-
-class PictureNameCase : public ::testing::TestWithParam<Picture>
-{
-};
-
-TEST_P(PictureNameCase, IsTheOneTheItemNames)
-{
-    EXPECT_EQ(pictureName(GetParam().field, GetParam().item), GetParam().name);
+    const struct
+    {
+        F field;
+        const char* item;
+        const char* name;
+    } cases[]{
+        {F::cboCapelli, "J1", "J1"},
+        {F::cboColCap, "H", "H"},
+        {F::cboStlBar, "B", "BB"},
+        {F::cboColBar, "C", "CC1"},
+        {F::cboScarpa, "F", "FS"},
+        // Texts that are no item of the field, and a field without pictures.
+        {F::cboStlBar, "H", ""},
+        {F::cboCapelli, "j1", ""},
+        {F::cboScarpa, "", ""},
+        {F::cboRuolo, "Portiere", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictureName(c.field, c.item), c.name) << fieldInfo(c.field).control << " " << c.item;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Items, PictureNameCase,
-                         ::testing::Values(Picture{F::cboCapelli, "J1", "J1"}, Picture{F::cboColCap, "H", "H"},
-                                           Picture{F::cboStlBar, "B", "BB"}, Picture{F::cboColBar, "C", "CC1"},
-                                           Picture{F::cboScarpa, "F", "FS"},
-                                           // Texts that are no item of the field, and a field without pictures.
-                                           Picture{F::cboStlBar, "H", ""}, Picture{F::cboCapelli, "j1", ""},
-                                           Picture{F::cboScarpa, "", ""}, Picture{F::cboRuolo, "Portiere", ""}));
 
 TEST(ParsePlayerLineDeathTest, AFailedResultHasNoValueToGive)
 {
