@@ -3,9 +3,10 @@
 #include "rivlo/core/team_file.h"
 #include "test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -80,9 +81,7 @@ struct Reading
     std::vector<std::string> lines;
 };
 
-class ReadingBytes : public ::testing::TestWithParam<Reading>
-{
-};
+class ReadingBytes : public ::testing::TestWithParam<Reading> {};
 
 TEST_P(ReadingBytes, GivesTheLines)
 {
@@ -95,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     LineEnds, ReadingBytes,
     ::testing::Values(Reading{"CRLF", "a\r\nb\r\n", {"a", "b"}}, Reading{"CR", "a\rb\r", {"a", "b"}},
                       Reading{"LF", "a\nb\n", {"a", "b"}}, Reading{"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-                      Reading{"emptyLines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}}, Reading{"emptyFile", "", {}},
-                      Reading{"onlyEnd", "\r\n", {""}},
+                      Reading{"emptyLines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
+                      Reading{"emptyFile", "", {}}, Reading{"onlyEnd", "\r\n", {""}},
                       Reading{"latinBytes", "p1=0,0,0,\xE8\xF7\x80\r\n", {"p1=0,0,0,è÷€"}},
                       Reading{"undefinedBytes", "\x81\x8D\x8F\x90\x9D", {"\u0081\u008D\u008F\u0090\u009D"}},
                       Reading{"tab", "a\tb", {"a\tb"}}),
@@ -152,8 +151,8 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     TempDir dir;
     const auto missing = readTeamFile(dir / "Nessuno.DAT");
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + (dir / "Nessuno.DAT").string() +
-                                   "\": il file o la cartella non esiste");
+    EXPECT_EQ(missing.error(),
+              "Impossibile aprire il file \"" + (dir / "Nessuno.DAT").string() + "\": il file o la cartella non esiste");
     EXPECT_FALSE(readTeamFile(dir.path()).ok());
     writeBytes(dir / "big.DAT", std::string(kMaxTeamFileBytes + 10, 'x'));
     const auto big = readTeamFile(dir / "big.DAT");
@@ -194,8 +193,7 @@ TEST(TeamFile, SaveIntoAFolderWithoutWritePermissionFails)
     TempDir dir;
     const auto path = dir / "Tigri.DAT";
     ASSERT_TRUE(writeTeamFile(path, {"before"}).ok());
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
     const auto failed = writeTeamFile(path, {"after"});
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     ASSERT_FALSE(failed.ok());
@@ -232,9 +230,7 @@ struct TeamName
     bool accepted;
 };
 
-class TeamNameCase : public ::testing::TestWithParam<TeamName>
-{
-};
+class TeamNameCase : public ::testing::TestWithParam<TeamName> {};
 
 TEST_P(TeamNameCase, IsAcceptedOnlyWhenItStaysInTheFolder)
 {
@@ -248,17 +244,17 @@ TEST_P(TeamNameCase, IsAcceptedOnlyWhenItStaysInTheFolder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TeamNameCase,
-                         ::testing::Values(TeamName{"Tigri", true}, TeamName{"A.C. Milano", true},
-                                           TeamName{"Àèìòù €", true}, TeamName{"con", false}, TeamName{"Con.X", false},
-                                           TeamName{"CONTE", true}, TeamName{"COM10", true}, TeamName{"", false},
-                                           TeamName{"../Tigri", false}, TeamName{"..", false}, TeamName{".", false},
-                                           TeamName{"a/b", false}, TeamName{"a\\b", false}, TeamName{"C:Tigri", false},
-                                           TeamName{"Tig*", false}, TeamName{"Tig?", false}, TeamName{"\"T\"", false},
-                                           TeamName{"<T>", false}, TeamName{"T|G", false}, TeamName{"Tigri.", false},
-                                           TeamName{"Tigri ", false}, TeamName{"CON", false},
-                                           TeamName{"NUL.txt", false}, TeamName{"COM1", false}, TeamName{"LPT9", false},
-                                           TeamName{"AUX", false}, TeamName{"Tab\tX", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, TeamNameCase,
+    ::testing::Values(TeamName{"Tigri", true}, TeamName{"A.C. Milano", true}, TeamName{"Àèìòù €", true},
+                      TeamName{"con", false}, TeamName{"Con.X", false}, TeamName{"CONTE", true},
+                      TeamName{"COM10", true}, TeamName{"", false}, TeamName{"../Tigri", false},
+                      TeamName{"..", false}, TeamName{".", false}, TeamName{"a/b", false},
+                      TeamName{"a\\b", false}, TeamName{"C:Tigri", false}, TeamName{"Tig*", false},
+                      TeamName{"Tig?", false}, TeamName{"\"T\"", false}, TeamName{"<T>", false},
+                      TeamName{"T|G", false}, TeamName{"Tigri.", false}, TeamName{"Tigri ", false},
+                      TeamName{"CON", false}, TeamName{"NUL.txt", false}, TeamName{"COM1", false},
+                      TeamName{"LPT9", false}, TeamName{"AUX", false}, TeamName{"Tab\tX", false}));
 
 TEST(TeamName, EmptyNameAsksForOne)
 {

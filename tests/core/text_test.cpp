@@ -1,6 +1,7 @@
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
+
 #include <string>
 
 namespace rivlo::core {

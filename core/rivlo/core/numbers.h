@@ -13,8 +13,7 @@ namespace rivlo::core {
 // Reads a whole decimal number into `value`: for a signed Int an optional "-", then at least one
 // digit, and nothing else: no "+", no space, no fraction. False, and `value` unchanged, when the text
 // is not such a number or the number lies beyond Int.
-template <std::integral Int>
-bool readWholeNumber(std::string_view text, Int& value)
+template <std::integral Int> bool readWholeNumber(std::string_view text, Int& value)
 {
     Int read{};
     const char* const last = text.data() + text.size();
@@ -27,8 +26,7 @@ bool readWholeNumber(std::string_view text, Int& value)
 }
 
 // The same, as an optional.
-template <std::integral Int>
-std::optional<Int> wholeNumber(std::string_view text)
+template <std::integral Int> std::optional<Int> wholeNumber(std::string_view text)
 {
     Int value{};
     if (!readWholeNumber(text, value)) {
