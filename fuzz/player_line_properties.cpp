@@ -1,7 +1,7 @@
 #include "player_line_properties.h"
 
 #include "fuzz_check.h"
-#include "rivlo/core/codes.h"
+#include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/text.h"
@@ -112,7 +112,7 @@ void checkPlayerLine(std::string_view line)
     // A piece reads exactly when it is a whole decimal number within the signed 32-bit range.
     bool allRead = true;
     for (const std::string_view text : {c.text1, c.text2, c.text3}) {
-        const auto value = parseInt32(text);
+        const auto value = wholeNumber<std::int32_t>(text);
         RIVLO_FUZZ_REQUIRE(value.has_value() == (isWholeNumberText(text) && fitsInt32(canonical(text))));
         if (value) {
             RIVLO_FUZZ_REQUIRE(std::to_string(*value) == canonical(text));
@@ -125,7 +125,8 @@ void checkPlayerLine(std::string_view line)
         return;
     }
     RIVLO_FUZZ_REQUIRE(parsed->name == c.name);
-    const PlayerNumbers pieces{*parseInt32(c.text1), *parseInt32(c.text2), *parseInt32(c.text3)};
+    const PlayerNumbers pieces{*wholeNumber<std::int32_t>(c.text1), *wholeNumber<std::int32_t>(c.text2),
+                               *wholeNumber<std::int32_t>(c.text3)};
     RIVLO_FUZZ_REQUIRE(parsed->numbers == pieces);
     checkDecodeRoundTrip(c.number, parsed->numbers, parsed->name);
 }
@@ -151,9 +152,8 @@ void checkEncode(std::string_view input, char separator)
     if (encoded.error) {
         RIVLO_FUZZ_REQUIRE(encoded.line.empty());
         RIVLO_FUZZ_REQUIRE(!encoded.error->message.empty());
-        // Only a field read as a number can be refused; a list's unknown text simply has code 0.
-        const auto& info = fieldInfo(encoded.error->field);
-        RIVLO_FUZZ_REQUIRE(info.items.empty() || info.items.data() == codes::kRatings.data());
+        // Only a field read as a number can be refused; a list's unknown text simply has a code.
+        RIVLO_FUZZ_REQUIRE(fieldInfo(encoded.error->field).coding == Coding::Number);
         return;
     }
     RIVLO_FUZZ_REQUIRE(!encoded.line.empty());
@@ -172,14 +172,14 @@ void checkEncode(std::string_view input, char separator)
         RIVLO_FUZZ_REQUIRE(reread->name == fields.txtName);
     }
 
-    // Every list text that was packed decodes to itself; any other text of a list that is not
-    // read as a number has code 0, which decodes to the list's first item.
+    // Every list text that was packed decodes to itself; any other text of a list decodes to the
+    // list's first item ("no" counts as "Si", "terzino" as "Portiere").
     const DecodedPlayer decoded = DecodePlayer(encoded.numbers);
     for (const auto& info : playerFieldTable()) {
         const std::string& packed = packedFields.*info.text;
         if (std::find(info.items.begin(), info.items.end(), packed) != info.items.end()) {
             RIVLO_FUZZ_REQUIRE(decoded.fields.*info.text == packed);
-        } else if (!info.items.empty() && info.items.data() != codes::kRatings.data()) {
+        } else if (info.coding == Coding::List) {
             RIVLO_FUZZ_REQUIRE(decoded.fields.*info.text == info.items.front());
         }
     }

@@ -1,6 +1,7 @@
 #include "rivlo/core/team_check.h"
 
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -8,8 +9,10 @@
 namespace rivlo::core {
 namespace {
 
-std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
+std::string quote(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
 
 void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& problems)
 {
@@ -28,12 +31,12 @@ void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& pr
         }
         const auto value = headerValue(index, lines[index]);
         if (value && characterCount(*value) > limit) {
-            problems.push_back({index + 1, std::string(what) + " " + quote(*value) + " supera " + std::to_string(limit) +
-                                               " caratteri: la finestra lo accorcia"});
+            problems.push_back({index + 1, std::string(what) + " " + quote(*value) + " supera " +
+                                               std::to_string(limit) + " caratteri: la finestra lo accorcia"});
         }
     };
-    tooLong(3, 15, "il nome della squadra");
-    tooLong(4, 3, "l'abbreviazione");
+    tooLong(3, kTeamNameLength, "il nome della squadra");
+    tooLong(4, kAbbrLength, "l'abbreviazione");
 }
 
 void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Problem>& problems)
@@ -45,8 +48,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
         return;
     }
     const std::string expected = std::to_string(index - kHeaderLineCount + 1);
-    const auto cut = cutPlayerLine(line);
-    if (!line.starts_with('p') || cut->number != expected) {
+    if (!line.starts_with('p') || parsed->number != expected) {
         const std::string_view prefix = std::string_view(line).substr(0, line.find('='));
         problems.push_back({lineNumber, "la riga comincia con " + quote(std::string(prefix) + "=") +
                                             " ma al suo posto sta il giocatore " + expected + " (" +
@@ -54,7 +56,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
     // Leading zeros, "-0" and the like read fine but are written back differently: saving such a
     // file changes the line.
-    const std::string canonical = formatPlayerLine(cut->number, parsed->numbers, parsed->name);
+    const std::string canonical = formatPlayerLine(parsed->number, parsed->numbers, parsed->name);
     if (line != canonical) {
         problems.push_back({lineNumber, "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
                                         "salvando il file la riga diventa " +
@@ -74,34 +76,29 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
 
 std::vector<std::string> unwrittenBits(PlayerNumbers numbers)
 {
-    const auto u = static_cast<std::uint32_t>(numbers.first);
-    const auto v = static_cast<std::uint32_t>(numbers.second);
-    const auto w = static_cast<std::uint32_t>(numbers.third);
     std::vector<std::string> found;
-    const auto bit = [&](std::uint32_t n, unsigned b, std::string_view which) {
-        if ((n >> b) & 1U) {
-            found.push_back("il bit " + std::to_string(b) + " del " + std::string(which) +
-                            " numero è acceso, ma non viene mai scritto");
+    const std::array<std::int32_t, 3> values{numbers.first, numbers.second, numbers.third};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::uint32_t unwritten =
+            static_cast<std::uint32_t>(values[k]) & ~writtenBits(static_cast<std::uint8_t>(k + 1));
+        for (unsigned bit = 0; bit < 32; ++bit) {
+            if ((unwritten >> bit) & 1U) {
+                found.push_back("il bit " + std::to_string(bit) + " del " + std::string(kNumberOrdinals[k]) +
+                                " numero è acceso, ma non viene mai scritto");
+            }
         }
-    };
-    bit(u, 3, "primo");
-    bit(u, 12, "primo");
-    bit(u, 16, "primo");
-    bit(v, 13, "secondo");
-    if ((w >> 30) == 3U) {
-        found.push_back("i bit 30 e 31 del terzo numero (piede preferito) sono accesi insieme, ma non vengono mai "
-                        "scritti così");
     }
-    const std::uint32_t height = (u >> 20) & 63U;
-    if (height < 7) {
-        found.push_back("l'altezza ha il codice " + std::to_string(height) +
-                        ", sotto il 7 dei 155 cm, che non viene mai scritto");
-    }
-    if (((u >> 17) & 7U) == 7U) {
-        found.push_back("il colore della barba ha il codice 7, che non viene mai scritto");
-    }
-    if (((u >> 13) & 7U) == 7U) {
-        found.push_back("lo stile della barba ha il codice 7, che non viene mai scritto");
+    for (const auto& info : playerFieldTable()) {
+        const std::uint32_t code = fieldCode(numbers, info);
+        if (info.coding == Coding::Name || info.writes(code)) {
+            continue;
+        }
+        std::string message = std::string(info.named) + " ha il codice " + std::to_string(code);
+        if (info.coding == Coding::Number) {
+            message += ", sotto il " + std::to_string(info.number.lowCode()) + " dei " +
+                       std::to_string(info.number.low) + std::string(info.number.unit);
+        }
+        found.push_back(message + ", che non viene mai scritto");
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #include "rivlo/core/team_file.h"
 
 #include "platform.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -167,8 +168,7 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
         const auto encoded = toWindows1252(line);
         if (!encoded) {
             return Result<std::string>::failure(where() + describeCharacter(firstUnmappable(line).value_or(0xFFFD)) +
-                                                ", un carattere che il file di squadra (Windows-1252) non può "
-                                                "contenere");
+                                                std::string(kNotInWindows1252));
         }
         bytes += *encoded;
         bytes += "\r\n";
@@ -335,7 +335,7 @@ Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<
 std::string teamNameProblem(std::string_view teamName)
 {
     if (teamName.empty()) {
-        return "Inserisci il nome della squadra";
+        return std::string(kMsgTeamNameMissing);
     }
     const std::string start =
         "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";

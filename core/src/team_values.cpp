@@ -1,21 +1,19 @@
 #include "rivlo/core/team_values.h"
 
+#include "rivlo/core/numbers.h"
+
 #include <cmath>
 #include <string>
 
-namespace rivlo::core
-{
+namespace rivlo::core {
 
-const std::array<SkillGroupInfo, kSkillGroupCount>& skillGroupTable()
+std::array<int, kSkillGroupCount> groupRatings(PlayerNumbers numbers)
 {
-    static const std::array<SkillGroupInfo, kSkillGroupCount> table{{
-        {SkillGroup::Speed, "Speed", PlayerField::cboVel},
-        {SkillGroup::Offense, "Offense", PlayerField::cboAttacco},
-        {SkillGroup::Defence, "Defence", PlayerField::cboDifesa},
-        {SkillGroup::Power, "Power", PlayerField::cboPot},
-        {SkillGroup::Tecnica, "Tecnica", PlayerField::cboTecn},
-    }};
-    return table;
+    std::array<int, kSkillGroupCount> ratings{};
+    for (std::size_t g = 0; g < ratings.size(); ++g) {
+        ratings[g] = numberOf(numbers, kSkillGroups[g].field);
+    }
+    return ratings;
 }
 
 GroupValue groupValue(int sum)
@@ -30,7 +28,7 @@ GroupValue groupValue(int sum)
 
 std::string percentText(int percent)
 {
-    return std::to_string(percent) + " %";
+    return numberText(percent) + " %";
 }
 
-}  // namespace rivlo::core
+} // namespace rivlo::core

@@ -1,67 +1,62 @@
 #include "rivlo/editing/previews.h"
 
-#include "rivlo/core/codes.h"
+#include "rivlo/core/pictures.h"
 
-#include <algorithm>
 #include <string>
 
 namespace rivlo::editing {
 
 namespace {
 
-namespace codes = core::codes;
+using F = core::PlayerField;
 
-// The chosen item when it is one of the list's items; an empty view otherwise (the window only
-// reports items of the list, so this is a guard, never a path the user takes).
-template <std::size_t N>
-std::string_view chosenItem(const std::array<std::string_view, N>& items, std::string_view text)
+// The picture of the item the field holds, as the table of fields names it; empty for a text that
+// is none of its items (the window only reports items of the list, so this is a guard, never a path
+// the user takes).
+std::string chosenPicture(const WindowModel& model, F field)
 {
-    return std::find(items.begin(), items.end(), text) != items.end() ? text : std::string_view{};
+    return core::pictureName(field, core::textOf(model.player, field));
 }
 
-std::string pictureName(std::string_view item, std::string_view suffix)
+// Whether the beard style is no beard: empty or the first item, "A".
+bool noBeard(const WindowModel& model)
 {
-    if (item.empty()) {
-        return {};
-    }
-    return std::string(item) + std::string(suffix);
+    const std::string& style = model.player.cboStlBar;
+    return style.empty() || style == core::fieldInfo(F::cboStlBar).items.front();
 }
 
 } // namespace
 
 void cboCapelli_Click(WindowModel& model, WindowPort& /*port*/)
 {
-    model.pictures.imgStile = std::string(chosenItem(codes::kHairstyles, model.player.cboCapelli));
+    model.pictures.imgStile = chosenPicture(model, F::cboCapelli);
 }
 
 void cboColCap_Click(WindowModel& model, WindowPort& /*port*/)
 {
-    model.pictures.imgColCap = std::string(chosenItem(codes::kColours8, model.player.cboColCap));
+    model.pictures.imgColCap = chosenPicture(model, F::cboColCap);
 }
 
 void cboStlBar_Click(WindowModel& model, WindowPort& /*port*/)
 {
-    const std::string_view item = chosenItem(codes::kColours7, model.player.cboStlBar);
-    if (item == codes::kColours7[0]) {
+    if (noBeard(model) && !model.player.cboStlBar.empty()) {
         model.pictures.imgColBar.clear();
     }
-    model.pictures.imgStBar = pictureName(item, item);
+    model.pictures.imgStBar = chosenPicture(model, F::cboStlBar);
 }
 
 void cboColBar_Click(WindowModel& model, WindowPort& /*port*/)
 {
-    const std::string& style = model.player.cboStlBar;
-    if (style.empty() || style == codes::kColours7[0]) {
+    if (noBeard(model)) {
         model.pictures.imgColBar.clear();
         return;
     }
-    const std::string_view item = chosenItem(codes::kColours7, model.player.cboColBar);
-    model.pictures.imgColBar = item.empty() ? std::string() : std::string(item) + std::string(item) + "1";
+    model.pictures.imgColBar = chosenPicture(model, F::cboColBar);
 }
 
 void cboScarpa_Click(WindowModel& model, WindowPort& /*port*/)
 {
-    model.pictures.imgScarpa = pictureName(chosenItem(codes::kColours8, model.player.cboScarpa), "S");
+    model.pictures.imgScarpa = chosenPicture(model, F::cboScarpa);
 }
 
 } // namespace rivlo::editing

@@ -1,5 +1,5 @@
 #include "rivlo/assets/assets.h"
-#include "rivlo/core/codes.h"
+#include "rivlo/core/pictures.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -15,7 +15,6 @@
 namespace {
 
 using namespace rivlo::assets;
-namespace codes = rivlo::core::codes;
 
 // The sizes the pictures of each group may have, in pixels.
 struct GroupRule
@@ -153,30 +152,24 @@ TEST_P(PictureGroupTest, SiblingsDifferVisibly)
 INSTANTIATE_TEST_SUITE_P(Assets, PictureGroupTest, ::testing::ValuesIn(kRules),
                          [](const ::testing::TestParamInfo<GroupRule>& param) { return param.param.label; });
 
-// Every item of the five appearance lists names a picture, as the preview rules form the names,
-// and together the items name all 62 pictures.
+// Every item of a field with a picture names a picture, and together the items name all 62.
 TEST(AssetNames, EveryListItemNamesAPictureAndEveryPictureIsNamed)
 {
     std::set<std::string> named;
-    const auto expectPicture = [&named](const std::string& name) {
-        EXPECT_TRUE(hasPicture(name)) << name;
-        EXPECT_FALSE(picture(name).isNull()) << name;
-        named.insert(name);
-    };
-    for (const std::string_view item : codes::kHairstyles) {
-        expectPicture(std::string(item));
-    }
-    for (const std::string_view item : codes::kColours8) {
-        expectPicture(std::string(item));       // hair colour
-        expectPicture(std::string(item) + "S"); // shoe colour
-    }
-    for (const std::string_view item : codes::kColours7) {
-        expectPicture(std::string(item) + std::string(item));       // beard style
-        expectPicture(std::string(item) + std::string(item) + "1"); // beard colour
+    for (const auto& info : rivlo::core::playerFieldTable()) {
+        if (!info.hasPicture()) {
+            continue;
+        }
+        for (const std::string_view item : info.items) {
+            const std::string name = rivlo::core::pictureName(info.field, item);
+            EXPECT_TRUE(hasPicture(name)) << info.control << " " << item << ": " << name;
+            EXPECT_FALSE(picture(name).isNull()) << name;
+            named.insert(name);
+        }
     }
     const std::set<std::string> all(kPictureNames.begin(), kPictureNames.end());
     EXPECT_EQ(named, all);
-    EXPECT_EQ(all.size(), kPictureCount);
+    EXPECT_EQ(all.size(), 62U);
 }
 
 TEST(AssetNames, OtherTextsAreNoPicture)

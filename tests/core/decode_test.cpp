@@ -1,8 +1,9 @@
+#include "rivlo/core/numbers.h"
+#include "rivlo/core/pictures.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 
@@ -13,9 +14,9 @@ using F = PlayerField;
 
 TEST(CutPlayerLine, CutsJustAfterTheEqualsSignWhateverTheNumberLength)
 {
-    for (const char* line : {"p10=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL",
-                             "p9=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL",
-                             "p123=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL"}) {
+    for (const char* line :
+         {"p10=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL", "p9=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL",
+          "p123=-1509677419,-1477767790,-1402655683,ABCDEFGHIJKL"}) {
         const auto cut = cutPlayerLine(line);
         ASSERT_TRUE(cut.ok()) << line;
         EXPECT_EQ(cut->text1, "-1509677419");
@@ -38,7 +39,9 @@ struct Malformed
     const char* message;
 };
 
-class MalformedLine : public ::testing::TestWithParam<Malformed> {};
+class MalformedLine : public ::testing::TestWithParam<Malformed>
+{
+};
 
 TEST_P(MalformedLine, SaysWhy)
 {
@@ -66,15 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "il primo numero \"99999999999999999999999\" non è un numero intero fra -2147483648 e "
                   "2147483647"}));
 
-TEST(ParseInt32, ReadsTheWholeSignedRangeAndNothingElse)
+TEST(WholeNumber, ReadsTheWholeTextAsANumberOfItsTypeAndNothingElse)
 {
-    EXPECT_EQ(parseInt32("-2147483648"), -2147483647 - 1);
-    EXPECT_EQ(parseInt32("2147483647"), 2147483647);
-    EXPECT_EQ(parseInt32("0"), 0);
-    EXPECT_EQ(parseInt32("007"), 7);
-    for (const char* bad : {"", "-", "1e3", "0x10", "12 ", "--1", "2147483648", "-2147483649"}) {
-        EXPECT_FALSE(parseInt32(bad)) << bad;
+    EXPECT_EQ(wholeNumber<std::int32_t>("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(wholeNumber<std::int32_t>("2147483647"), 2147483647);
+    EXPECT_EQ(wholeNumber<std::int32_t>("0"), 0);
+    EXPECT_EQ(wholeNumber<std::int32_t>("007"), 7);
+    for (const char* bad : {"", "-", "+5", "1e3", "0x10", "12 ", " 12", "--1", "2147483648", "-2147483649"}) {
+        EXPECT_FALSE(wholeNumber<std::int32_t>(bad)) << bad;
     }
+    // A type without a sign takes no "-", not even before 0.
+    EXPECT_EQ(wholeNumber<unsigned>("155"), 155U);
+    EXPECT_FALSE(wholeNumber<unsigned>("-0"));
 }
 
 // The example line at index 14: every field and picture it shows.
@@ -84,16 +90,35 @@ TEST(DecodePlayer, ExampleLine)
     ASSERT_TRUE(parsed.ok());
     const auto d = DecodePlayer(parsed->numbers);
     const std::map<F, std::string> expected{
-        {F::cboOutSide, "Si"},   {F::txtNum, "10"},       {F::txtAlt, "180"},
-        {F::cboColBar, "C"},     {F::cboStlBar, "B"},     {F::cboColCap, "D"},
-        {F::cboCapelli, "C1"},   {F::cboRuolo, "Trequartista"},
-        {F::cboAttacco, "17"},   {F::cboAcc, "13"},       {F::cboVel, "19"},
-        {F::cboDribbl, "18"},    {F::cboRes, "17"},       {F::cboEquil, "16"},
-        {F::cboReaz, "15"},      {F::txtEta, "27"},       {F::cboFisico, "E 75÷80 Kg"},
-        {F::cboPelle, "C - Marrone"}, {F::cboPiede, "Ambidestro"}, {F::cboScarpa, "F"},
-        {F::cboPosit, "16"},     {F::cboCurv, "15"},      {F::cboElev, "13"},
-        {F::cboTesta, "14"},     {F::cboTecn, "14"},      {F::cboPass, "18"},
-        {F::cboPrec, "12"},      {F::cboPot, "19"},       {F::cboDifesa, "17"},
+        {F::cboOutSide, "Si"},
+        {F::txtNum, "10"},
+        {F::txtAlt, "180"},
+        {F::cboColBar, "C"},
+        {F::cboStlBar, "B"},
+        {F::cboColCap, "D"},
+        {F::cboCapelli, "C1"},
+        {F::cboRuolo, "Trequartista"},
+        {F::cboAttacco, "17"},
+        {F::cboAcc, "13"},
+        {F::cboVel, "19"},
+        {F::cboDribbl, "18"},
+        {F::cboRes, "17"},
+        {F::cboEquil, "16"},
+        {F::cboReaz, "15"},
+        {F::txtEta, "27"},
+        {F::cboFisico, "E 75÷80 Kg"},
+        {F::cboPelle, "C - Marrone"},
+        {F::cboPiede, "Ambidestro"},
+        {F::cboScarpa, "F"},
+        {F::cboPosit, "16"},
+        {F::cboCurv, "15"},
+        {F::cboElev, "13"},
+        {F::cboTesta, "14"},
+        {F::cboTecn, "14"},
+        {F::cboPass, "18"},
+        {F::cboPrec, "12"},
+        {F::cboPot, "19"},
+        {F::cboDifesa, "17"},
     };
     for (const auto& [field, text] : expected) {
         EXPECT_EQ(textOf(d.fields, field), text) << fieldInfo(field).control;
@@ -116,7 +141,9 @@ struct FirstNumber
     PreviewPictures pictures;
 };
 
-class FirstNumberCase : public ::testing::TestWithParam<FirstNumber> {};
+class FirstNumberCase : public ::testing::TestWithParam<FirstNumber>
+{
+};
 
 TEST_P(FirstNumberCase, Decodes)
 {
@@ -135,17 +162,18 @@ TEST_P(FirstNumberCase, Decodes)
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, FirstNumberCase,
-    ::testing::Values(FirstNumber{7340032, "No", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
-                      FirstNumber{-2140143616, "Si", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
-                      FirstNumber{74448896, "No", "2", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
-                      FirstNumber{8388608, "No", "1", "156", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
-                      FirstNumber{7471104, "No", "1", "155", "B", "A", "A", "A1", {"A1", "A", "AA", "BB1", "AS"}},
-                      FirstNumber{7348224, "No", "1", "155", "A", "B", "A", "A1", {"A1", "A", "BB", "", "AS"}},
-                      FirstNumber{7340400, "No", "1", "155", "A", "A", "A", "J1", {"J1", "A", "", "", "AS"}},
-                      // Height codes below 7 are never written and read as 155; beard code 7 as "A".
-                      FirstNumber{0, "No", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
-                      FirstNumber{7340032 + 7 * 131072 + 7 * 8192, "No", "1", "155", "A", "A", "A", "A1",
-                                  {"A1", "A", "AA", "AA1", "AS"}}));
+    ::testing::Values(
+        FirstNumber{7340032, "No", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
+        FirstNumber{-2140143616, "Si", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
+        FirstNumber{74448896, "No", "2", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
+        FirstNumber{8388608, "No", "1", "156", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
+        FirstNumber{7471104, "No", "1", "155", "B", "A", "A", "A1", {"A1", "A", "AA", "BB1", "AS"}},
+        FirstNumber{7348224, "No", "1", "155", "A", "B", "A", "A1", {"A1", "A", "BB", "", "AS"}},
+        FirstNumber{7340400, "No", "1", "155", "A", "A", "A", "J1", {"J1", "A", "", "", "AS"}},
+        // Height codes below 7 are never written and read as 155; beard code 7 as "A".
+        FirstNumber{0, "No", "1", "155", "A", "A", "A", "A1", {"A1", "A", "", "", "AS"}},
+        FirstNumber{
+            7340032 + 7 * 131072 + 7 * 8192, "No", "1", "155", "A", "A", "A", "A1", {"A1", "A", "AA", "AA1", "AS"}}));
 
 struct OtherNumbers
 {
@@ -155,7 +183,9 @@ struct OtherNumbers
     std::string shoePicture;
 };
 
-class OtherNumbersCase : public ::testing::TestWithParam<OtherNumbers> {};
+class OtherNumbersCase : public ::testing::TestWithParam<OtherNumbers>
+{
+};
 
 TEST_P(OtherNumbersCase, Decodes)
 {
@@ -166,10 +196,9 @@ TEST_P(OtherNumbersCase, Decodes)
     EXPECT_EQ(d.pictures.imgScarpa, GetParam().shoePicture);
 }
 
-const std::map<F, std::string> kSecondLowest{{F::cboAcc, "12"},  {F::cboVel, "12"},   {F::cboDribbl, "12"},
-                                             {F::cboRes, "12"},  {F::cboEquil, "12"}, {F::cboReaz, "12"},
-                                             {F::txtEta, "15"},  {F::cboFisico, "A < 60 Kg"},
-                                             {F::cboPelle, "A - Bianco"}};
+const std::map<F, std::string> kSecondLowest{
+    {F::cboAcc, "12"},  {F::cboVel, "12"}, {F::cboDribbl, "12"},        {F::cboRes, "12"},          {F::cboEquil, "12"},
+    {F::cboReaz, "12"}, {F::txtEta, "15"}, {F::cboFisico, "A < 60 Kg"}, {F::cboPelle, "A - Bianco"}};
 
 std::map<F, std::string> with(std::map<F, std::string> base, F field, std::string text)
 {
@@ -184,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherNumbers{1610612736, 0, with(kSecondLowest, F::cboAttacco, "15"), "AS"},
                       OtherNumbers{-2147483647 - 1, 0, with(kSecondLowest, F::cboAttacco, "16"), "AS"},
                       OtherNumbers{-536870912, 0, with(kSecondLowest, F::cboAttacco, "19"), "AS"},
-                      OtherNumbers{0, 1073741824, {{F::cboPiede, "Sinistro"}, {F::cboScarpa, "A"}, {F::cboTecn, "12"}}, "AS"},
+                      OtherNumbers{
+                          0, 1073741824, {{F::cboPiede, "Sinistro"}, {F::cboScarpa, "A"}, {F::cboTecn, "12"}}, "AS"},
                       OtherNumbers{0, -2147483647 - 1, {{F::cboPiede, "Ambidestro"}, {F::cboScarpa, "A"}}, "AS"},
                       OtherNumbers{0, 134217728, {{F::cboPiede, "Destro"}, {F::cboScarpa, "B"}}, "BS"},
                       // Bit 30 of a negative third number is never written: still "Ambidestro".
@@ -193,9 +223,47 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DecodePlayer, IgnoresBitsThatAreNeverWritten)
 {
     const PlayerNumbers sound{31860084, 1792252205, 1223215576};
-    const PlayerNumbers noisy{sound.first | (1 << 3) | (1 << 12) | (1 << 16), sound.second | (1 << 13), sound.third};
+    // Bits 3, 12 and 16 of the first number and 13 of the second, and whatever other bit no field holds.
+    const PlayerNumbers noisy{sound.first | (1 << 3) | (1 << 12) | (1 << 16) |
+                                  static_cast<std::int32_t>(~writtenBits(1)),
+                              sound.second | (1 << 13) | static_cast<std::int32_t>(~writtenBits(2)),
+                              sound.third | static_cast<std::int32_t>(~writtenBits(3))};
     EXPECT_EQ(DecodePlayer(noisy).fields, DecodePlayer(sound).fields);
     EXPECT_EQ(DecodePlayer(noisy).pictures, DecodePlayer(sound).pictures);
+}
+
+TEST(PictureName, IsTheOneTheItemNamesAndNoneForAnyOtherText)
+{
+    const struct
+    {
+        F field;
+        const char* item;
+        const char* name;
+    } cases[]{
+        {F::cboCapelli, "J1", "J1"},
+        {F::cboColCap, "H", "H"},
+        {F::cboStlBar, "B", "BB"},
+        {F::cboColBar, "C", "CC1"},
+        {F::cboScarpa, "F", "FS"},
+        // Texts that are no item of the field, and a field without pictures.
+        {F::cboStlBar, "H", ""},
+        {F::cboCapelli, "j1", ""},
+        {F::cboScarpa, "", ""},
+        {F::cboRuolo, "Portiere", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pictureName(c.field, c.item), c.name) << fieldInfo(c.field).control << " " << c.item;
+    }
+}
+
+TEST(ParsePlayerLineDeathTest, AFailedResultHasNoValueToGive)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is an assertion";
+#endif
+    const auto parsed = parsePlayerLine("p1=x,0,0,");
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_DEATH((void)parsed.value(), "");
 }
 
 } // namespace

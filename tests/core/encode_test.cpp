@@ -2,9 +2,8 @@
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -71,7 +70,9 @@ struct Variation
     PlayerNumbers expected;
 };
 
-class WorkedExampleVariation : public ::testing::TestWithParam<Variation> {};
+class WorkedExampleVariation : public ::testing::TestWithParam<Variation>
+{
+};
 
 TEST_P(WorkedExampleVariation, GivesTheNumbers)
 {
@@ -105,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A role in small letters is unknown: code 0, the code of "Portiere".
         Variation{"terzino", &PlayerFields::cboRuolo, "terzino", {kFirst - 4, kSecond, kThird}},
         Variation{"Terzino", &PlayerFields::cboRuolo, "Terzino", {kFirst - 4 + 2, kSecond, kThird}},
-        Variation{"Attaccante Laterale", &PlayerFields::cboRuolo, "Attaccante Laterale", {kFirst - 4 + 7, kSecond, kThird}},
+        Variation{
+            "Attaccante Laterale", &PlayerFields::cboRuolo, "Attaccante Laterale", {kFirst - 4 + 7, kSecond, kThird}},
         Variation{"Centravanti", &PlayerFields::cboRuolo, "Centravanti", {kFirst - 4 + 6, kSecond, kThird}},
         // "G1" is the 19th hairstyle, code 18 (J1 is 23).
         Variation{"G1", &PlayerFields::cboCapelli, "G1", {kFirst + (18 - 23) * 16, kSecond, kThird}},
@@ -159,7 +161,9 @@ struct LowestValues
     std::int32_t third;
 };
 
-class LowestValuesCase : public ::testing::TestWithParam<LowestValues> {};
+class LowestValuesCase : public ::testing::TestWithParam<LowestValues>
+{
+};
 
 TEST_P(LowestValuesCase, GivesTheNumbers)
 {
@@ -195,7 +199,9 @@ struct Refusal
     const char* expectedMessage;
 };
 
-class RefusedField : public ::testing::TestWithParam<Refusal> {};
+class RefusedField : public ::testing::TestWithParam<Refusal>
+{
+};
 
 TEST_P(RefusedField, NamesTheFieldAndGivesNoLine)
 {
@@ -211,10 +217,12 @@ TEST_P(RefusedField, NamesTheFieldAndGivesNoLine)
 INSTANTIATE_TEST_SUITE_P(
     NumbersOutsideTheirBits, RefusedField,
     ::testing::Values(
-        Refusal{&PlayerFields::txtAlt, "212", PlayerField::txtAlt,
-                "Attenzione: \"Altezza\" vale \"212\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
-        Refusal{&PlayerFields::txtAlt, "abc", PlayerField::txtAlt,
-                "Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
+        Refusal{
+            &PlayerFields::txtAlt, "212", PlayerField::txtAlt,
+            "Attenzione: \"Altezza\" vale \"212\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
+        Refusal{
+            &PlayerFields::txtAlt, "abc", PlayerField::txtAlt,
+            "Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"},
         Refusal{&PlayerFields::txtEta, "14", PlayerField::txtEta,
                 "Attenzione: \"Età\" vale \"14\", ma deve essere un numero intero fra 15÷46 (0 vale 15)"},
         Refusal{&PlayerFields::txtEta, "47", PlayerField::txtEta,
@@ -231,8 +239,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "Attenzione: \"Attacco\" vale \"alto\", ma deve essere un numero intero"},
         Refusal{&PlayerFields::cboAttacco, "-", PlayerField::cboAttacco,
                 "Attenzione: \"Attacco\" vale \"-\", ma deve essere un numero intero"},
-        Refusal{&PlayerFields::txtAlt, "-1", PlayerField::txtAlt,
-                "Attenzione: \"Altezza\" vale \"-1\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"}));
+        Refusal{
+            &PlayerFields::txtAlt, "-1", PlayerField::txtAlt,
+            "Attenzione: \"Altezza\" vale \"-1\", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)"}));
+
+// The accepted numbers as the command-line tool's help names them beside each column.
+TEST(AcceptedRange, NamesTheNumbersAFieldTakes)
+{
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::txtNum)), "1÷32 (0 vale 1)");
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::txtAlt)), "fino a 211 (sotto 155 vale 155)");
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::txtEta)), "15÷46 (0 vale 15)");
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::cboPot)), "12÷19 (0 vale 12)");
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::cboAttacco)), ""); // any whole number
+}
 
 TEST(EncodePlayer, ReportsTheFirstBadFieldInLineOrder)
 {
@@ -265,9 +284,9 @@ TEST(FormatPlayerLine, WritesEveryNumberAsItsDecimalText)
     }
     for (const std::int32_t v : values) {
         const PlayerNumbers numbers{v, -v / 7, v / 3};
-        EXPECT_EQ(formatPlayerLine("23", numbers, "Nome, Jr"),
-                  "p23=" + std::to_string(numbers.first) + "," + std::to_string(numbers.second) + "," +
-                      std::to_string(numbers.third) + ",Nome, Jr");
+        EXPECT_EQ(formatPlayerLine("23", numbers, "Nome, Jr"), "p23=" + std::to_string(numbers.first) + "," +
+                                                                   std::to_string(numbers.second) + "," +
+                                                                   std::to_string(numbers.third) + ",Nome, Jr");
     }
 }
 

@@ -1,10 +1,8 @@
 // Every player that EncodePlayer can write decodes back to exactly the texts it encoded.
-#include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -14,35 +12,29 @@ namespace {
 
 using F = PlayerField;
 
-std::vector<std::string> numbersFrom(int low, int high)
+// Every text a field can hold that decoding gives back as it is: the items of a list, every number
+// a number field writes, a few names.
+std::vector<std::string> valuesOf(const PlayerFieldInfo& info)
 {
+    if (info.coding == Coding::Name) {
+        return {"", "Rossi", "Ugo Tenni", "ABCDEFGHIJ", "a,b,,c", " spazi ", "Pelè", "Müller-Ö", "€ŠŽœŸ", ",,,,,,,,,,"};
+    }
+    if (!info.items.empty()) {
+        return {info.items.begin(), info.items.end()};
+    }
     std::vector<std::string> values;
-    for (int v = low; v <= high; ++v) {
+    const auto highest = info.number.base + static_cast<int>(info.place.codeCount()) - 1;
+    for (int v = info.number.low; v <= highest; ++v) {
         values.push_back(std::to_string(v));
     }
     return values;
-}
-
-// Every text a field can hold that decoding gives back as it is.
-std::vector<std::string> valuesOf(F field)
-{
-    switch (field) {
-    case F::txtNum: return numbersFrom(1, 32);
-    case F::txtAlt: return numbersFrom(155, 211);
-    case F::txtEta: return numbersFrom(15, 46);
-    case F::txtName:
-        return {"", "Rossi", "Ugo Tenni", "ABCDEFGHIJ", "a,b,,c", " spazi ", "Pelè", "Müller-Ö", "€ŠŽœŸ", ",,,,,,,,,,"};
-    default: break;
-    }
-    const auto items = fieldInfo(field).items;
-    return {items.begin(), items.end()};
 }
 
 PlayerFields randomPlayer(std::mt19937& random)
 {
     PlayerFields p;
     for (const auto& info : playerFieldTable()) {
-        const auto values = valuesOf(info.field);
+        const auto values = valuesOf(info);
         std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
         textOf(p, info.field) = values[pick(random)];
     }
@@ -68,7 +60,7 @@ TEST(RoundTrip, EveryValueOfEveryFieldAmongRandomNeighbours)
 {
     std::mt19937 random(20261216);
     for (const auto& info : playerFieldTable()) {
-        for (const auto& value : valuesOf(info.field)) {
+        for (const auto& value : valuesOf(info)) {
             auto player = randomPlayer(random);
             textOf(player, info.field) = value;
             ASSERT_EQ(throughTheLine(player), player) << info.control << " = \"" << value << "\"";
@@ -93,7 +85,9 @@ struct Substitution
     const char* decoded;
 };
 
-class SubstitutedValue : public ::testing::TestWithParam<Substitution> {};
+class SubstitutedValue : public ::testing::TestWithParam<Substitution>
+{
+};
 
 TEST_P(SubstitutedValue, DecodesAsTheValueItWasCodedAs)
 {
@@ -104,16 +98,14 @@ TEST_P(SubstitutedValue, DecodesAsTheValueItWasCodedAs)
     EXPECT_EQ(textOf(DecodePlayer(encoded.numbers).fields, GetParam().field), GetParam().decoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Defaults, SubstitutedValue,
-                         ::testing::Values(Substitution{F::txtNum, "0", "1"}, Substitution{F::txtAlt, "150", "155"},
-                                           Substitution{F::txtAlt, "", "155"}, Substitution{F::txtEta, "0", "15"},
-                                           Substitution{F::cboVel, "0", "12"}, Substitution{F::cboAttacco, "0", "12"},
-                                           Substitution{F::cboAttacco, "25", "12"},
-                                           Substitution{F::cboOutSide, "", "Si"},
-                                           Substitution{F::cboOutSide, "no", "Si"},
-                                           Substitution{F::cboRuolo, "terzino", "Portiere"},
-                                           Substitution{F::cboPiede, "", "Destro"},
-                                           Substitution{F::cboColBar, "", "A"}));
+INSTANTIATE_TEST_SUITE_P(
+    Defaults, SubstitutedValue,
+    ::testing::Values(Substitution{F::txtNum, "0", "1"}, Substitution{F::txtAlt, "150", "155"},
+                      Substitution{F::txtAlt, "", "155"}, Substitution{F::txtEta, "0", "15"},
+                      Substitution{F::cboVel, "0", "12"}, Substitution{F::cboAttacco, "0", "12"},
+                      Substitution{F::cboAttacco, "25", "12"}, Substitution{F::cboOutSide, "", "Si"},
+                      Substitution{F::cboOutSide, "no", "Si"}, Substitution{F::cboRuolo, "terzino", "Portiere"},
+                      Substitution{F::cboPiede, "", "Destro"}, Substitution{F::cboColBar, "", "A"}));
 
 } // namespace
 } // namespace rivlo::core

@@ -13,7 +13,9 @@ struct Sum
     const char* label;
 };
 
-class GroupValueCase : public ::testing::TestWithParam<Sum> {};
+class GroupValueCase : public ::testing::TestWithParam<Sum>
+{
+};
 
 TEST_P(GroupValueCase, AveragesOver22AndRounds)
 {
@@ -24,22 +26,19 @@ TEST_P(GroupValueCase, AveragesOver22AndRounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rosters, GroupValueCase,
-                         ::testing::Values(Sum{23 * 12, 276.0f / 22.0f, 8, "8 %"},  // all 12: 12.545…
+                         ::testing::Values(Sum{23 * 12, 276.0f / 22.0f, 8, "8 %"},   // all 12: 12.545…
                                            Sum{23 * 16, 368.0f / 22.0f, 68, "68 %"}, // all 16: 16.727…
                                            Sum{23 * 19, 437.0f / 22.0f, 112, "112 %"},
                                            Sum{345, 345.0f / 22.0f, 53, "53 %"}, // 15.681…
                                            Sum{0, 0.0f, -171, "-171 %"}));
 
-TEST(SkillGroups, ReadTheirRatingsInTheOrderOfTheRows)
+// The example line at index 14 rates Velocità 19, Attacco 17, Difesa 17, Potenza Tiro 19 and
+// Tecnica 14; a first number with a height code below 7 changes none of them.
+TEST(GroupRatings, ReadEachGroupsRatingFromTheNumbersInTheOrderOfTheRows)
 {
-    const auto& table = skillGroupTable();
-    EXPECT_EQ(table[0].caption, "Speed");
-    EXPECT_EQ(table[0].field, PlayerField::cboVel);
-    EXPECT_EQ(table[1].field, PlayerField::cboAttacco);
-    EXPECT_EQ(table[2].field, PlayerField::cboDifesa);
-    EXPECT_EQ(table[3].field, PlayerField::cboPot);
-    EXPECT_EQ(table[4].caption, "Tecnica");
-    EXPECT_EQ(table[4].field, PlayerField::cboTecn);
+    EXPECT_EQ(groupRatings({-1509677419, -1477767790, -1402655683}), (std::array<int, 5>{19, 17, 17, 19, 14}));
+    EXPECT_EQ(groupRatings({0, 0, 0}), (std::array<int, 5>{12, 12, 12, 12, 12}));
+    EXPECT_EQ(groupRatings({0, -1, -1}), (std::array<int, 5>{19, 19, 19, 19, 19}));
 }
 
 } // namespace

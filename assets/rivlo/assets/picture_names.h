@@ -1,7 +1,10 @@
 #pragma once
 
 // The names of the 62 preview pictures, by group, and the size each group is drawn at. Plain
-// C++: the generator in tools/ and the resource library share this one list.
+// C++: the generator in tools/ and the resource library share this one list. The names come from
+// the table of player fields in core: each item of a field with a picture names one.
+
+#include "rivlo/core/pictures.h"
 
 #include <array>
 #include <cstddef>
@@ -18,14 +21,11 @@ enum class PictureGroup {
     ShoeColour,  // lower legs with boots of that colour
 };
 
-inline constexpr std::array<std::string_view, 32> kHairstylePictures{
-    "A1", "A2", "A3", "B1", "B2", "B3", "B4", "B5", "B6", "C1", "C2", "D1", "D2", "E1", "E2", "F1",
-    "F2", "F3", "G1", "H1", "I1", "I2", "I3", "J1", "K1", "L1", "L2", "L3", "M1", "N1", "O1", "P1",
-};
-inline constexpr std::array<std::string_view, 8> kHairColourPictures{"A", "B", "C", "D", "E", "F", "G", "H"};
-inline constexpr std::array<std::string_view, 7> kBeardStylePictures{"AA", "BB", "CC", "DD", "EE", "FF", "GG"};
-inline constexpr std::array<std::string_view, 7> kBeardColourPictures{"AA1", "BB1", "CC1", "DD1", "EE1", "FF1", "GG1"};
-inline constexpr std::array<std::string_view, 8> kShoeColourPictures{"AS", "BS", "CS", "DS", "ES", "FS", "GS", "HS"};
+inline constexpr const auto& kHairstylePictures = core::pictureNames<core::PlayerField::cboCapelli>;
+inline constexpr const auto& kHairColourPictures = core::pictureNames<core::PlayerField::cboColCap>;
+inline constexpr const auto& kBeardStylePictures = core::pictureNames<core::PlayerField::cboStlBar>;
+inline constexpr const auto& kBeardColourPictures = core::pictureNames<core::PlayerField::cboColBar>;
+inline constexpr const auto& kShoeColourPictures = core::pictureNames<core::PlayerField::cboScarpa>;
 
 struct PictureGroupInfo
 {
@@ -43,7 +43,13 @@ inline constexpr std::array<PictureGroupInfo, 5> kPictureGroups{{
     {PictureGroup::ShoeColour, kShoeColourPictures, 84, 102},
 }};
 
-inline constexpr std::size_t kPictureCount = 62;
+inline constexpr std::size_t kPictureCount = [] {
+    std::size_t count = 0;
+    for (const PictureGroupInfo& g : kPictureGroups) {
+        count += g.names.size();
+    }
+    return count;
+}();
 
 // All 62 names, group after group.
 inline constexpr std::array<std::string_view, kPictureCount> kPictureNames = [] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,8 +9,7 @@ namespace rivlo::core {
 
 // The outcome of an operation that can fail: a value, or a message for the user (Italian,
 // complete, ready to show) saying what went wrong. No exception crosses the core's boundary.
-template <class T>
-class Result
+template <class T> class Result
 {
 public:
     static Result success(T value)
@@ -27,11 +27,24 @@ public:
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
-    const T& value() const& { return *m_value; }
-    T& value() & { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    const T* operator->() const { return &*m_value; }
-    const T& operator*() const { return *m_value; }
+    // The value; only for a result that is ok().
+    const T& value() const&
+    {
+        assert(ok());
+        return *m_value;
+    }
+    T& value() &
+    {
+        assert(ok());
+        return *m_value;
+    }
+    T&& value() &&
+    {
+        assert(ok());
+        return std::move(*m_value);
+    }
+    const T* operator->() const { return &value(); }
+    const T& operator*() const { return value(); }
     const std::string& error() const { return m_error; }
 
 private:
@@ -39,8 +52,7 @@ private:
     std::string m_error;
 };
 
-template <>
-class Result<void>
+template <> class Result<void>
 {
 public:
     static Result success() { return Result(); }
