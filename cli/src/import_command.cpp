@@ -23,13 +23,13 @@ using core::PlayerFieldInfo;
 
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
-                        [-o FILE] [--force]
+                        [-o FILE] [--force] [--safe]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
 i fogli di calcolo: virgola o punto e virgola come separatore, UTF-8 con o senza BOM (un
 file che non è UTF-8 si legge come Windows-1252), righe chiuse da CR LF o LF, campi fra
-virgolette.
+virgolette. "-" come GIOCATORI.csv legge il CSV dallo standard input.
 
 Le colonne possono stare in qualunque ordine; una colonna sconosciuta è rifiutata, una
 colonna che manca vale come campo vuoto, che prende il valore predefinito della finestra
@@ -52,13 +52,21 @@ Opzioni:
   --id N         numero della squadra (qualunque testo, anche vuoto)
   --intro TESTO  descrizione (qualunque testo, anche vuoto)
   -o, --output FILE
-                 il file da scrivere; senza, NOME.DAT nella cartella corrente
-  --force        sostituisce un file che esiste già
+                 il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
+                 file di squadra va sullo standard output
+  --force        sostituisce un file che esiste già; la versione precedente resta in
+                 FILE.bak (una sola, sostituita ogni volta)
+  --safe         toglie l'apostrofo che "export --safe" mette davanti a un nome che
+                 comincia con =, +, - o @ (uno solo, e solo davanti a questi caratteri)
   -h, --help     mostra questo aiuto
 
 Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
 1, come nel foglio di calcolo), tutti in una volta, fino a 100: una riga dice poi quanti
-altri ce ne sono. Finché ne resta uno non si scrive nulla.
+altri ce ne sono. Finché ne resta uno non si scrive nulla. Gli altri errori cominciano
+con "rivlo-dat:".
+
+Scritto il file, lo si rilegge e lo si confronta con quello che si voleva scrivere: se
+non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 
 Codici di uscita:
   0  file scritto
@@ -67,8 +75,8 @@ Codici di uscita:
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},  {"--abbr", "", true},     {"--id", "", true},
-    {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
+    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true},    {"--intro", "", true},
+    {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
 };
 
 constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
@@ -187,7 +195,7 @@ std::string oneLine(std::string_view text)
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err) : m_file(std::move(file)), m_err(err) {}
+    Importer(std::string file, std::ostream& err, bool safe) : m_file(std::move(file)), m_err(err), m_safe(safe) {}
 
     void problem(std::size_t row, std::size_t column, const std::string& message)
     {
@@ -196,6 +204,11 @@ public:
     void problem(std::string_view where, const std::string& message)
     {
         m_problems.push_back(std::string(where) + ": " + oneLine(message));
+    }
+    // A problem of the command line rather than of a cell.
+    void optionProblem(std::string_view option, const std::string& message)
+    {
+        problem(std::string(kProgram) + ": " + std::string(option), message);
     }
 
     // Reads the players of the CSV text into player lines.
@@ -238,7 +251,7 @@ public:
     {
         const auto check = [&](std::string_view option, std::string message) {
             if (!message.empty()) {
-                problem(option, message);
+                optionProblem(option, message);
             }
         };
         std::string nameProblem = core::teamNameProblem(header.txtSquadra);
@@ -326,7 +339,10 @@ private:
         std::vector<std::size_t> columnOf(core::kPlayerFieldCount, 0);
         bool sound = true;
         for (std::size_t c = 0; c < record.cells.size(); ++c) {
-            const std::string& text = record.cells[c];
+            const std::string text = m_safe && m_columns.size() > c && m_columns[c].kind == Column::Field &&
+                                             m_columns[c].info->field == PlayerField::txtName
+                                         ? csv::readFormulaSafe(record.cells[c])
+                                         : record.cells[c];
             const Column column = c < m_columns.size() ? m_columns[c] : Column{Column::Unnamed, nullptr};
             if (column.kind == Column::Unnamed && !text.empty()) {
                 problem(record.row, c + 1, "il valore " + quote(text) + " sta in una colonna senza nome");
@@ -362,6 +378,7 @@ private:
 
     std::string m_file;
     std::ostream& m_err;
+    bool m_safe = false;
     std::vector<Column> m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
@@ -414,7 +431,8 @@ void printHelp(std::ostream& out)
 
 } // namespace
 
-int importCommand(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err,
+                  const std::filesystem::path& folder)
 {
     const auto parsed = parseArgs(args, kOptions);
     if (!parsed) {
@@ -436,18 +454,19 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         }
     }
     const std::string& file = parsed->operands.front();
-    const auto bytes = readFileBytes(file, kMaxCsvBytes);
+    const auto bytes = readInputBytes(file, in, kMaxCsvBytes);
     if (!bytes) {
-        err << bytes.error() << '\n';
+        errorLine(err, bytes.error());
         return kExitError;
     }
     if (bytes->find('\0') != std::string::npos) {
-        err << "Il file " << quote(file)
-            << " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di calcolo)\n";
+        errorLine(err, (file == kStandardStream ? std::string("Lo standard input") : "Il file " + quote(file)) +
+                           " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
+                           "calcolo)");
         return kExitError;
     }
 
-    Importer importer(file, err);
+    Importer importer(file, err, parsed->has("--safe"));
     const auto text = csv::decodeBytes(*bytes);
     if (text.fromWindows1252) {
         importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");
@@ -459,7 +478,11 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
     // Where the file goes: -o as given, or the team name plus ".DAT" in the folder.
     std::filesystem::path target;
     std::string targetName;
-    if (const std::string* output = parsed->value("--output")) {
+    const std::string* output = parsed->value("--output");
+    const bool toStandardOutput = output != nullptr && *output == kStandardStream;
+    if (toStandardOutput) {
+        targetName = *output;
+    } else if (output != nullptr) {
         targetName = *output;
         target = core::pathFromUtf8(*output);
     } else if (const auto path = core::teamFilePath(folder, *parsed->value("--name"))) {
@@ -472,7 +495,8 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
     // refuses it, with or without --force.
     if (!target.empty() && !parsed->has("--force")) {
         if (const auto exists = core::saveTargetExists(target); exists && *exists) {
-            problems.push_back(targetName + ": il file esiste già; usa --force per sostituirlo");
+            problems.push_back(std::string(kProgram) + ": " + targetName +
+                               ": il file esiste già; usa --force per sostituirlo");
         }
     }
     if (!problems.empty()) {
@@ -481,7 +505,8 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
             report.add(line);
         }
         report.finish();
-        err << problems.size() << (problems.size() == 1 ? " problema" : " problemi") << ": nessun file scritto\n";
+        errorLine(err, std::to_string(problems.size()) + (problems.size() == 1 ? " problema" : " problemi") +
+                           ": nessun file scritto");
         return kExitProblems;
     }
 
@@ -490,8 +515,18 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         importer.warn(std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") +
                       ": la finestra modifica solo file di 22 o 23 giocatori");
     }
-    if (const auto written = core::writeTeamFile(target, importer.teamLines()); !written) {
-        err << written.error() << '\n';
+    if (toStandardOutput) {
+        // The team file itself is the output: nothing else goes there.
+        const auto encoded = core::encodeTeamFile(importer.teamLines());
+        if (!encoded) {
+            errorLine(err, encoded.error() + ". Il file non è stato scritto.");
+            return kExitError;
+        }
+        out << encoded.value();
+        return kExitSound;
+    }
+    if (const auto written = core::saveTeamFile(target, importer.teamLines()); !written) {
+        errorLine(err, written.error());
         return kExitError;
     }
     const std::string created = "File creato con successo: " + targetName + " (" + std::to_string(players) +

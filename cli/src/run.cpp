@@ -2,6 +2,7 @@
 #include "rivlo/version.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace rivlo::cli {
 namespace {
@@ -33,6 +34,12 @@ Codici di uscita:
 
 int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
 {
+    std::istringstream nothing;
+    return run(args, nothing, out, err, folder);
+}
+
+int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+{
     if (args.empty()) {
         return usageError(err, "", "indica un comando");
     }
@@ -47,16 +54,16 @@ int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::
         return kExitSound;
     }
     if (command == "check") {
-        return checkCommand(rest, out, err);
+        return checkCommand(rest, in, out, err);
     }
     if (command == "export") {
-        return exportCommand(rest, out, err);
+        return exportCommand(rest, in, out, err);
     }
     if (command == "import") {
-        return importCommand(rest, out, err, folder);
+        return importCommand(rest, in, out, err, folder);
     }
     if (command == "show") {
-        return showCommand(rest, out, err);
+        return showCommand(rest, in, out, err);
     }
     return usageError(err, "", "comando sconosciuto \"" + command + "\"");
 }

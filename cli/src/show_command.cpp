@@ -56,11 +56,11 @@ struct Column
 };
 
 // Shows one team file; returns its exit code.
-int showFile(const std::string& file, std::ostream& out, std::ostream& err)
+int showFile(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    const auto read = core::readTeamFile(core::pathFromUtf8(file));
+    const auto read = readTeamInput(file, in);
     if (!read) {
-        err << read.error() << '\n';
+        errorLine(err, read.error());
         return kExitError;
     }
     const std::vector<std::string>& lines = *read;
@@ -191,7 +191,7 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int showCommand(Args args, std::ostream& out, std::ostream& err)
+int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const auto parsed = parseArgs(args, {});
     if (!parsed) {
@@ -214,7 +214,7 @@ int showCommand(Args args, std::ostream& out, std::ostream& err)
         if (parsed->operands.size() > 1) {
             out << (f > 0 ? "\n" : "") << "== " << file << " ==\n";
         }
-        code = std::max(code, showFile(file, out, err));
+        code = std::max(code, showFile(file, in, out, err));
     }
     return code;
 }

@@ -4,7 +4,6 @@
 #include "rivlo/core/team_file.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -30,12 +29,14 @@ TEST(CheckTeamLines, SoundFilesOf22And23PlayersHaveNoProblem)
 struct Damage
 {
     const char* what;
-    std::size_t index;     // line to replace; SIZE_MAX leaves the lines and drops the last one
+    std::size_t index; // line to replace; SIZE_MAX leaves the lines and drops the last one
     const char* line;
     std::vector<Problem> expected;
 };
 
-class DamagedFile : public ::testing::TestWithParam<Damage> {};
+class DamagedFile : public ::testing::TestWithParam<Damage>
+{
+};
 
 TEST_P(DamagedFile, ReportsEachProblemWithItsLine)
 {
@@ -51,28 +52,56 @@ TEST_P(DamagedFile, ReportsEachProblemWithItsLine)
 INSTANTIATE_TEST_SUITE_P(
     Problems, DamagedFile,
     ::testing::Values(
-        Damage{"lineCount", SIZE_MAX, "",
+        Damage{"lineCount",
+               SIZE_MAX,
+               "",
                {{0, "il file ha 5 righe: si possono modificare solo file di 27 righe (22 giocatori) o di 28 righe "
                     "(23 giocatori)"}}},
         Damage{"firstLine", 0, "[dati]", {{1, "la prima riga dovrebbe essere \"[data]\""}}},
         Damage{"key", 2, "id=12", {{3, "la riga dovrebbe cominciare con \"id=n\""}}},
-        Damage{"longName", 3, "longname=Sedici caratteri", {{4, "il nome della squadra \"Sedici caratteri\" supera 15 "
-                                                              "caratteri: la finestra lo accorcia"}}},
+        Damage{"longName",
+               3,
+               "longname=Sedici caratteri",
+               {{4,
+                 "il nome della squadra \"Sedici caratteri\" supera 15 "
+                 "caratteri: la finestra lo accorcia",
+                 Severity::Warning}}},
         Damage{"form", 7, "p3=1,2", {{8, "dopo il segno \"=\" servono tre numeri e il nome, separati da virgole"}}},
-        Damage{"number", 7, "p3=1,zz,3,", {{8, "il secondo numero \"zz\" non è un numero intero fra -2147483648 e "
-                                               "2147483647"}}},
-        Damage{"position", 7, "p4=31860084,1792252205,1223215576,Ugo",
+        Damage{"number",
+               7,
+               "p3=1,zz,3,",
+               {{8, "il secondo numero \"zz\" non è un numero intero fra -2147483648 e "
+                    "2147483647"}}},
+        Damage{"position",
+               7,
+               "p4=31860084,1792252205,1223215576,Ugo",
                {{8, "la riga comincia con \"p4=\" ma al suo posto sta il giocatore 3 (\"p3=\")"}}},
-        Damage{"unwrittenBit", 7, "p3=31860092,1792252205,1223215576,Ugo",
-               {{8, "il bit 3 del primo numero è acceso, ma non viene mai scritto"}}},
-        Damage{"height", 7, "p3=0,0,0,", {{8, "l'altezza ha il codice 0, sotto il 7 dei 155 cm, che non viene mai "
-                                              "scritto"}}},
-        Damage{"nameLength", 7, "p3=31860084,1792252205,1223215576,ABCDEFGHIJK",
-               {{8, "il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne salva solo i primi 10"}}},
-        Damage{"leadingZeros", 7, "p3=031860084,1792252205,-0,Ugo",
-               {{8, "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): salvando il file la riga "
-                    "diventa \"p3=31860084,1792252205,0,Ugo\""}}},
-        Damage{"control", 7, "p3=31860084,1792252205,1223215576,A\tB",
+        Damage{"unwrittenBit",
+               7,
+               "p3=31860092,1792252205,1223215576,Ugo",
+               {{8, "il bit 3 del primo numero è acceso, ma non viene mai scritto", Severity::Warning}}},
+        Damage{"height",
+               7,
+               "p3=0,0,0,",
+               {{8,
+                 "l'altezza ha il codice 0, sotto il 7 dei 155 cm, che non viene mai "
+                 "scritto",
+                 Severity::Warning}}},
+        Damage{"nameLength",
+               7,
+               "p3=31860084,1792252205,1223215576,ABCDEFGHIJK",
+               {{8, "il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne salva solo i primi 10",
+                 Severity::Warning}}},
+        Damage{"leadingZeros",
+               7,
+               "p3=031860084,1792252205,-0,Ugo",
+               {{8,
+                 "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): salvando il file la riga "
+                 "diventa \"p3=31860084,1792252205,0,Ugo\"",
+                 Severity::Warning}}},
+        Damage{"control",
+               7,
+               "p3=31860084,1792252205,1223215576,A\tB",
                {{8, "la riga contiene il carattere di controllo U+0009, che la finestra non può mostrare"}}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
@@ -83,7 +112,9 @@ struct LineEnds
     std::vector<Problem> expected;
 };
 
-class LineEndsCase : public ::testing::TestWithParam<LineEnds> {};
+class LineEndsCase : public ::testing::TestWithParam<LineEnds>
+{
+};
 
 TEST_P(LineEndsCase, ReportsEachKindOfEndOtherThanCrLfOnce)
 {
@@ -94,13 +125,16 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LineEndsCase,
     ::testing::Values(
         LineEnds{"crlf", "a\r\nb\r\n", {}}, LineEnds{"empty", "", {}},
-        LineEnds{"lf", "a\r\nb\nc\nd\r\n",
+        LineEnds{"lf",
+                 "a\r\nb\nc\nd\r\n",
                  {{2, "la riga finisce con LF e non con CR LF (come un'altra riga): l'editor del gioco legge righe "
                       "che finiscono con CR LF"}}},
-        LineEnds{"allLf", "a\nb\nc\n",
+        LineEnds{"allLf",
+                 "a\nb\nc\n",
                  {{1, "la riga finisce con LF e non con CR LF (come altre 2 righe): l'editor del gioco legge righe "
                       "che finiscono con CR LF"}}},
-        LineEnds{"crAndMissingEnd", "a\rb\r\nc",
+        LineEnds{"crAndMissingEnd",
+                 "a\rb\r\nc",
                  {{1, "la riga finisce con CR e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"},
                   {3, "l'ultima riga non finisce con CR LF: l'editor del gioco legge righe che finiscono con CR LF"}}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
