@@ -12,11 +12,16 @@ constexpr std::string_view kHelp = R"(Uso: rivlo-dat COMANDO [OPZIONI] FILE...
 Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
 
 Comandi:
-  check FILE.DAT...      controlla i file di squadra e ne elenca i problemi
-  export FILE.DAT...     scrive i giocatori in CSV sullo standard output
+  check [--strict] FILE.DAT...
+                         controlla i file di squadra e ne elenca errori e avvisi
+  export [--semicolon] [--bom] [--safe] FILE.DAT...
+                         scrive i giocatori in CSV sullo standard output
   import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
-                         costruisce un file di squadra da un CSV
+         [--safe]        costruisce un file di squadra da un CSV
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
+
+"-" al posto di un file vuol dire lo standard input (dove si legge) o lo standard output
+(dove si scrive). Gli errori cominciano con "rivlo-dat:" o con FILE:RIGA:.
 
 Opzioni:
   -h, --help             mostra questo aiuto
@@ -26,7 +31,7 @@ Opzioni:
 
 Codici di uscita:
   0  tutto in ordine
-  1  problemi trovati
+  1  problemi trovati (per check: errori, o avvisi con --strict)
   2  errore d'uso, file illeggibile o non scrivibile
 )";
 
