@@ -168,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missing file for show", {"show", "DIR/manca.DAT"}, "", kExitError},
         FailureCase{"binary standard input", {"check", "-"}, std::string("\x01\x02", 2), kExitError},
         FailureCase{"bad player line in export", {"export", "DIR/bad.DAT"}, "", kExitProblems},
+        FailureCase{"a file too short to show", {"show", "-"}, "[data]\r\n", kExitProblems},
+        FailureCase{"a header line too short to show", {"show", "-"}, "[data]\r\nintro\r\n", kExitProblems},
         FailureCase{"missing csv",
                     {"import", "DIR/manca.csv", "--name", "A", "--abbr", "B", "--id", "", "--intro", ""},
                     "",
