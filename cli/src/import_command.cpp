@@ -71,7 +71,8 @@ non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 Codici di uscita:
   0  file scritto
   1  problemi trovati, nessun file scritto
-  2  errore d'uso, CSV illeggibile o file non scrivibile
+  2  errore d'uso, CSV illeggibile, file non scrivibile o, riletto, diverso da quello
+     voluto
 )";
 
 constexpr Option kOptions[] = {

@@ -272,15 +272,16 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 
 namespace {
 
-// Puts `bytes` in place of `target` in one step: a new file beside it, written, flushed and
-// renamed over it, so `target` is either what it was or the complete new bytes. The new file
-// takes the permissions of `like` (the file being replaced) or, without it, those of a new file.
+// Why replaceWithBytes() failed.
 struct ReplaceFailure
 {
     platform::Error error;
     bool fileMade = false; // whether it failed after the new file was made (and then removed)
 };
 
+// Puts `bytes` in place of `target` in one step: a new file beside it, written, flushed and
+// renamed over it, so `target` is either what it was or the complete new bytes. The new file
+// takes the permissions of `like` (the file being replaced) or, without it, those of a new file.
 std::optional<ReplaceFailure> replaceWithBytes(const std::filesystem::path& target, const std::filesystem::path* like,
                                                std::string_view bytes)
 {
@@ -331,15 +332,16 @@ std::filesystem::path backupPath(const std::filesystem::path& file)
     return backup;
 }
 
-// Writes the lines' bytes over the save target of `path`; the backup of the earlier file first
-// when `keepBackup`. On success, the resolved target and whether a backup was written.
+// What saveBytes() wrote.
 struct Saved
 {
-    std::filesystem::path file;
+    std::filesystem::path file; // the save target, links followed
     std::string bytes;
-    bool backedUp = false;
+    bool backedUp = false; // whether the earlier file was copied to its backup
 };
 
+// Writes the lines' bytes over the save target of `path`; first, when `keepBackup` and the target
+// exists, copies the earlier file to its backup.
 Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std::string>& lines, bool keepBackup)
 {
     using R = Result<Saved>;
