@@ -366,6 +366,15 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     if (keepBackup && target.exists) {
         const std::filesystem::path backup = backupPath(target.file);
         const std::string kept = ". Il file precedente è rimasto com'era.";
+        const auto backupFailure = [&](const std::string& reason) {
+            return failure("la copia di sicurezza " + quoted(backup) + " non si può scrivere: " + reason + kept);
+        };
+        // A folder in the backup's place: each system refuses the rename in its own words, so it
+        // is named here the same everywhere.
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
+            return backupFailure("è una cartella, non un file");
+        }
         auto earlier = platform::readRegularFile(target.file, kMaxBackupBytes);
         if (!earlier) {
             return failure("il file precedente non si può leggere per farne la copia di sicurezza: " +
@@ -376,8 +385,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
                            " MB: non se ne fa la copia di sicurezza" + kept);
         }
         if (const auto failed = replaceWithBytes(backup, &target.file, earlier.value())) {
-            return failure("la copia di sicurezza " + quoted(backup) + " non si può scrivere: " + failed->error.reason +
-                           kept);
+            return backupFailure(failed->error.reason);
         }
         saved.backedUp = true;
     }
