@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     if (ec) {
         folder = ".";
     }
-    const int code = rivlo::cli::run(args, std::cout, std::cerr, folder);
+    const int code = rivlo::cli::run(args, std::cin, std::cout, std::cerr, folder);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "rivlo-dat: " << rivlo::cli::kMsgOutputFailed << '\n';

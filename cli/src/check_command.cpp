@@ -10,35 +10,46 @@
 namespace rivlo::cli {
 namespace {
 
-constexpr std::string_view kHelp = R"(Uso: rivlo-dat check FILE.DAT...
+constexpr std::string_view kHelp = R"(Uso: rivlo-dat check [--strict] FILE.DAT...
 
 Controlla i file di squadra e scrive ogni problema trovato come
-  FILE:RIGA: messaggio
+  FILE:RIGA: messaggio           un errore: il gioco o la finestra non leggono il file così
+  FILE:RIGA: avviso: messaggio   un avviso: la finestra legge il file, ma aggiornando il
+                                 giocatore o l'intestazione cambia quello che c'è scritto
 (FILE: messaggio quando riguarda il file intero). Un file senza problemi non scrive nulla.
-Di ogni file si scrivono i primi 100 problemi; una riga dice poi quanti altri ce ne sono.
+"-" come FILE legge il file di squadra dallo standard input.
+Di ogni file si scrivono i primi 100 problemi, errori e avvisi insieme, nell'ordine delle
+righe; una riga dice poi quanti altri ce ne sono.
 
-Si controllano: il numero di righe (la finestra modifica solo file di 27 o 28 righe, cioè
-di 22 o 23 giocatori), le chiavi delle cinque righe di intestazione, la lunghezza del nome
-e dell'abbreviazione della squadra, e ogni riga di giocatore: la forma
-"pN=numero,numero,numero,nome", i tre numeri, il numero del giocatore rispetto al suo
-posto, i bit che la finestra non scrive mai, la forma dei numeri, la lunghezza del nome,
-i caratteri che la finestra non può mostrare e la fine di ogni riga (CR LF, come la legge
-l'editor del gioco).
+Sono errori: il numero di righe (la finestra modifica solo file di 27 o 28 righe, cioè di
+22 o 23 giocatori), le chiavi delle cinque righe di intestazione, una riga di giocatore
+che non ha la forma "pN=numero,numero,numero,nome" o i cui numeri non si leggono, il numero
+del giocatore rispetto al suo posto, i caratteri che la finestra non può mostrare e la fine
+di ogni riga (CR LF, come la legge l'editor del gioco).
+
+Sono avvisi: il nome o l'abbreviazione della squadra più lunghi di quanto la finestra
+tiene, il nome di un giocatore più lungo di 10 caratteri, i numeri non scritti nella forma
+usuale (zeri iniziali o segni) e i bit che la finestra non scrive mai.
 
 Opzioni:
+  --strict     esce con 1 anche quando ci sono solo avvisi
   -h, --help   mostra questo aiuto
 
 Codici di uscita:
-  0  tutti i file sono in ordine
-  1  almeno un problema trovato
+  0  nessun errore (ci possono essere avvisi, senza --strict)
+  1  almeno un errore, o almeno un avviso con --strict
   2  errore d'uso o file illeggibile
 )";
 
+constexpr Option kOptions[] = {{"--strict", "", false}};
+
+constexpr std::string_view kWarning = "avviso: ";
+
 } // namespace
 
-int checkCommand(Args args, std::ostream& out, std::ostream& err)
+int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    const auto parsed = parseArgs(args, {});
+    const auto parsed = parseArgs(args, kOptions);
     if (!parsed) {
         return usageError(err, "check", parsed.error());
     }
@@ -49,13 +60,16 @@ int checkCommand(Args args, std::ostream& out, std::ostream& err)
     if (parsed->operands.empty()) {
         return usageError(err, "check", "indica almeno un file di squadra");
     }
+    const bool strict = parsed->has("--strict");
     int code = kExitSound;
     for (const std::string& file : parsed->operands) {
-        const auto bytes = core::readTeamFileBytes(core::pathFromUtf8(file));
+        const auto bytes = readTeamInputBytes(file, in);
         const auto lines = bytes ? core::decodeTeamFile(bytes.value())
                                  : core::Result<std::vector<std::string>>::failure(bytes.error());
         if (!lines) {
-            err << (bytes ? "Il file \"" + file + "\" " + lines.error() : lines.error()) << '\n';
+            const std::string named =
+                file == kStandardStream ? std::string("Lo standard input ") : "Il file \"" + file + "\" ";
+            errorLine(err, bytes ? named + lines.error() : lines.error());
             code = kExitError;
             continue;
         }
@@ -67,8 +81,11 @@ int checkCommand(Args args, std::ostream& out, std::ostream& err)
                          [](const core::Problem& a, const core::Problem& b) { return a.line < b.line; });
         ProblemReport report(out, file);
         for (const auto& problem : problems) {
-            report.add(problem.line, problem.message);
-            code = std::max(code, kExitProblems);
+            const bool warning = problem.severity == core::Severity::Warning;
+            report.add(problem.line, warning ? std::string(kWarning) + problem.message : problem.message);
+            if (!warning || strict) {
+                code = std::max(code, kExitProblems);
+            }
         }
         report.finish();
     }

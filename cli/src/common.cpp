@@ -5,6 +5,7 @@
 #include "rivlo/core/text.h"
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -61,13 +62,18 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
     return R::success(std::move(parsed));
 }
 
+void errorLine(std::ostream& err, std::string_view message)
+{
+    err << kProgram << ": " << message << '\n';
+}
+
 int usageError(std::ostream& err, std::string_view command, std::string_view message)
 {
-    err << kProgram;
+    err << kProgram << ": ";
     if (!command.empty()) {
-        err << ' ' << command;
+        err << command << ": ";
     }
-    err << ": " << message << "\nPer l'aiuto: " << kProgram;
+    err << message << "\nPer l'aiuto: " << kProgram;
     if (!command.empty()) {
         err << ' ' << command;
     }
@@ -83,6 +89,69 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
         return R::failure("Il file \"" + path + "\" è troppo grande: più di " + std::to_string(limit / 1024) + " KB");
     }
     return bytes;
+}
+
+namespace {
+
+// Reads standard input to its end, or to `limit` + 1 bytes.
+core::Result<std::string> readStandardInput(std::istream& in, std::size_t limit)
+{
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (bytes.size() <= limit && in.read(buffer, sizeof buffer).gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        return core::Result<std::string>::failure("Impossibile leggere lo standard input");
+    }
+    if (bytes.size() > limit + 1) {
+        bytes.resize(limit + 1);
+    }
+    return core::Result<std::string>::success(std::move(bytes));
+}
+
+} // namespace
+
+core::Result<std::string> readInputBytes(const std::string& operand, std::istream& in, std::size_t limit)
+{
+    if (operand != kStandardStream) {
+        return readFileBytes(operand, limit);
+    }
+    auto bytes = readStandardInput(in, limit);
+    if (bytes && bytes->size() > limit) {
+        return core::Result<std::string>::failure("Lo standard input è troppo grande: più di " +
+                                                  std::to_string(limit / 1024) + " KB");
+    }
+    return bytes;
+}
+
+core::Result<std::string> readTeamInputBytes(const std::string& operand, std::istream& in)
+{
+    if (operand != kStandardStream) {
+        return core::readTeamFileBytes(core::pathFromUtf8(operand));
+    }
+    auto bytes = readStandardInput(in, core::kMaxTeamFileBytes);
+    if (bytes && bytes->size() > core::kMaxTeamFileBytes) {
+        return core::Result<std::string>::failure("Lo standard input " + core::decodeTeamFile(bytes.value()).error());
+    }
+    return bytes;
+}
+
+core::Result<std::vector<std::string>> readTeamInput(const std::string& operand, std::istream& in)
+{
+    using R = core::Result<std::vector<std::string>>;
+    if (operand != kStandardStream) {
+        return core::readTeamFile(core::pathFromUtf8(operand));
+    }
+    const auto bytes = readTeamInputBytes(operand, in);
+    if (!bytes) {
+        return R::failure(bytes.error());
+    }
+    auto lines = core::decodeTeamFile(bytes.value());
+    if (!lines) {
+        return R::failure("Lo standard input " + lines.error());
+    }
+    return lines;
 }
 
 std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,

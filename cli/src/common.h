@@ -47,6 +47,25 @@ struct ParsedArgs
 // Fails, saying why in Italian, on an unknown option, an option given twice or a missing value.
 core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
 
+// Writes an error line, "rivlo-dat: message". Every error the commands write on their own (not
+// tied to a line of a file, which is written as FILE:LINE: message) goes through here.
+void errorLine(std::ostream& err, std::string_view message);
+
+// The operand that names standard input (where a file is read) or standard output (where one is
+// written).
+inline constexpr std::string_view kStandardStream = "-";
+
+// The bytes a file operand names: standard input for "-", a regular file otherwise (as
+// readFileBytes() reads it). No more than `limit` + 1 bytes are read; more fails.
+core::Result<std::string> readInputBytes(const std::string& operand, std::istream& in, std::size_t limit);
+
+// A team file's lines from a file operand ("-" for standard input), with the message
+// core::readTeamFile() gives when it cannot be read or is not a team file.
+core::Result<std::vector<std::string>> readTeamInput(const std::string& operand, std::istream& in);
+
+// The bytes of a team file operand ("-" for standard input), as core::readTeamFileBytes() reads them.
+core::Result<std::string> readTeamInputBytes(const std::string& operand, std::istream& in);
+
 // Writes a usage error and the hint to the command's help; returns kExitError.
 int usageError(std::ostream& err, std::string_view command, std::string_view message);
 

@@ -200,4 +200,26 @@ DecodedText decodeBytes(std::string_view bytes)
     return {core::fromWindows1252(bytes), true};
 }
 
+namespace {
+
+// Whether a text starts with a formula character after any number of "'".
+bool startsLikeAFormula(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string writeFormulaSafe(std::string_view text)
+{
+    return startsLikeAFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string readFormulaSafe(std::string_view text)
+{
+    return text.starts_with('\'') && startsLikeAFormula(text.substr(1)) ? std::string(text.substr(1))
+                                                                        : std::string(text);
+}
+
 } // namespace rivlo::cli::csv

@@ -11,13 +11,14 @@
 namespace rivlo::cli {
 namespace {
 
-constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--semicolon] FILE.DAT...
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--semicolon] [--bom] [--safe] FILE.DAT...
 
 Scrive i giocatori dei file di squadra in CSV sullo standard output: UTF-8, righe chiuse da
 CR LF, campi fra virgolette quando serve (RFC 4180). La prima riga porta i nomi delle
 colonne, poi viene una riga per giocatore con i valori che la finestra mostra; il nome è
 scritto per intero. Con più di un file, ogni riga comincia con la colonna "File", il nome
-del file da cui viene.
+del file da cui viene. "-" come FILE legge il file di squadra dallo standard input.
+Se un file non si può leggere, sullo standard output non si scrive nulla.
 
 Colonne:
 )";
@@ -25,21 +26,26 @@ Colonne:
 constexpr std::string_view kHelpEnd = R"(
 Opzioni:
   --semicolon  separa i campi con il punto e virgola, come si aspettano i fogli di
-               calcolo in italiano
+               calcolo in italiano (Excel con le impostazioni italiane)
+  --bom        comincia con il BOM UTF-8, senza il quale Excel legge male le lettere
+               accentate aprendo il file con un doppio clic
+  --safe       mette un apostrofo davanti a un nome che comincia con =, +, - o @, che
+               un foglio di calcolo prenderebbe per una formula; "import --safe" lo
+               toglie. Senza, i testi sono scritti come sono
   -h, --help   mostra questo aiuto
 
 Codici di uscita:
   0  tutti i giocatori scritti
   1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio
      e saltata)
-  2  errore d'uso o file illeggibile
+  2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
-constexpr Option kOptions[] = {{"--semicolon", "", false}};
+constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
 
 } // namespace
 
-int exportCommand(Args args, std::ostream& out, std::ostream& err)
+int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const auto parsed = parseArgs(args, kOptions);
     if (!parsed) {
@@ -55,18 +61,26 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
     }
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
+    const bool safe = parsed->has("--safe");
+    const auto text = [&](std::string_view cell) { return safe ? csv::writeFormulaSafe(cell) : std::string(cell); };
 
+    // The CSV is kept until every file has been read: a file that cannot be read leaves standard
+    // output empty, not a header and the rows of the files before it.
+    std::string csvText;
+    if (parsed->has("--bom")) {
+        csvText += csv::kByteOrderMark;
+    }
     std::vector<std::string> row = csvHeader();
     if (withFile) {
         row.insert(row.begin(), std::string(kColumnFile));
     }
-    out << csv::record(row, separator);
+    csvText += csv::record(row, separator);
 
     int code = kExitSound;
     for (const std::string& file : files) {
-        const auto lines = core::readTeamFile(core::pathFromUtf8(file));
+        const auto lines = readTeamInput(file, in);
         if (!lines) {
-            err << lines.error() << '\n';
+            errorLine(err, lines.error());
             code = kExitError;
             continue;
         }
@@ -82,16 +96,19 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
             fields.txtName = std::string(parsedLine->name);
             row.clear();
             if (withFile) {
-                row.push_back(file);
+                row.push_back(text(file));
             }
             // The player's number is its place in the file, as the window counts it.
             row.push_back(std::to_string(i - core::kHeaderLineCount + 1));
             for (const auto* info : csvFields()) {
-                row.push_back(fields.*(info->text));
+                row.push_back(info->field == core::PlayerField::txtName ? text(fields.txtName) : fields.*(info->text));
             }
-            out << csv::record(row, separator);
+            csvText += csv::record(row, separator);
         }
         report.finish();
+    }
+    if (code != kExitError) {
+        out << csvText;
     }
     return code;
 }

@@ -23,13 +23,13 @@ using core::PlayerFieldInfo;
 
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
-                        [-o FILE] [--force]
+                        [-o FILE] [--force] [--safe]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
 i fogli di calcolo: virgola o punto e virgola come separatore, UTF-8 con o senza BOM (un
 file che non è UTF-8 si legge come Windows-1252), righe chiuse da CR LF o LF, campi fra
-virgolette.
+virgolette. "-" come GIOCATORI.csv legge il CSV dallo standard input.
 
 Le colonne possono stare in qualunque ordine; una colonna sconosciuta è rifiutata, una
 colonna che manca vale come campo vuoto, che prende il valore predefinito della finestra
@@ -52,23 +52,32 @@ Opzioni:
   --id N         numero della squadra (qualunque testo, anche vuoto)
   --intro TESTO  descrizione (qualunque testo, anche vuoto)
   -o, --output FILE
-                 il file da scrivere; senza, NOME.DAT nella cartella corrente
-  --force        sostituisce un file che esiste già
+                 il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
+                 file di squadra va sullo standard output
+  --force        sostituisce un file che esiste già; la versione precedente resta in
+                 FILE.bak (una sola, sostituita ogni volta)
+  --safe         toglie l'apostrofo che "export --safe" mette davanti a un nome che
+                 comincia con =, +, - o @ (uno solo, e solo davanti a questi caratteri)
   -h, --help     mostra questo aiuto
 
 Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
 1, come nel foglio di calcolo), tutti in una volta, fino a 100: una riga dice poi quanti
-altri ce ne sono. Finché ne resta uno non si scrive nulla.
+altri ce ne sono. Finché ne resta uno non si scrive nulla. Gli altri errori cominciano
+con "rivlo-dat:".
+
+Scritto il file, lo si rilegge e lo si confronta con quello che si voleva scrivere: se
+non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 
 Codici di uscita:
   0  file scritto
   1  problemi trovati, nessun file scritto
-  2  errore d'uso, CSV illeggibile o file non scrivibile
+  2  errore d'uso, CSV illeggibile, file non scrivibile o, riletto, diverso da quello
+     voluto
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},  {"--abbr", "", true},     {"--id", "", true},
-    {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
+    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true},    {"--intro", "", true},
+    {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
 };
 
 constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
@@ -102,7 +111,7 @@ std::string oneLine(std::string_view text)
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err) : m_file(std::move(file)), m_err(err) {}
+    Importer(std::string file, std::ostream& err, bool safe) : m_file(std::move(file)), m_err(err), m_safe(safe) {}
 
     void problem(std::size_t row, std::size_t column, const std::string& message)
     {
@@ -111,6 +120,11 @@ public:
     void problem(std::string_view where, const std::string& message)
     {
         m_problems.push_back(std::string(where) + ": " + oneLine(message));
+    }
+    // A problem of the command line rather than of a cell.
+    void optionProblem(std::string_view option, const std::string& message)
+    {
+        problem(std::string(kProgram) + ": " + std::string(option), message);
     }
 
     // Reads the players of the CSV text into player lines.
@@ -153,7 +167,7 @@ public:
     {
         const auto check = [&](std::string_view option, std::string message) {
             if (!message.empty()) {
-                problem(option, message);
+                optionProblem(option, message);
             }
         };
         std::string nameProblem = core::teamNameProblem(header.txtSquadra);
@@ -204,7 +218,17 @@ private:
 
     void readPlayer(const csv::Record& record, std::size_t number)
     {
-        const core::PlayerRow row = core::readPlayerRow(m_columns, record.cells);
+        std::vector<std::string> cells = record.cells;
+        if (m_safe) {
+            // The names that export --safe marked with one apostrophe get it back off.
+            for (std::size_t c = 0; c < cells.size() && c < m_columns.columns.size(); ++c) {
+                const core::PlayerColumn& column = m_columns.columns[c];
+                if (column.kind == core::PlayerColumn::Field && column.info->field == PlayerField::txtName) {
+                    cells[c] = csv::readFormulaSafe(cells[c]);
+                }
+            }
+        }
+        const core::PlayerRow row = core::readPlayerRow(m_columns, cells);
         for (const auto& p : row.problems) {
             problem(record.row, p.column, p.message);
         }
@@ -222,6 +246,7 @@ private:
 
     std::string m_file;
     std::ostream& m_err;
+    bool m_safe = false;
     core::PlayerColumnMap m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
@@ -274,7 +299,8 @@ void printHelp(std::ostream& out)
 
 } // namespace
 
-int importCommand(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err,
+                  const std::filesystem::path& folder)
 {
     const auto parsed = parseArgs(args, kOptions);
     if (!parsed) {
@@ -296,18 +322,19 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         }
     }
     const std::string& file = parsed->operands.front();
-    const auto bytes = readFileBytes(file, kMaxCsvBytes);
+    const auto bytes = readInputBytes(file, in, kMaxCsvBytes);
     if (!bytes) {
-        err << bytes.error() << '\n';
+        errorLine(err, bytes.error());
         return kExitError;
     }
     if (bytes->find('\0') != std::string::npos) {
-        err << "Il file " << quote(file)
-            << " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di calcolo)\n";
+        errorLine(err, (file == kStandardStream ? std::string("Lo standard input") : "Il file " + quote(file)) +
+                           " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
+                           "calcolo)");
         return kExitError;
     }
 
-    Importer importer(file, err);
+    Importer importer(file, err, parsed->has("--safe"));
     const auto text = csv::decodeBytes(*bytes);
     if (text.fromWindows1252) {
         importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");
@@ -319,7 +346,11 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
     // Where the file goes: -o as given, or the team name plus ".DAT" in the folder.
     std::filesystem::path target;
     std::string targetName;
-    if (const std::string* output = parsed->value("--output")) {
+    const std::string* output = parsed->value("--output");
+    const bool toStandardOutput = output != nullptr && *output == kStandardStream;
+    if (toStandardOutput) {
+        targetName = *output;
+    } else if (output != nullptr) {
         targetName = *output;
         target = core::pathFromUtf8(*output);
     } else if (const auto path = core::teamFilePath(folder, *parsed->value("--name"))) {
@@ -332,7 +363,8 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
     // refuses it, with or without --force.
     if (!target.empty() && !parsed->has("--force")) {
         if (const auto exists = core::saveTargetExists(target); exists && *exists) {
-            problems.push_back(targetName + ": il file esiste già; usa --force per sostituirlo");
+            problems.push_back(std::string(kProgram) + ": " + targetName +
+                               ": il file esiste già; usa --force per sostituirlo");
         }
     }
     if (!problems.empty()) {
@@ -341,7 +373,8 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
             report.add(line);
         }
         report.finish();
-        err << problems.size() << (problems.size() == 1 ? " problema" : " problemi") << ": nessun file scritto\n";
+        errorLine(err, std::to_string(problems.size()) + (problems.size() == 1 ? " problema" : " problemi") +
+                           ": nessun file scritto");
         return kExitProblems;
     }
 
@@ -350,8 +383,18 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         importer.warn(std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") +
                       ": la finestra modifica solo file di 22 o 23 giocatori");
     }
-    if (const auto written = core::writeTeamFile(target, importer.teamLines()); !written) {
-        err << written.error() << '\n';
+    if (toStandardOutput) {
+        // The team file itself is the output: nothing else goes there.
+        const auto encoded = core::encodeTeamFile(importer.teamLines());
+        if (!encoded) {
+            errorLine(err, encoded.error() + ". Il file non è stato scritto.");
+            return kExitError;
+        }
+        out << encoded.value();
+        return kExitSound;
+    }
+    if (const auto written = core::saveTeamFile(target, importer.teamLines()); !written) {
+        errorLine(err, written.error());
         return kExitError;
     }
     const std::string created = "File creato con successo: " + targetName + " (" + std::to_string(players) +

@@ -2,6 +2,7 @@
 #include "rivlo/version.h"
 
 #include <ostream>
+#include <sstream>
 
 namespace rivlo::cli {
 namespace {
@@ -11,11 +12,16 @@ constexpr std::string_view kHelp = R"(Uso: rivlo-dat COMANDO [OPZIONI] FILE...
 Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
 
 Comandi:
-  check FILE.DAT...      controlla i file di squadra e ne elenca i problemi
-  export FILE.DAT...     scrive i giocatori in CSV sullo standard output
+  check [--strict] FILE.DAT...
+                         controlla i file di squadra e ne elenca errori e avvisi
+  export [--semicolon] [--bom] [--safe] FILE.DAT...
+                         scrive i giocatori in CSV sullo standard output
   import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
-                         costruisce un file di squadra da un CSV
+         [--safe]        costruisce un file di squadra da un CSV
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
+
+"-" al posto di un file vuol dire lo standard input (dove si legge) o lo standard output
+(dove si scrive). Gli errori cominciano con "rivlo-dat:" o con FILE:RIGA:.
 
 Opzioni:
   -h, --help             mostra questo aiuto
@@ -25,13 +31,19 @@ Opzioni:
 
 Codici di uscita:
   0  tutto in ordine
-  1  problemi trovati
+  1  problemi trovati (per check: errori, o avvisi con --strict)
   2  errore d'uso, file illeggibile o non scrivibile
 )";
 
 } // namespace
 
 int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
+{
+    std::istringstream nothing;
+    return run(args, nothing, out, err, folder);
+}
+
+int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const std::filesystem::path& folder)
 {
     if (args.empty()) {
         return usageError(err, "", "indica un comando");
@@ -47,16 +59,16 @@ int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::
         return kExitSound;
     }
     if (command == "check") {
-        return checkCommand(rest, out, err);
+        return checkCommand(rest, in, out, err);
     }
     if (command == "export") {
-        return exportCommand(rest, out, err);
+        return exportCommand(rest, in, out, err);
     }
     if (command == "import") {
-        return importCommand(rest, out, err, folder);
+        return importCommand(rest, in, out, err, folder);
     }
     if (command == "show") {
-        return showCommand(rest, out, err);
+        return showCommand(rest, in, out, err);
     }
     return usageError(err, "", "comando sconosciuto \"" + command + "\"");
 }

@@ -56,11 +56,11 @@ struct Column
 };
 
 // Shows one team file; returns its exit code.
-int showFile(const std::string& file, std::ostream& out, std::ostream& err)
+int showFile(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    const auto read = core::readTeamFile(core::pathFromUtf8(file));
+    const auto read = readTeamInput(file, in);
     if (!read) {
-        err << read.error() << '\n';
+        errorLine(err, read.error());
         return kExitError;
     }
     const std::vector<std::string>& lines = *read;
@@ -68,11 +68,13 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
     ProblemReport report(err, file);
 
     // Without its five header lines, each at least as long as its key, the file holds no team to
-    // show: its faults are reported as check reports them, and nothing else is shown of it.
+    // show: its faults are reported as check reports them (on standard error, where a fault of the
+    // whole file starts with the program's name, as every error without a line does), and nothing
+    // else is shown of it.
     if (lines.size() < core::kHeaderLineCount) {
-        report.add(0, "il file ha " + std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                          ": un file di squadra comincia con " + std::to_string(core::kHeaderLineCount) +
-                          " righe d'intestazione");
+        report.add(std::string(kProgram) + ": " + file + ": il file ha " + std::to_string(lines.size()) +
+                   (lines.size() == 1 ? " riga" : " righe") + ": un file di squadra comincia con " +
+                   std::to_string(core::kHeaderLineCount) + " righe d'intestazione");
     }
     for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
         if (!core::headerValue(i, lines[i])) {
@@ -191,7 +193,7 @@ int showFile(const std::string& file, std::ostream& out, std::ostream& err)
 
 } // namespace
 
-int showCommand(Args args, std::ostream& out, std::ostream& err)
+int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
 {
     const auto parsed = parseArgs(args, {});
     if (!parsed) {
@@ -214,7 +216,7 @@ int showCommand(Args args, std::ostream& out, std::ostream& err)
         if (parsed->operands.size() > 1) {
             out << (f > 0 ? "\n" : "") << "== " << file << " ==\n";
         }
-        code = std::max(code, showFile(file, out, err));
+        code = std::max(code, showFile(file, in, out, err));
     }
     return code;
 }

@@ -57,6 +57,7 @@ void prepareStandardStreams()
     }
     std::fflush(stdout);
     std::fflush(stderr);
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -31,8 +31,10 @@ void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& pr
         }
         const auto value = headerValue(index, lines[index]);
         if (value && characterCount(*value) > limit) {
-            problems.push_back({index + 1, std::string(what) + " " + quote(*value) + " supera " +
-                                               std::to_string(limit) + " caratteri: la finestra lo accorcia"});
+            problems.push_back({index + 1,
+                                std::string(what) + " " + quote(*value) + " supera " + std::to_string(limit) +
+                                    " caratteri: la finestra lo accorcia",
+                                Severity::Warning});
         }
     };
     tooLong(3, kTeamNameLength, "il nome della squadra");
@@ -58,17 +60,21 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     // file changes the line.
     const std::string canonical = formatPlayerLine(parsed->number, parsed->numbers, parsed->name);
     if (line != canonical) {
-        problems.push_back({lineNumber, "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
-                                        "salvando il file la riga diventa " +
-                                            quote(canonical)});
+        problems.push_back({lineNumber,
+                            "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
+                            "salvando il file la riga diventa " +
+                                quote(canonical),
+                            Severity::Warning});
     }
     for (auto& message : unwrittenBits(parsed->numbers)) {
-        problems.push_back({lineNumber, std::move(message)});
+        problems.push_back({lineNumber, std::move(message), Severity::Warning});
     }
     if (characterCount(parsed->name) > kNameLength) {
-        problems.push_back({lineNumber, "il nome " + quote(parsed->name) + " supera " + std::to_string(kNameLength) +
-                                            " caratteri: la finestra ne mostra e ne salva solo i primi " +
-                                            std::to_string(kNameLength)});
+        problems.push_back({lineNumber,
+                            "il nome " + quote(parsed->name) + " supera " + std::to_string(kNameLength) +
+                                " caratteri: la finestra ne mostra e ne salva solo i primi " +
+                                std::to_string(kNameLength),
+                            Severity::Warning});
     }
 }
 

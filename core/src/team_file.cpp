@@ -270,10 +270,82 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
     return Result<bool>::success(target.value().exists);
 }
 
-Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
+namespace {
+
+// Why replaceWithBytes() failed.
+struct ReplaceFailure
 {
-    using R = Result<void>;
-    const auto bytes = encodeTeamFile(lines);
+    platform::Error error;
+    bool fileMade = false; // whether it failed after the new file was made (and then removed)
+};
+
+// Puts `bytes` in place of `target` in one step: a new file beside it, written, flushed and
+// renamed over it, so `target` is either what it was or the complete new bytes. The new file
+// takes the permissions of `like` (the file being replaced) or, without it, those of a new file.
+std::optional<ReplaceFailure> replaceWithBytes(const std::filesystem::path& target, const std::filesystem::path* like,
+                                               std::string_view bytes)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::filesystem::path temporary;
+    platform::Error openError;
+    std::optional<platform::WriteFile> file;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temporary = folder / temporaryName();
+        auto created = platform::createTemporaryFile(temporary, like);
+        if (created) {
+            file = std::move(created.value());
+        } else {
+            openError = created.error();
+            if (openError.kind != platform::ErrorKind::Exists) {
+                break;
+            }
+        }
+    }
+    if (!file) {
+        return ReplaceFailure{openError, false};
+    }
+    const auto fail = [&](const platform::Error& error) {
+        file.reset();
+        platform::removeFile(temporary);
+        return ReplaceFailure{error, true};
+    };
+    if (auto written = file->write(bytes); !written) {
+        return fail(written.error());
+    }
+    if (auto flushed = file->flushToDisk(); !flushed) {
+        return fail(flushed.error());
+    }
+    if (auto closed = file->close(); !closed) {
+        return fail(closed.error());
+    }
+    if (auto replaced = platform::replaceFile(temporary, target); !replaced) {
+        return fail(replaced.error());
+    }
+    return std::nullopt;
+}
+
+// The backup's path: beside the file, its name followed by kBackupSuffix.
+std::filesystem::path backupPath(const std::filesystem::path& file)
+{
+    std::filesystem::path backup = file;
+    backup += std::filesystem::path(std::u8string(kBackupSuffix.begin(), kBackupSuffix.end()));
+    return backup;
+}
+
+// What saveBytes() wrote.
+struct Saved
+{
+    std::filesystem::path file; // the save target, links followed
+    std::string bytes;
+    bool backedUp = false; // whether the earlier file was copied to its backup
+};
+
+// Writes the lines' bytes over the save target of `path`; first, when `keepBackup` and the target
+// exists, copies the earlier file to its backup.
+Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std::string>& lines, bool keepBackup)
+{
+    using R = Result<Saved>;
+    auto bytes = encodeTeamFile(lines);
     if (!bytes) {
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
@@ -290,46 +362,88 @@ Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<
     const std::filesystem::path folder =
         target.file.has_parent_path() ? target.file.parent_path() : std::filesystem::path(".");
 
-    // Write everything into a new file beside the target, then rename it over the target: the
-    // target is either the earlier file or the complete new one, never a half-written one.
-    std::filesystem::path temporary;
-    platform::Error openError;
-    std::optional<platform::WriteFile> file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder / temporaryName();
-        auto created = platform::createTemporaryFile(temporary, target.exists ? &target.file : nullptr);
-        if (created) {
-            file = std::move(created.value());
-        } else {
-            openError = created.error();
-            if (openError.kind != platform::ErrorKind::Exists) {
-                break;
-            }
+    Saved saved{target.file, std::move(bytes.value()), false};
+    if (keepBackup && target.exists) {
+        const std::filesystem::path backup = backupPath(target.file);
+        const std::string kept = ". Il file precedente è rimasto com'era.";
+        const auto backupFailure = [&](const std::string& reason) {
+            return failure("la copia di sicurezza " + quoted(backup) + " non si può scrivere: " + reason + kept);
+        };
+        // A folder in the backup's place: each system refuses the rename in its own words, so it
+        // is named here the same everywhere.
+        std::error_code ec;
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
+            return backupFailure("è una cartella, non un file");
         }
-    }
-    if (!file) {
-        return failure(openError.reason);
+        auto earlier = platform::readRegularFile(target.file, kMaxBackupBytes);
+        if (!earlier) {
+            return failure("il file precedente non si può leggere per farne la copia di sicurezza: " +
+                           earlier.error().reason + kept);
+        }
+        if (earlier.value().size() > kMaxBackupBytes) {
+            return failure("il file precedente è più grande di " + std::to_string(kMaxBackupBytes / (1024 * 1024)) +
+                           " MB: non se ne fa la copia di sicurezza" + kept);
+        }
+        if (const auto failed = replaceWithBytes(backup, &target.file, earlier.value())) {
+            return backupFailure(failed->error.reason);
+        }
+        saved.backedUp = true;
     }
 
-    const auto fail = [&](const platform::Error& error) {
-        file.reset();
-        platform::removeFile(temporary);
-        return failure(error.reason + ". Il file precedente, se c'era, è rimasto com'era.");
-    };
-    if (auto written = file->write(*bytes); !written) {
-        return fail(written.error());
-    }
-    if (auto flushed = file->flushToDisk(); !flushed) {
-        return fail(flushed.error());
-    }
-    if (auto closed = file->close(); !closed) {
-        return fail(closed.error());
-    }
-    if (auto replaced = platform::replaceFile(temporary, target.file); !replaced) {
-        return fail(replaced.error());
+    // Write everything into a new file beside the target, then rename it over the target: the
+    // target is either the earlier file or the complete new one, never a half-written one.
+    if (const auto failed = replaceWithBytes(target.file, target.exists ? &target.file : nullptr, saved.bytes)) {
+        return failure(failed->error.reason +
+                       (failed->fileMade ? ". Il file precedente, se c'era, è rimasto com'era." : ""));
     }
     removeStaleTemporaryFiles(folder);
-    return R::success();
+    return R::success(std::move(saved));
+}
+
+} // namespace
+
+Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    const auto saved = saveBytes(path, lines, false);
+    return saved ? Result<void>::success() : Result<void>::failure(saved.error());
+}
+
+Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_view expected,
+                               const std::filesystem::path* backup)
+{
+    const auto read = platform::readRegularFile(path, expected.size());
+    std::string difference;
+    if (!read) {
+        difference = "non si riesce a rileggerlo: " + read.error().reason;
+    } else {
+        const std::string_view found = read.value();
+        const auto [at, unused] = std::mismatch(found.begin(), found.end(), expected.begin(), expected.end());
+        const auto offset = static_cast<std::size_t>(at - found.begin());
+        if (offset == found.size() && found.size() == expected.size()) {
+            return Result<void>::success();
+        }
+        difference = offset < found.size() && offset < expected.size()
+                         ? "riletto, differisce dal byte " + std::to_string(offset + 1)
+                         : "riletto, è lungo " + std::string(found.size() > expected.size() ? "più" : "meno") +
+                               " del previsto (" + std::to_string(found.size()) + " byte invece di " +
+                               std::to_string(expected.size()) + ")";
+    }
+    std::string message = "Il file " + quoted(path) +
+                          " è stato scritto, ma non è uguale a quello che si voleva salvare (" + difference + ").";
+    if (backup != nullptr) {
+        message += " La versione precedente è in " + quoted(*backup) + ".";
+    }
+    return Result<void>::failure(std::move(message));
+}
+
+Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
+{
+    const auto saved = saveBytes(path, lines, true);
+    if (!saved) {
+        return Result<void>::failure(saved.error());
+    }
+    const std::filesystem::path backup = backupPath(saved->file);
+    return verifyWrittenFile(saved->file, saved->bytes, saved->backedUp ? &backup : nullptr);
 }
 
 std::string teamNameProblem(std::string_view teamName)

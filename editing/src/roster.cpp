@@ -225,8 +225,9 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
         port.showMessage(folder.error(), MessageIcon::None);
         return;
     }
-    // Written beside the target and renamed over it: on failure any earlier file stays whole.
-    const auto written = core::writeTeamFile(*path, model.listDat);
+    // Written beside the target and renamed over it, the earlier file kept as its .bak: on failure
+    // any earlier file stays whole.
+    const auto written = core::saveTeamFile(*path, model.listDat);
     if (!written) {
         port.showMessage(written.error(), MessageIcon::None);
         return;

@@ -57,15 +57,16 @@ TEST_F(Check, ReportsEveryProblemAsFileLineMessage)
     const std::string sound = file("sound.DAT", teamBytes(23));
     const auto r = runCli({"check", sound, bad});
     EXPECT_EQ(r.code, kExitProblems);
-    EXPECT_EQ(r.out, withPath("FILE: il file ha 10 righe: si possono modificare solo file di 27 righe (22 "
-                              "giocatori) o di 28 righe (23 giocatori)\n"
-                              "FILE:5: la riga dovrebbe cominciare con \"shortname=\"\n"
-                              "FILE:7: la riga comincia con \"p3=\" ma al suo posto sta il giocatore 2 (\"p2=\")\n"
-                              "FILE:8: il bit 12 del primo numero è acceso, ma non viene mai scritto\n"
-                              "FILE:9: il primo numero \"abc\" non è un numero intero fra -2147483648 e 2147483647\n"
-                              "FILE:10: il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne "
-                              "salva solo i primi 10\n",
-                              bad));
+    EXPECT_EQ(r.out,
+              withPath("FILE: il file ha 10 righe: si possono modificare solo file di 27 righe (22 "
+                       "giocatori) o di 28 righe (23 giocatori)\n"
+                       "FILE:5: la riga dovrebbe cominciare con \"shortname=\"\n"
+                       "FILE:7: la riga comincia con \"p3=\" ma al suo posto sta il giocatore 2 (\"p2=\")\n"
+                       "FILE:8: avviso: il bit 12 del primo numero è acceso, ma non viene mai scritto\n"
+                       "FILE:9: il primo numero \"abc\" non è un numero intero fra -2147483648 e 2147483647\n"
+                       "FILE:10: avviso: il nome \"ABCDEFGHIJK\" supera 10 caratteri: la finestra ne mostra e ne "
+                       "salva solo i primi 10\n",
+                       bad));
     EXPECT_EQ(r.err, "");
 }
 
@@ -96,8 +97,8 @@ TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
     EXPECT_EQ(r.out, withPath("FILE: il file ha 1 righe: si possono modificare solo file di 27 righe (22 giocatori) "
                               "o di 28 righe (23 giocatori)\n",
                               short_));
-    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n" +
-                         "Il file \"" + binary +
+    EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n" +
+                         "rivlo-dat: Il file \"" + binary +
                          "\" non è un file di squadra: contiene dati binari (il byte 0x00 alla riga 2)\n");
 }
 
@@ -132,22 +133,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{}, "rivlo-dat: indica un comando\nPer l'aiuto: rivlo-dat --help\n"},
         UsageCase{{"verifica"}, "rivlo-dat: comando sconosciuto \"verifica\"\nPer l'aiuto: rivlo-dat --help\n"},
         UsageCase{{"check"},
-                  "rivlo-dat check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
+                  "rivlo-dat: check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
         UsageCase{{"export", "--semicolons", "a.DAT"},
-                  "rivlo-dat export: opzione sconosciuta \"--semicolons\"\nPer l'aiuto: rivlo-dat export --help\n"},
+                  "rivlo-dat: export: opzione sconosciuta \"--semicolons\"\nPer l'aiuto: rivlo-dat export --help\n"},
         UsageCase{{"export", "--semicolon=yes", "a.DAT"},
-                  "rivlo-dat export: l'opzione --semicolon non prende un valore\nPer l'aiuto: rivlo-dat export "
+                  "rivlo-dat: export: l'opzione --semicolon non prende un valore\nPer l'aiuto: rivlo-dat export "
                   "--help\n"},
-        UsageCase{{"show"}, "rivlo-dat show: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat show --help\n"},
+        UsageCase{{"show"}, "rivlo-dat: show: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat show --help\n"},
         UsageCase{{"import", "p.csv", "--name", "A", "--abbr", "B", "--id", "1"},
-                  "rivlo-dat import: manca l'opzione --intro (per un valore vuoto: --intro \"\")\nPer l'aiuto: "
+                  "rivlo-dat: import: manca l'opzione --intro (per un valore vuoto: --intro \"\")\nPer l'aiuto: "
                   "rivlo-dat import --help\n"},
         UsageCase{{"import", "p.csv", "--name", "A", "--name", "B"},
-                  "rivlo-dat import: l'opzione --name è data due volte\nPer l'aiuto: rivlo-dat import --help\n"},
+                  "rivlo-dat: import: l'opzione --name è data due volte\nPer l'aiuto: rivlo-dat import --help\n"},
         UsageCase{{"import", "p.csv", "--abbr"},
-                  "rivlo-dat import: manca il valore dell'opzione --abbr\nPer l'aiuto: rivlo-dat import --help\n"},
+                  "rivlo-dat: import: manca il valore dell'opzione --abbr\nPer l'aiuto: rivlo-dat import --help\n"},
         UsageCase{{"import", "a.csv", "b.csv"},
-                  "rivlo-dat import: indica un solo file CSV\nPer l'aiuto: rivlo-dat import --help\n"}));
+                  "rivlo-dat: import: indica un solo file CSV\nPer l'aiuto: rivlo-dat import --help\n"}));
 
 TEST(Help, EveryCommandExplainsItselfOnStandardOutput)
 {
@@ -225,14 +226,19 @@ TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
     EXPECT_EQ(r.err, bad + ":7: dopo il segno \"=\" servono tre numeri e il nome, separati da virgole\n");
 }
 
-TEST_F(Export, AMissingFileGivesTwoAndTheOthersAreStillWritten)
+TEST_F(Export, AMissingFileGivesTwoAndWritesNothingOnStandardOutput)
 {
     const std::string missing = core::utf8FromPath(m_dir / "missing.DAT");
     const std::string tigri = file("Tigri.DAT", kExampleTeam);
-    const auto r = runCli({"export", missing, tigri});
-    EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.out, "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow);
-    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n");
+    for (const auto& args : {std::vector<std::string>{"export", missing, tigri},
+                             std::vector<std::string>{"export", tigri, missing},
+                             {"export", missing}}) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.code, kExitError);
+        EXPECT_EQ(r.out, "") << "no header, no rows of the files that could be read";
+        EXPECT_EQ(r.err,
+                  "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n");
+    }
 }
 
 } // namespace

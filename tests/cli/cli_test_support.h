@@ -27,6 +27,17 @@ inline Outcome runCli(const std::vector<std::string>& args, const std::filesyste
     return {code, out.str(), err.str()};
 }
 
+// The same with `input` on standard input.
+inline Outcome runCliWithInput(const std::vector<std::string>& args, std::string_view input,
+                               const std::filesystem::path& folder = {})
+{
+    std::istringstream in{std::string(input)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = run(args, in, out, err, folder);
+    return {code, out.str(), err.str()};
+}
+
 // A test name from a case's description: its letters and digits, words joined by "_".
 inline std::string caseName(std::string_view what)
 {

@@ -157,42 +157,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "Nome,Velocita\nRossi,12\n",
                 {},
                 "FILE:1:2: colonna sconosciuta \"Velocita\": le colonne sono quelle che scrive rivlo-dat export (vedi "
-                "rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
+                "rivlo-dat import --help)\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"rating 21",
                 "Nome;Velocità\nRossi;21\n",
                 {},
                 "FILE:2:2: Attenzione: \"Velocità\" vale \"21\", ma deve essere un numero intero fra 12÷19 (0 vale "
-                "12)\n1 problema: nessun file scritto\n"},
+                "12)\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"Attacco 21, which the window would turn into 12",
                 "Nome;Attacco\nRossi;21\n",
                 {},
                 "FILE:2:2: \"Attacco\" vale \"21\": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale "
-                "12)\n1 problema: nessun file scritto\n"},
+                "12)\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"height abc",
                 "Nome,Altezza\nRossi,abc\n",
                 {},
                 "FILE:2:2: Attenzione: \"Altezza\" vale \"abc\", ma deve essere un numero intero fino a 211 (sotto "
-                "155 vale 155)\n1 problema: nessun file scritto\n"},
+                "155 vale 155)\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"24 players",
                 players(24),
                 {},
-                "FILE:25:1: troppi giocatori: un file di squadra ne tiene al massimo 23, qui ce ne sono 24\n1 "
-                "problema: nessun file scritto\n"},
+                "FILE:25:1: troppi giocatori: un file di squadra ne tiene al massimo 23, qui ce ne sono 24\n"
+                "rivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"a name of 11 characters",
                 "Nome\nAbcdefghijè\n",
                 {},
-                "FILE:2:1: il nome \"Abcdefghijè\" ha 11 caratteri: la finestra ne tiene al massimo 10\n1 problema: "
+                "FILE:2:1: il nome \"Abcdefghijè\" ha 11 caratteri: la finestra ne tiene al massimo 10\nrivlo-dat: 1 "
+                "problema: "
                 "nessun file scritto\n"},
         BadCase{"a character outside Windows-1252",
                 "Nome\nŁukasz\n",
                 {},
                 "FILE:2:1: il nome \"Łukasz\" contiene «Ł» (U+0141), un carattere che il file di squadra "
-                "(Windows-1252) non può contenere\n1 problema: nessun file scritto\n"},
+                "(Windows-1252) non può contenere\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"a text that is not in the list (\"no\" would mean \"Si\")",
                 "Nome,Fuori ruolo\nRossi,no\n",
                 {},
-                "FILE:2:2: \"Fuori ruolo\" vale \"no\", che non è fra i valori della lista: \"Si\", \"No\"\n1 "
-                "problema: nessun file scritto\n"},
+                "FILE:2:2: \"Fuori ruolo\" vale \"no\", che non è fra i valori della lista: \"Si\", \"No\"\n"
+                "rivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"several problems in several rows, all in one run",
                 "Ruolo;Nome;Età;Velocita\r\nterzino;Rossi;14;\r\nPortiere;\"Tab\tX\";30;\r\n",
                 {},
@@ -204,16 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "FILE:2:3: Attenzione: \"Età\" vale \"14\", ma deve essere un numero intero fra 15÷46 (0 vale 15)\n"
                 "FILE:3:2: il nome \"TabU+0009X\" contiene il carattere di controllo U+0009, che la finestra non può "
                 "mostrare\n"
-                "4 problemi: nessun file scritto\n"},
+                "rivlo-dat: 4 problemi: nessun file scritto\n"},
         BadCase{"the File column of an export of several files",
                 "File,Nome\na.DAT,Rossi\n",
                 {},
                 "FILE:1:1: la colonna \"File\" viene da un export di più file: si importa una squadra alla volta, "
-                "senza questa colonna\n1 problema: nessun file scritto\n"},
+                "senza questa colonna\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"a column twice",
                 "Nome,Ruolo,Nome\nA,Portiere,B\n",
                 {},
-                "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\n1 problema: nessun file "
+                "FILE:1:3: la colonna \"Nome\" compare due volte (la prima in colonna 1)\nrivlo-dat: 1 problema: "
+                "nessun file "
                 "scritto\n"},
         BadCase{"columns repeated, known and unknown, each named with its first place",
                 "Nome,Xyz,Xyz,Nome,,,Xyz\nA,,,,,,\n",
@@ -227,47 +229,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "FILE:1:7: colonna sconosciuta \"Xyz\": le colonne sono quelle che scrive rivlo-dat export (vedi "
                 "rivlo-dat import --help)\n"
                 "FILE:1:7: la colonna \"Xyz\" compare due volte (la prima in colonna 2)\n"
-                "6 problemi: nessun file scritto\n"},
-        BadCase{"a value without a column",
-                "Nome\nRossi,x\n",
-                {},
-                "FILE:2:2: il valore \"x\" sta in una colonna senza nome\n1 problema: nessun file scritto\n"},
+                "rivlo-dat: 6 problemi: nessun file scritto\n"},
+        BadCase{
+            "a value without a column",
+            "Nome\nRossi,x\n",
+            {},
+            "FILE:2:2: il valore \"x\" sta in una colonna senza nome\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"no header row",
                 "Rossi,Portiere\n",
                 {},
                 "FILE:1:1: la prima riga deve portare i nomi delle colonne, come la scrive rivlo-dat export: qui non "
-                "ce n'è nessuno (vedi rivlo-dat import --help)\n1 problema: nessun file scritto\n"},
+                "ce n'è nessuno (vedi rivlo-dat import --help)\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"an empty file",
                 "",
                 {},
-                "FILE:1:1: il file è vuoto: la prima riga deve portare i nomi delle colonne\n1 problema: nessun file "
+                "FILE:1:1: il file è vuoto: la prima riga deve portare i nomi delle colonne\nrivlo-dat: 1 problema: "
+                "nessun file "
                 "scritto\n"},
         BadCase{"no players",
                 "Nome;Ruolo\r\n;\r\n",
                 {},
-                "FILE:2:1: nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga\n1 problema: "
+                "FILE:2:1: nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga\nrivlo-dat: 1 "
+                "problema: "
                 "nessun file scritto\n"},
-        BadCase{"a quote never closed",
-                "Nome\nRossi\n\"Bianchi\n",
-                {},
-                "FILE:3:1: le virgolette aperte in questo campo non vengono mai chiuse\n1 problema: nessun file "
-                "scritto\n"},
-        BadCase{"header values the window would not take",
-                "Nome\nRossi\n",
-                {"--name", "A/B", "--abbr", "abcd", "--id", "1\t2", "--intro", "Ł"},
-                "--name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» (U+002F), "
-                "che un nome di file non può contenere\n"
-                "--abbr: l'abbreviazione \"ABCD\" ha 4 caratteri: la finestra ne tiene al massimo 3\n"
-                "--id: il numero della squadra \"1U+00092\" contiene il carattere di controllo U+0009, che la "
-                "finestra non può mostrare\n"
-                "--intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
-                "(Windows-1252) non può contenere\n"
-                "4 problemi: nessun file scritto\n"},
+        BadCase{
+            "a quote never closed",
+            "Nome\nRossi\n\"Bianchi\n",
+            {},
+            "FILE:3:1: le virgolette aperte in questo campo non vengono mai chiuse\nrivlo-dat: 1 problema: nessun file "
+            "scritto\n"},
+        BadCase{
+            "header values the window would not take",
+            "Nome\nRossi\n",
+            {"--name", "A/B", "--abbr", "abcd", "--id", "1\t2", "--intro", "Ł"},
+            "rivlo-dat: --name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» "
+            "(U+002F), "
+            "che un nome di file non può contenere\n"
+            "rivlo-dat: --abbr: l'abbreviazione \"ABCD\" ha 4 caratteri: la finestra ne tiene al massimo 3\n"
+            "rivlo-dat: --id: il numero della squadra \"1U+00092\" contiene il carattere di controllo U+0009, che la "
+            "finestra non può mostrare\n"
+            "rivlo-dat: --intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+            "(Windows-1252) non può contenere\n"
+            "rivlo-dat: 4 problemi: nessun file scritto\n"},
         BadCase{"a team name of 16 characters",
                 "Nome\nRossi\n",
                 {"--name", "Squadra di Prova"},
-                "--name: il nome della squadra \"Squadra di Prova\" ha 16 caratteri: la finestra ne tiene al massimo "
-                "15\n1 problema: nessun file scritto\n"}),
+                "rivlo-dat: --name: il nome della squadra \"Squadra di Prova\" ha 16 caratteri: la finestra ne tiene "
+                "al massimo "
+                "15\nrivlo-dat: 1 problema: nessun file scritto\n"}),
     kByWhat);
 
 TEST_F(Import, TheAbbreviationIsWrittenInCapitals)
@@ -294,12 +303,14 @@ TEST_F(Import, AnExistingFileIsReplacedOnlyWithForce)
     writeBytes(teamPath(), "earlier");
     auto r = import("Nome\nRossi\n");
     EXPECT_EQ(r.code, kExitProblems);
-    EXPECT_EQ(r.err, "Tigri.DAT: il file esiste già; usa --force per sostituirlo\n1 problema: nessun file scritto\n");
+    EXPECT_EQ(r.err, "rivlo-dat: Tigri.DAT: il file esiste già; usa --force per sostituirlo\nrivlo-dat: 1 problema: "
+                     "nessun file scritto\n");
     EXPECT_EQ(readBytes(teamPath()), "earlier");
 
     r = import("Nome\nRossi\n", {"--force"});
     EXPECT_EQ(r.code, kExitSound) << r.err;
     EXPECT_EQ(readBytes(teamPath()), std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n");
+    EXPECT_EQ(readBytes(m_dir / "Tigri.DAT.bak"), "earlier") << "the replaced file is kept";
 }
 
 TEST_F(Import, OutputGoesWhereOTells)
@@ -327,14 +338,15 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
         {"import", core::utf8FromPath(m_dir / "manca.csv"), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
         m_dir.path());
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
+    EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
                          "\": il file o la cartella non esiste\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.err, withPath("Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
-                              "dal foglio di calcolo)\n",
-                              csvPath()));
+    EXPECT_EQ(r.err,
+              withPath("rivlo-dat: Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
+                       "dal foglio di calcolo)\n",
+                       csvPath()));
 }
 
 } // namespace

@@ -17,7 +17,8 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     }
     for (const char* word : {".BR Giocatore", ".BR File", "check", "export", "import", "show", "\\-\\-semicolon",
                              "\\-\\-name", "\\-\\-abbr", "\\-\\-id", "\\-\\-intro", "\\-\\-output", "\\-\\-force",
-                             "\\-\\-help", "\\-\\-version", "CODICI DI USCITA"}) {
+                             "\\-\\-help", "\\-\\-version", "\\-\\-strict", "\\-\\-bom", "\\-\\-safe", ".bak", "avviso:",
+                             "CODICI DI USCITA"}) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
     }
 }

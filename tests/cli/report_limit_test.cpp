@@ -129,7 +129,7 @@ TEST(ReportLimit, ImportWithEveryCellWrongShowsTheFirst100AndCountsThemAll)
     EXPECT_EQ(lines[0].rfind(csv + ":2:2: ", 0), 0U) << lines[0];
     EXPECT_EQ(lines[99].rfind(csv + ":21:6: ", 0), 0U) << lines[99];
     EXPECT_EQ(lines[100], csv + ": … e altri 15 problemi (se ne mostrano solo i primi 100)");
-    EXPECT_EQ(lines[101], "115 problemi: nessun file scritto");
+    EXPECT_EQ(lines[101], "rivlo-dat: 115 problemi: nessun file scritto");
     EXPECT_FALSE(std::filesystem::exists(dir / "Tigri.DAT"));
 }
 

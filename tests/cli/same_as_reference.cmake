@@ -1,7 +1,8 @@
 # Runs two builds of rivlo-dat side by side, EXE (through EMULATOR when given: the Windows build
 # under Wine) and REFERENCE (the Linux build), and fails unless they agree byte for byte:
-# - check, show, export and export --semicolon on every team file in FIXTURES: the same standard
-#   output, standard error and exit code;
+# - check, show, export and export --semicolon on every team file in FIXTURES, and check --strict
+#   and export --semicolon --bom --safe on all of them at once: the same standard output,
+#   standard error and exit code;
 # - import of the CSVs the reference exported, and of CSV_FIXTURE: the same messages and exit
 #   code, and the same team file bytes.
 # Each build runs in a folder of its own holding copies of the files, named alike, so that the
@@ -65,7 +66,9 @@ foreach(team IN LISTS teams)
     run_both(semicolon-${stem} export --semicolon ${team})
 endforeach()
 run_both(check-all check ${teams})
+run_both(strict-all check --strict ${teams})
 run_both(export-all export ${teams})
+run_both(excel-all export --semicolon --bom --safe ${teams})
 run_both(missing check manca.DAT)
 
 # The reference's CSVs, with commas and with semicolons, imported by both.

@@ -127,19 +127,20 @@ TEST_P(ShowHeader, IsReportedAndNothingIsShown)
 
 INSTANTIATE_TEST_SUITE_P(
     , ShowHeader,
-    ::testing::Values(HeaderCase{"three lines", "[data]\r\nintro=x\r\nid=n1\r\n",
-                                 "FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
-                      HeaderCase{"an empty file", "",
-                                 "FILE: il file ha 0 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
-                      HeaderCase{"one line", "[data]\r\n",
-                                 "FILE: il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n"},
-                      HeaderCase{"three lines, one of them short", "[data]\r\nintro\r\nid=n1\r\n",
-                                 "FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"
-                                 "FILE:2: la riga \"intro\" è più corta della sua chiave \"intro=\"\n"},
-                      HeaderCase{"short header lines among players",
-                                 "[data]\r\nintro=x\r\nid=\r\nlong\r\nshortname=TIG\r\np1=-2140143616,0,0,Rossi\r\n",
-                                 "FILE:3: la riga \"id=\" è più corta della sua chiave \"id=n\"\n"
-                                 "FILE:4: la riga \"long\" è più corta della sua chiave \"longname=\"\n"}),
+    ::testing::Values(
+        HeaderCase{"three lines", "[data]\r\nintro=x\r\nid=n1\r\n",
+                   "rivlo-dat: FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
+        HeaderCase{"an empty file", "",
+                   "rivlo-dat: FILE: il file ha 0 righe: un file di squadra comincia con 5 righe d'intestazione\n"},
+        HeaderCase{"one line", "[data]\r\n",
+                   "rivlo-dat: FILE: il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n"},
+        HeaderCase{"three lines, one of them short", "[data]\r\nintro\r\nid=n1\r\n",
+                   "rivlo-dat: FILE: il file ha 3 righe: un file di squadra comincia con 5 righe d'intestazione\n"
+                   "FILE:2: la riga \"intro\" è più corta della sua chiave \"intro=\"\n"},
+        HeaderCase{"short header lines among players",
+                   "[data]\r\nintro=x\r\nid=\r\nlong\r\nshortname=TIG\r\np1=-2140143616,0,0,Rossi\r\n",
+                   "FILE:3: la riga \"id=\" è più corta della sua chiave \"id=n\"\n"
+                   "FILE:4: la riga \"long\" è più corta della sua chiave \"longname=\"\n"}),
     kByWhat);
 
 TEST(Show, AFileWithoutAHeaderDoesNotStopTheOthers)
@@ -151,7 +152,8 @@ TEST(Show, AFileWithoutAHeaderDoesNotStopTheOthers)
     writeBytes(team, kExampleTeam);
     const auto r = runCli({"show", shortFile, team});
     EXPECT_EQ(r.code, kExitProblems);
-    EXPECT_EQ(r.err, shortFile + ": il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n");
+    EXPECT_EQ(r.err, "rivlo-dat: " + shortFile +
+                         ": il file ha 1 riga: un file di squadra comincia con 5 righe d'intestazione\n");
     EXPECT_EQ(r.out.rfind("== " + shortFile + " ==\n\n== " + team + " ==\nSquadra        Tigri\n", 0), 0U) << r.out;
 }
 

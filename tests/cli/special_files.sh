@@ -55,7 +55,7 @@ expect_no_temporary() {
     [[ -z $left ]] || fail "temporary files left: $left"
 }
 earlier() { printf '%s' "$EARLIER" >"$1"; }
-refused() { echo "Impossibile salvare il file \"$1\": $2. Il file non è stato scritto."; }
+refused() { echo "rivlo-dat: Impossibile salvare il file \"$1\": $2. Il file non è stato scritto."; }
 created() { echo "File creato con successo: $1 (22 giocatori)"; }
 
 # --- the rows ----------------------------------------------------------------------------------
@@ -66,25 +66,25 @@ row_check_fifo() {
     mkfifo t.DAT
     run check t.DAT
     expect_code 2
-    expect_err "Impossibile leggere il file \"t.DAT\": $FIFO_READ"
+    expect_err "rivlo-dat: Impossibile leggere il file \"t.DAT\": $FIFO_READ"
 }
 row_show_fifo() {
     mkfifo t.DAT
     run show t.DAT
     expect_code 2
-    expect_err "Impossibile leggere il file \"t.DAT\": $FIFO_READ"
+    expect_err "rivlo-dat: Impossibile leggere il file \"t.DAT\": $FIFO_READ"
 }
 row_export_fifo() {
     mkfifo t.DAT
     run export t.DAT
     expect_code 2
-    expect_err "Impossibile leggere il file \"t.DAT\": $FIFO_READ"
+    expect_err "rivlo-dat: Impossibile leggere il file \"t.DAT\": $FIFO_READ"
 }
 row_import_csv_is_fifo() {
     rm p.csv && mkfifo p.csv
     import_to -o out.DAT
     expect_code 2
-    expect_err "Impossibile leggere il file \"p.csv\": $FIFO_READ"
+    expect_err "rivlo-dat: Impossibile leggere il file \"p.csv\": $FIFO_READ"
     expect_absent out.DAT
 }
 row_link_with_force_saves_through() {
@@ -94,6 +94,8 @@ row_link_with_force_saves_through() {
     expect_out "$(created link.DAT)"
     expect_link link.DAT real.DAT
     expect_bytes real.DAT "$TEAM"
+    expect_earlier real.DAT.bak
+    expect_absent link.DAT.bak
     expect_no_temporary
 }
 row_link_into_another_folder() {
@@ -102,13 +104,14 @@ row_link_into_another_folder() {
     expect_code 0
     expect_link link.DAT sub/real.DAT
     expect_bytes sub/real.DAT "$TEAM"
+    expect_earlier sub/real.DAT.bak
     expect_no_temporary
 }
 row_link_without_force_needs_it() {
     earlier real.DAT && ln -s real.DAT link.DAT
     import_to -o link.DAT
     expect_code 1
-    expect_err $'link.DAT: il file esiste già; usa --force per sostituirlo\n1 problema: nessun file scritto'
+    expect_err $'rivlo-dat: link.DAT: il file esiste già; usa --force per sostituirlo\nrivlo-dat: 1 problema: nessun file scritto'
     expect_earlier real.DAT
 }
 row_dangling_link() {
@@ -185,15 +188,43 @@ row_path_through_a_file() {
     expect_code 2
     expect_err "$(refused p.csv/x.DAT 'una parte del percorso non è una cartella')"
 }
+# stdout and stderr go to a pipe and /dev/null, which the limit does not touch.
+import_with_no_file_size() { ERR=$( (ulimit -f 0 && exec timeout 10 "$EXE" import p.csv "${TEAM_OPTS[@]}" "$@" 2>&1 >/dev/null)); CODE=$?; }
 row_file_size_limit() {
-    earlier out.DAT
-    # stdout and stderr go to a pipe and /dev/null, which the limit does not touch.
-    ERR=$( (ulimit -f 0 && exec timeout 10 "$EXE" import p.csv "${TEAM_OPTS[@]}" -o out.DAT --force 2>&1 >/dev/null))
-    CODE=$?
+    import_with_no_file_size -o out.DAT
     expect_code 2
-    expect_err "Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
-    expect_earlier out.DAT
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
+    expect_absent out.DAT
     expect_no_temporary
+}
+row_file_size_limit_on_the_backup() {
+    earlier out.DAT
+    import_with_no_file_size -o out.DAT --force
+    expect_code 2
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": la copia di sicurezza \"out.DAT.bak\" non si può scrivere: il file è troppo grande. Il file precedente è rimasto com'era."
+    expect_earlier out.DAT
+    expect_absent out.DAT.bak
+    expect_no_temporary
+}
+row_backup_blocked_by_a_folder() {
+    earlier out.DAT && mkdir out.DAT.bak
+    import_to -o out.DAT --force
+    expect_code 2
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": la copia di sicurezza \"out.DAT.bak\" non si può scrivere: è una cartella, non un file. Il file precedente è rimasto com'era."
+    expect_out ""
+    expect_earlier out.DAT
+    [[ -d out.DAT.bak ]] || fail "out.DAT.bak is no longer a folder"
+    expect_no_temporary
+}
+row_backup_replaced_each_time() {
+    printf 'older' >out.DAT.bak && earlier out.DAT
+    import_to -o out.DAT --force
+    expect_code 0
+    expect_earlier out.DAT.bak
+    import_to -o out.DAT --force
+    expect_code 0
+    expect_bytes out.DAT.bak "$TEAM"
+    expect_bytes out.DAT "$TEAM"
 }
 row_owner_group_and_mode_kept() {
     earlier out.DAT && chmod 640 out.DAT
@@ -205,6 +236,8 @@ row_owner_group_and_mode_kept() {
     expect_code 0
     expect_bytes out.DAT "$TEAM"
     [[ $(stat -c '%a %u %g' out.DAT) == "$before" ]] || fail "mode, owner, group $(stat -c '%a %u %g' out.DAT), were $before"
+    expect_earlier out.DAT.bak
+    [[ $(stat -c '%a %u %g' out.DAT.bak) == "$before" ]] || fail "backup's mode, owner, group $(stat -c '%a %u %g' out.DAT.bak), were $before"
 }
 row_stale_temporary_files_removed() {
     touch -d '-1 hour' '~rivlo-0123abcd.tmp' '~rivlo-notours.tmp'

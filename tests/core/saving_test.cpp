@@ -294,6 +294,41 @@ TEST(Saving, KeepsTheEarlierFilesModeOwnerAndGroup)
     EXPECT_EQ(after.group, before.group);
 }
 
+TEST(Saving, TheBackupHasTheEarlierFilesBytesModeOwnerAndGroup)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    makeOthersFile(path);
+    const FileInfo before = infoOf(path);
+    ASSERT_TRUE(saveTeamFile(path, kNewLines).ok());
+    EXPECT_EQ(readBytes(path), kNewBytes);
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT.bak"), kEarlier);
+    const FileInfo backup = infoOf(dir / "Tigri.DAT.bak");
+    EXPECT_EQ(backup.mode, 0640U);
+    EXPECT_EQ(backup.owner, before.owner);
+    EXPECT_EQ(backup.group, before.group);
+    EXPECT_TRUE(temporaryFiles(dir.path()).empty());
+}
+
+// A link is saved through, and the backup goes beside the file it names, after that file's name;
+// a link in the backup's place is replaced itself, never followed.
+TEST(Saving, TheBackupOfALinkedFileGoesBesideTheTarget)
+{
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    writeBytes(dir / "sub" / "real.DAT", kEarlier);
+    fs::create_symlink("sub/real.DAT", dir / "link.DAT");
+    writeBytes(dir / "elsewhere", "untouched");
+    fs::create_symlink("../elsewhere", dir / "sub" / "real.DAT.bak");
+    ASSERT_TRUE(saveTeamFile(dir / "link.DAT", kNewLines).ok());
+    EXPECT_EQ(readBytes(dir / "sub" / "real.DAT"), kNewBytes);
+    EXPECT_FALSE(fs::is_symlink(dir / "sub" / "real.DAT.bak"));
+    EXPECT_EQ(readBytes(dir / "sub" / "real.DAT.bak"), kEarlier);
+    EXPECT_EQ(readBytes(dir / "elsewhere"), "untouched");
+    EXPECT_FALSE(fs::exists(dir / "link.DAT.bak"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.DAT"));
+}
+
 TEST(Saving, ANewFileGetsTheModeOfAnyNewFile)
 {
     TempDir dir;

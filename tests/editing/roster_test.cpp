@@ -1,3 +1,4 @@
+#include "rivlo/core/path_text.h"
 #include "team_fixture.h"
 #include "test_support.h"
 
@@ -214,7 +215,7 @@ TEST_F(Roster, SaveWritesTheRosterAsTheTeamFileAndChangesNothingInTheWindow)
     EXPECT_NE(expected.find("Berg\xE8"), std::string::npos) << "è is the single byte 232";
 }
 
-TEST_F(Roster, SavingTwiceLeavesOneFileWithTheSecondContent)
+TEST_F(Roster, SavingTwiceLeavesTheSecondContentAndTheFirstAsItsBackup)
 {
     model.listDat = {"[data]", "intro=", "id=n", "longname=Tigri", "shortname="};
     model.txtSquadra = "Tigri";
@@ -224,7 +225,29 @@ TEST_F(Roster, SavingTwiceLeavesOneFileWithTheSecondContent)
     EXPECT_EQ(port.take(), (Calls{infoMessage(kMsgFileCreated), infoMessage(kMsgFileCreated)}));
     EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"),
               "[data]\r\nintro=\r\nid=n\r\nlongname=Tigri\r\nshortname=\r\np1=-2140143616,0,0,\r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT.bak"),
+              "[data]\r\nintro=\r\nid=n\r\nlongname=Tigri\r\nshortname=\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
+{
+    model.txtSquadra = "Tigri";
+    model.listDat = teamLines(22);
+    cmdSave_Click(model, port);
+    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
+    port.take();
+    std::filesystem::create_directory(folder / "Tigri.DAT.bak"); // a folder where the backup should go
+
+    model.listDat = teamLines(23);
+    cmdSave_Click(model, port);
+    const std::string backup = core::utf8FromPath(folder / "Tigri.DAT.bak");
+    EXPECT_EQ(port.take(), Calls{message("Impossibile salvare il file \"" + core::utf8FromPath(folder / "Tigri.DAT") +
+                                         "\": la copia di sicurezza \"" + backup +
+                                         "\" non si può scrivere: è una cartella, non un file. Il file precedente è "
+                                         "rimasto com'era.")});
+    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Tigri.DAT.bak"));
 }
 
 class SaveRefusesTeamName : public Roster, public ::testing::WithParamInterface<const char*>

@@ -6,7 +6,9 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace rivlo::editing {
 namespace {
@@ -66,8 +68,14 @@ TEST(SaveIntoTeamFolder, AFolderThatCannotBeMadeIsNamedWithTheReason)
     for (const auto& c : {Case{"a file in the way", false, "c'è un file che non è una cartella"},
                           Case{"documents folder not writable", true, "permesso negato"}}) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && ::geteuid() == 0) {
-            continue; // root may write anywhere
+#ifdef _WIN32
+        // A folder's read-only attribute does not keep new entries out of it.
+        const bool permissionsHold = false;
+#else
+        const bool permissionsHold = ::geteuid() != 0; // root may write anywhere
+#endif
+        if (c.needsNonRoot && !permissionsHold) {
+            continue;
         }
         rivlo::testing::TempDir home;
         const fs::path documents = home / "Documenti";

@@ -1,9 +1,11 @@
 #pragma once
 
 // The commands of rivlo-dat. Each takes the words that follow its name on the command line,
-// writes what it produces to `out` and its diagnostics to `err`, and returns the exit code.
+// reads standard input from `in` where a file operand is "-", writes what it produces to `out`
+// and its diagnostics to `err`, and returns the exit code.
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string>
@@ -21,20 +23,26 @@ using Args = std::span<const std::string>;
 // Said (after "rivlo-dat: ") when standard output cannot take what a command writes there.
 inline constexpr std::string_view kMsgOutputFailed = "impossibile scrivere sullo standard output";
 
-// check TEAM.DAT...: every problem of the team files as FILE:LINE: message, on `out`.
-int checkCommand(Args args, std::ostream& out, std::ostream& err);
+// check [--strict] TEAM.DAT...: every problem of the team files as FILE:LINE: message (a warning
+// as FILE:LINE: avviso: message), on `out`.
+int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// export [--semicolon] TEAM.DAT...: the players as CSV (UTF-8, CR LF) on `out`.
-int exportCommand(Args args, std::ostream& out, std::ostream& err);
+// export [--semicolon] [--bom] [--safe] TEAM.DAT...: the players as CSV (UTF-8, CR LF) on `out`,
+// written only when every file could be read.
+int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// import PLAYERS.csv --name NAME --abbr ABC --id N --intro TEXT [-o FILE] [--force]: builds a
-// team file. Without -o the file is NAME.DAT in `folder`.
-int importCommand(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder);
+// import PLAYERS.csv --name NAME --abbr ABC --id N --intro TEXT [-o FILE] [--force] [--safe]:
+// builds a team file. Without -o the file is NAME.DAT in `folder`; "-o -" writes it on `out`.
+int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err,
+                  const std::filesystem::path& folder);
 
 // show TEAM.DAT...: the header values, a table of the players and the team values, on `out`.
-int showCommand(Args args, std::ostream& out, std::ostream& err);
+int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The whole command line without the program's name: a command and its words, or --help.
+int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const std::filesystem::path& folder);
+
+// The same with nothing on standard input.
 int run(Args args, std::ostream& out, std::ostream& err, const std::filesystem::path& folder);
 
 } // namespace rivlo::cli

@@ -63,6 +63,16 @@ struct DecodedText
 };
 DecodedText decodeBytes(std::string_view bytes);
 
+// The UTF-8 byte order mark, which some spreadsheets need to read a CSV as UTF-8.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Formula safety: a spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula.
+// A text that starts with one of them, after any number of "'", is written with one more "'"
+// before it (a spreadsheet shows such a cell as text and hides the "'"); readFormulaSafe() takes
+// exactly that one "'" away again, so any text comes back as it was.
+std::string writeFormulaSafe(std::string_view text);
+std::string readFormulaSafe(std::string_view text);
+
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool isUtf8(std::string_view bytes);
 

@@ -12,8 +12,9 @@ namespace rivlo::core::console {
 // (UTF-16) command line, since `argv` holds them in the ANSI code page, which loses characters.
 std::vector<std::string> arguments(int argc, char** argv);
 
-// Prepares the standard output and error: on Windows the console shows UTF-8 and no "\n" is
-// turned into "\r\n", so a CSV row ends in exactly CR LF. Elsewhere nothing needs doing.
+// Prepares the standard streams: on Windows the console shows UTF-8, no "\n" is turned into
+// "\r\n" on output, so a CSV row ends in exactly CR LF, and standard input is read byte for byte
+// (CR LF and a Ctrl+Z byte come in as they are). Elsewhere nothing needs doing.
 void prepareStandardStreams();
 
 } // namespace rivlo::core::console

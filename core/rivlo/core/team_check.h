@@ -14,10 +14,17 @@
 
 namespace rivlo::core {
 
+// An error is what the game or the window cannot read as it is: a bad line, a wrong line count,
+// a character the window cannot show, a line end the game's editor does not read. A warning is
+// what the window reads but changes when the player or the header is updated and saved: a name
+// too long, a number not in its usual form, a bit or code the window never writes.
+enum class Severity { Error, Warning };
+
 struct Problem
 {
     std::size_t line; // 1-based; 0 = the whole file
     std::string message;
+    Severity severity = Severity::Error;
 
     bool operator==(const Problem&) const = default;
 };
@@ -25,7 +32,7 @@ struct Problem
 // For test failure output.
 inline void PrintTo(const Problem& problem, std::ostream* os)
 {
-    *os << problem.line << ": " << problem.message;
+    *os << problem.line << ": " << (problem.severity == Severity::Warning ? "avviso: " : "") << problem.message;
 }
 
 // Checks the line count (27 and 28 can be edited), the header keys and each player line: its form,

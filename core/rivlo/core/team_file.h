@@ -81,6 +81,27 @@ inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
 // - After the rename, stale temporary files of earlier saves in the folder are removed.
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// What a save with a backup adds to the name of the file it replaces: "Tigri.DAT.bak".
+inline constexpr std::string_view kBackupSuffix = ".bak";
+// A file to be replaced that is larger than this gets no backup, and the save is refused.
+inline constexpr std::size_t kMaxBackupBytes = 64 * 1024 * 1024;
+
+// Saves the lines as writeTeamFile() does, keeping the file it replaces and checking what it wrote:
+// - When the target exists (through symbolic links, the file they end at), its bytes are first
+//   copied beside it, to its name followed by kBackupSuffix. One level: an earlier backup is
+//   replaced. The copy goes through its own temporary file renamed over the backup, so the backup
+//   is never half-written, and it takes the earlier file's permissions. A backup that cannot be
+//   written refuses the save, naming the reason; the earlier file stays as it was.
+// - Then the new file goes in by writeTeamFile()'s atomic replace, and is read back and compared
+//   with the bytes meant: a difference fails with verifyWrittenFile()'s message, the backup kept.
+Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+// Whether the file at `path` holds exactly `expected`. Fails with a message saying that the file
+// was written but differs (where, or why it could not be read back) and, when `backup` is given,
+// where the earlier version is.
+Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_view expected,
+                               const std::filesystem::path* backup);
+
 // Whether a save to `path` would replace a file that exists (through symbolic links, the file the
 // links end at). Fails with writeTeamFile()'s message when a save there is refused.
 Result<bool> saveTargetExists(const std::filesystem::path& path);

@@ -1,0 +1,154 @@
+// A save over an existing file keeps the earlier version beside it as .bak and reads the new file
+// back: the bytes on disk of both, a backup that cannot be written, the comparison.
+
+#include "rivlo/core/path_text.h"
+#include "rivlo/core/team_file.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace rivlo::core {
+namespace {
+
+namespace fs = std::filesystem;
+using rivlo::testing::readBytes;
+using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
+
+const std::vector<std::string> kFirst{"[data]", "intro=", "id=n1", "longname=Tigri", "shortname=TIG"};
+const std::vector<std::string> kSecond{"[data]", "intro=Pelè", "id=n2", "longname=Tigri", "shortname=TIG"};
+constexpr std::string_view kFirstBytes = "[data]\r\nintro=\r\nid=n1\r\nlongname=Tigri\r\nshortname=TIG\r\n";
+constexpr std::string_view kSecondBytes = "[data]\r\nintro=Pel\xE8\r\nid=n2\r\nlongname=Tigri\r\nshortname=TIG\r\n";
+
+std::vector<std::string> folderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Backup, ANewFileGetsNoBackup)
+{
+    TempDir dir;
+    ASSERT_TRUE(saveTeamFile(dir / "Tigri.DAT", kFirst).ok());
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kFirstBytes);
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Tigri.DAT"});
+}
+
+TEST(Backup, EachSaveKeepsTheFileItReplacesAndOnlyThatOne)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    writeBytes(path, "earlier bytes, not a team file\n");
+    ASSERT_TRUE(saveTeamFile(path, kFirst).ok());
+    EXPECT_EQ(readBytes(path), kFirstBytes);
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT.bak"), "earlier bytes, not a team file\n");
+
+    ASSERT_TRUE(saveTeamFile(path, kSecond).ok());
+    EXPECT_EQ(readBytes(path), kSecondBytes);
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT.bak"), kFirstBytes) << "one level: the older backup is replaced";
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Tigri.DAT", "Tigri.DAT.bak"}));
+}
+
+TEST(Backup, WriteTeamFileAloneKeepsNoBackup)
+{
+    TempDir dir;
+    writeBytes(dir / "Tigri.DAT", "earlier");
+    ASSERT_TRUE(writeTeamFile(dir / "Tigri.DAT", kFirst).ok());
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Tigri.DAT"});
+}
+
+// A folder where the backup should go: its rename fails on every system, and as root too.
+TEST(Backup, ABackupThatCannotBeWrittenRefusesTheSaveAndKeepsTheEarlierFile)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    writeBytes(path, "earlier");
+    fs::create_directory(dir / "Tigri.DAT.bak");
+    const auto saved = saveTeamFile(path, kFirst);
+    ASSERT_FALSE(saved.ok());
+    const std::string start = "Impossibile salvare il file \"" + utf8FromPath(path) + "\": la copia di sicurezza \"" +
+                              utf8FromPath(dir / "Tigri.DAT.bak") + "\" non si può scrivere: ";
+    EXPECT_TRUE(saved.error().starts_with(start)) << saved.error();
+    EXPECT_TRUE(saved.error().ends_with(". Il file precedente è rimasto com'era.")) << saved.error();
+    EXPECT_GT(saved.error().size(), start.size() + std::string_view(". Il file precedente è rimasto com'era.").size())
+        << "the reason is named";
+    EXPECT_EQ(readBytes(path), "earlier");
+    EXPECT_TRUE(fs::is_directory(dir / "Tigri.DAT.bak"));
+    EXPECT_TRUE(fs::is_empty(dir / "Tigri.DAT.bak"));
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Tigri.DAT", "Tigri.DAT.bak"})) << "no temporary left";
+}
+
+TEST(Backup, ALineTheFileCannotHoldRefusesTheSaveBeforeAnyBackup)
+{
+    TempDir dir;
+    writeBytes(dir / "Tigri.DAT", "earlier");
+    ASSERT_FALSE(saveTeamFile(dir / "Tigri.DAT", {"intro=☺"}).ok());
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT"), "earlier");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Tigri.DAT"});
+}
+
+struct ReadBackCase
+{
+    const char* what;
+    std::string_view onDisk;
+    std::string_view meant;
+    const char* difference; // empty when the file is as meant
+};
+
+class ReadBack : public ::testing::TestWithParam<ReadBackCase>
+{
+};
+
+TEST_P(ReadBack, SaysWhereTheFileDiffersAndWhereTheEarlierVersionIs)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    writeBytes(path, GetParam().onDisk);
+    const fs::path backup = dir / "Tigri.DAT.bak";
+    const auto verified = verifyWrittenFile(path, GetParam().meant, &backup);
+    if (std::string_view(GetParam().difference).empty()) {
+        EXPECT_TRUE(verified.ok()) << verified.error();
+        return;
+    }
+    ASSERT_FALSE(verified.ok());
+    EXPECT_EQ(verified.error(), "Il file \"" + utf8FromPath(path) +
+                                    "\" è stato scritto, ma non è uguale a quello che si voleva salvare (" +
+                                    GetParam().difference + "). La versione precedente è in \"" + utf8FromPath(backup) +
+                                    "\".");
+    const auto withoutBackup = verifyWrittenFile(path, GetParam().meant, nullptr);
+    EXPECT_TRUE(withoutBackup.error().ends_with("(" + std::string(GetParam().difference) + ")."))
+        << withoutBackup.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadBack,
+                         ::testing::Values(ReadBackCase{"same", "p1=1,2,3,A\r\n", "p1=1,2,3,A\r\n", ""},
+                                           ReadBackCase{"empty", "", "", ""},
+                                           ReadBackCase{"oneByteChanged", "p1=1,2,3,B\r\n", "p1=1,2,3,A\r\n",
+                                                        "riletto, differisce dal byte 10"},
+                                           ReadBackCase{"shorter", "p1=1,2", "p1=1,2,3,A\r\n",
+                                                        "riletto, è lungo meno del previsto (6 byte invece di 12)"},
+                                           ReadBackCase{"longer", "p1=1,2,3,A\r\nx", "p1=1,2,3,A\r\n",
+                                                        "riletto, è lungo più del previsto (13 byte invece di 12)"}),
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
+
+TEST(ReadBack, AFileThatCannotBeReadBackSaysWhy)
+{
+    TempDir dir;
+    const auto verified = verifyWrittenFile(dir / "Tigri.DAT", "x", nullptr);
+    ASSERT_FALSE(verified.ok());
+    EXPECT_TRUE(verified.error().starts_with("Il file \"" + utf8FromPath(dir / "Tigri.DAT") +
+                                             "\" è stato scritto, ma non è uguale a quello che si voleva salvare "
+                                             "(non si riesce a rileggerlo: "))
+        << verified.error();
+}
+
+} // namespace
+} // namespace rivlo::core
