@@ -2,6 +2,7 @@
 // over the command line and the standard streams.
 
 #include "rivlo/cli/commands.h"
+#include "rivlo/core/console.h"
 
 #include <filesystem>
 #include <iostream>
@@ -10,8 +11,9 @@
 
 int main(int argc, char** argv)
 {
+    rivlo::core::console::prepareStandardStreams();
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> args = rivlo::core::console::arguments(argc, argv);
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);
     if (ec) {

@@ -1,16 +1,34 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Rivlo need.
-# Usage: scripts/install-packages.sh
+# Usage: scripts/install-packages.sh [--windows | --only-windows]
+#   --windows       also what building the Windows programs needs (MinGW-w64, Wine, zip)
+#   --only-windows  only what scripts/build-windows.sh needs
 # As root it calls apt-get directly (a minimal Debian has no sudo); otherwise it uses sudo,
 # and without sudo it prints the exact line to run as root and stops.
 set -euo pipefail
 
-packages=(
+linux_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core
 )
+# The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
+# it for Windows, and a Linux build of rivlo-dat to compare the Windows one with.
+windows_packages=(
+    cmake ninja-build g++ libgtest-dev
+    g++-mingw-w64-x86-64-posix wine64 zip
+)
+
+case "${1:-}" in
+"") packages=("${linux_packages[@]}") ;;
+--windows) packages=("${linux_packages[@]}" "${windows_packages[@]}") ;;
+--only-windows) packages=("${windows_packages[@]}") ;;
+*)
+    echo "Usage: $0 [--windows | --only-windows]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

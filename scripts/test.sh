@@ -3,12 +3,14 @@
 #   1. everything (window included) with g++, warnings as errors; unit, window and benchmark
 #      smoke tests;
 #   2. the tests without the window again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the fuzz targets with clang and libFuzzer, each for a bounded time.
+#   3. the fuzz targets with clang and libFuzzer, each for a bounded time;
+#   4. the Windows programs, cross-built with MinGW-w64 and tested under Wine, compared byte for
+#      byte with the Linux build, and packed into dist/ (scripts/build-windows.sh).
 # Build folders go under build-ci/. No display is needed: the window tests run offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh
+scripts/install-packages.sh --windows
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -32,5 +34,10 @@ cmake -S . -B build-ci/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C
     -DRIVLO_FUZZ=ON -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_BENCHMARKS=OFF
 cmake --build build-ci/fuzz -j "$jobs" --target rivlo_fuzz_team_file rivlo_fuzz_player_line
 ctest --test-dir build-ci/fuzz -L fuzz
+
+step "Windows programs under Wine"
+windows_start=$SECONDS
+RIVLO_REFERENCE_RIVLO_DAT=build-ci/main/cli/rivlo-dat scripts/build-windows.sh build-ci/windows
+echo "Windows stage: $((SECONDS - windows_start)) s"
 
 step "All tests passed"

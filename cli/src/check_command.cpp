@@ -1,5 +1,6 @@
 #include "common.h"
 #include "report.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 
@@ -50,7 +51,7 @@ int checkCommand(Args args, std::ostream& out, std::ostream& err)
     }
     int code = kExitSound;
     for (const std::string& file : parsed->operands) {
-        const auto bytes = core::readTeamFileBytes(file);
+        const auto bytes = core::readTeamFileBytes(core::pathFromUtf8(file));
         const auto lines = bytes ? core::decodeTeamFile(bytes.value())
                                  : core::Result<std::vector<std::string>>::failure(bytes.error());
         if (!lines) {

@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
@@ -77,7 +78,7 @@ int usageError(std::ostream& err, std::string_view command, std::string_view mes
 core::Result<std::string> readFileBytes(const std::string& path, std::size_t limit)
 {
     using R = core::Result<std::string>;
-    auto bytes = core::readFileBytes(std::filesystem::path(std::u8string(path.begin(), path.end())), limit);
+    auto bytes = core::readFileBytes(core::pathFromUtf8(path), limit);
     if (bytes && bytes->size() > limit) {
         return R::failure("Il file \"" + path + "\" è troppo grande: più di " + std::to_string(limit / 1024) + " KB");
     }

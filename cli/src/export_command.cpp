@@ -1,6 +1,7 @@
 #include "common.h"
 #include "report.h"
 #include "rivlo/cli/csv.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
@@ -63,7 +64,7 @@ int exportCommand(Args args, std::ostream& out, std::ostream& err)
 
     int code = kExitSound;
     for (const std::string& file : files) {
-        const auto lines = core::readTeamFile(file);
+        const auto lines = core::readTeamFile(core::pathFromUtf8(file));
         if (!lines) {
             err << lines.error() << '\n';
             code = kExitError;

@@ -2,6 +2,7 @@
 #include "report.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/codes.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
@@ -460,9 +461,9 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
     std::string targetName;
     if (const std::string* output = parsed->value("--output")) {
         targetName = *output;
-        target = std::filesystem::path(std::u8string(output->begin(), output->end()));
+        target = core::pathFromUtf8(*output);
     } else if (const auto path = core::teamFilePath(folder, *parsed->value("--name"))) {
-        targetName = path->filename().string();
+        targetName = core::utf8FromPath(path->filename());
         target = *path;
     }
     std::vector<std::string> problems = importer.problems();

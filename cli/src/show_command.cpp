@@ -1,5 +1,6 @@
 #include "common.h"
 #include "report.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -57,7 +58,7 @@ struct Column
 // Shows one team file; returns its exit code.
 int showFile(const std::string& file, std::ostream& out, std::ostream& err)
 {
-    const auto read = core::readTeamFile(file);
+    const auto read = core::readTeamFile(core::pathFromUtf8(file));
     if (!read) {
         err << read.error() << '\n';
         return kExitError;

@@ -7,7 +7,8 @@ foreach(var GENERATOR OUT_DIR ASSETS_DIR)
 endforeach()
 
 file(REMOVE_RECURSE ${OUT_DIR})
-execute_process(COMMAND ${GENERATOR} ${OUT_DIR} RESULT_VARIABLE rc)
+# EMULATOR, when given, runs the generator (Wine for a Windows build).
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${OUT_DIR} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the generator failed: ${rc}")
 endif()

@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "rivlo/core/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     {
         const auto path = m_dir / name;
         writeBytes(path, bytes);
-        return path.string();
+        return core::utf8FromPath(path);
     }
 
     TempDir m_dir;
@@ -87,7 +88,7 @@ TEST_F(Check, ReportsLineEndsTheGamesEditorDoesNotRead)
 
 TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
 {
-    const std::string missing = (m_dir / "missing.DAT").string();
+    const std::string missing = core::utf8FromPath(m_dir / "missing.DAT");
     const std::string binary = file("binary.DAT", std::string("[data]\r\n\0\0", 10));
     const std::string short_ = file("short.DAT", "[data]\r\n");
     const auto r = runCli({"check", missing, binary, short_});
@@ -226,7 +227,7 @@ TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
 
 TEST_F(Export, AMissingFileGivesTwoAndTheOthersAreStillWritten)
 {
-    const std::string missing = (m_dir / "missing.DAT").string();
+    const std::string missing = core::utf8FromPath(m_dir / "missing.DAT");
     const std::string tigri = file("Tigri.DAT", kExampleTeam);
     const auto r = runCli({"export", missing, tigri});
     EXPECT_EQ(r.code, kExitError);

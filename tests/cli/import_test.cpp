@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "rivlo/core/path_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +22,7 @@ protected:
     // replace a header option's value or are added.
     Outcome import(std::string_view csv, const std::vector<std::string>& extra = {})
     {
-        writeBytes(csvPath(), csv);
+        writeBytes(core::pathFromUtf8(csvPath()), csv);
         std::vector<std::string> args{"import", csvPath()};
         args.insert(args.end(), kHeaderOptions.begin(), kHeaderOptions.end());
         for (std::size_t i = 0; i < extra.size(); ++i) {
@@ -35,7 +36,7 @@ protected:
         return runCli(args, m_dir.path());
     }
 
-    std::string csvPath() const { return (m_dir / "giocatori.csv").string(); }
+    std::string csvPath() const { return core::utf8FromPath(m_dir / "giocatori.csv"); }
     std::filesystem::path teamPath() const { return m_dir / "Tigri.DAT"; }
 
     TempDir m_dir;
@@ -283,7 +284,7 @@ TEST_F(Import, TwentyTwoAndTwentyThreePlayersGiveNoWarning)
         EXPECT_EQ(r.code, kExitSound) << r.err;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "File creato con successo: Tigri.DAT (" + std::to_string(count) + " giocatori)\n");
-        const auto check = runCli({"check", teamPath().string()});
+        const auto check = runCli({"check", core::utf8FromPath(teamPath())});
         EXPECT_EQ(check.code, kExitSound) << check.out;
     }
 }
@@ -303,17 +304,17 @@ TEST_F(Import, AnExistingFileIsReplacedOnlyWithForce)
 
 TEST_F(Import, OutputGoesWhereOTells)
 {
-    const std::string target = (m_dir / "altro.dat").string();
+    const std::string target = core::utf8FromPath(m_dir / "altro.dat");
     const auto r = import("Nome\nRossi\n", {"-o", target});
     EXPECT_EQ(r.code, kExitSound) << r.err;
     EXPECT_EQ(r.out, "File creato con successo: " + target + " (1 giocatore)\n");
-    EXPECT_EQ(readBytes(target), std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n");
+    EXPECT_EQ(readBytes(core::pathFromUtf8(target)), std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,Rossi\r\n");
     EXPECT_FALSE(std::filesystem::exists(teamPath()));
 }
 
 TEST_F(Import, AFailedWriteGivesTwoAndSaysWhy)
 {
-    const std::string target = (m_dir / "nessuna" / "Tigri.DAT").string();
+    const std::string target = core::utf8FromPath(m_dir / "nessuna" / "Tigri.DAT");
     const auto r = import("Nome\nRossi\n", {"-o", target});
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.out, "");
@@ -322,10 +323,11 @@ TEST_F(Import, AFailedWriteGivesTwoAndSaysWhy)
 
 TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
 {
-    auto r = runCli({"import", (m_dir / "manca.csv").string(), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
-                    m_dir.path());
+    auto r = runCli(
+        {"import", core::utf8FromPath(m_dir / "manca.csv"), "--name", "T", "--abbr", "", "--id", "", "--intro", ""},
+        m_dir.path());
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + (m_dir / "manca.csv").string() +
+    EXPECT_EQ(r.err, "Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
                          "\": il file o la cartella non esiste\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));

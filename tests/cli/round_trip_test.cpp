@@ -3,6 +3,7 @@
 
 #include "cli_test_support.h"
 #include "rivlo/core/codes.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
@@ -98,21 +99,21 @@ TEST(ExportImport, GivesBackTheSameBytes)
         ASSERT_TRUE(bytes) << bytes.error();
         writeBytes(original, *bytes);
         if (count >= core::kTeamPlayers - 1) {
-            const auto check = runCli({"check", original.string()});
+            const auto check = runCli({"check", core::utf8FromPath(original)});
             ASSERT_EQ(check.code, kExitSound) << check.out;
         }
 
         const bool semicolon = team % 2 == 1;
-        auto exported =
-            semicolon ? runCli({"export", "--semicolon", original.string()}) : runCli({"export", original.string()});
+        auto exported = semicolon ? runCli({"export", "--semicolon", core::utf8FromPath(original)})
+                                  : runCli({"export", core::utf8FromPath(original)});
         ASSERT_EQ(exported.code, kExitSound) << exported.err;
         const auto csv = dir / "squadra.csv";
         writeBytes(csv, exported.out);
 
         const auto copy = dir / "copia.DAT";
         const auto imported =
-            runCli({"import", csv.string(), "--name", header.txtSquadra, "--abbr", header.txtAbbr, "--id", header.txtID,
-                    "--intro", header.txtIntro, "-o", copy.string(), "--force"});
+            runCli({"import", core::utf8FromPath(csv), "--name", header.txtSquadra, "--abbr", header.txtAbbr, "--id",
+                    header.txtID, "--intro", header.txtIntro, "-o", core::utf8FromPath(copy), "--force"});
         ASSERT_EQ(imported.code, kExitSound) << imported.err << "\n" << exported.out;
         ASSERT_EQ(readBytes(copy), readBytes(original)) << "team " << team << "\n" << exported.out;
     }

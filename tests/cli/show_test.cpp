@@ -1,4 +1,5 @@
 #include "cli_test_support.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 
@@ -14,8 +15,8 @@ using rivlo::testing::writeBytes;
 TEST(Show, TheExampleTeam)
 {
     TempDir dir;
-    const std::string path = (dir / "Tigri.DAT").string();
-    writeBytes(path, kExampleTeam);
+    const std::string path = core::utf8FromPath(dir / "Tigri.DAT");
+    writeBytes(core::pathFromUtf8(path), kExampleTeam);
     const auto r = runCli({"show", path});
     EXPECT_EQ(r.code, kExitSound);
     EXPECT_EQ(r.err, "");
@@ -70,7 +71,7 @@ TEST(Show, TheTeamValuesOfACompleteTeamAreThoseOfTheWindow)
     const auto path = dir / "Completa.DAT";
     ASSERT_TRUE(core::writeTeamFile(path, lines));
 
-    const auto r = runCli({"show", path.string()});
+    const auto r = runCli({"show", core::utf8FromPath(path)});
     EXPECT_EQ(r.code, kExitSound) << r.err;
     // Tecnica: (11 × 12 + 12 × 19) / 22 = 16.36…, 62 %.
     EXPECT_EQ(lastLineWords(r.out),
@@ -81,12 +82,12 @@ TEST(Show, TheTeamValuesOfACompleteTeamAreThoseOfTheWindow)
 TEST(Show, ALineThatCannotBeReadIsReportedAndNoValuesAreShown)
 {
     TempDir dir;
-    const std::string path = (dir / "Rotto.DAT").string();
+    const std::string path = core::utf8FromPath(dir / "Rotto.DAT");
     std::string bytes(kExampleHeaderBytes);
     for (int k = 1; k <= 22; ++k) {
         bytes += k == 3 ? "p3=x,0,0,Rotto\r\n" : "p" + std::to_string(k) + "=-2140143616,0,0,G\r\n";
     }
-    writeBytes(path, bytes);
+    writeBytes(core::pathFromUtf8(path), bytes);
     const auto r = runCli({"show", path});
     EXPECT_EQ(r.code, kExitProblems);
     EXPECT_EQ(r.err, path + ":8: il primo numero \"x\" non è un numero intero fra -2147483648 e 2147483647\n");

@@ -1,16 +1,22 @@
 #include "examples.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <csignal>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace rivlo::core {
 namespace {
@@ -81,7 +87,9 @@ struct Reading
     std::vector<std::string> lines;
 };
 
-class ReadingBytes : public ::testing::TestWithParam<Reading> {};
+class ReadingBytes : public ::testing::TestWithParam<Reading>
+{
+};
 
 TEST_P(ReadingBytes, GivesTheLines)
 {
@@ -94,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     LineEnds, ReadingBytes,
     ::testing::Values(Reading{"CRLF", "a\r\nb\r\n", {"a", "b"}}, Reading{"CR", "a\rb\r", {"a", "b"}},
                       Reading{"LF", "a\nb\n", {"a", "b"}}, Reading{"mixed", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-                      Reading{"emptyLines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}},
-                      Reading{"emptyFile", "", {}}, Reading{"onlyEnd", "\r\n", {""}},
+                      Reading{"emptyLines", "a\r\n\r\n\r\nb\r\n", {"a", "", "", "b"}}, Reading{"emptyFile", "", {}},
+                      Reading{"onlyEnd", "\r\n", {""}},
                       Reading{"latinBytes", "p1=0,0,0,\xE8\xF7\x80\r\n", {"p1=0,0,0,è÷€"}},
                       Reading{"undefinedBytes", "\x81\x8D\x8F\x90\x9D", {"\u0081\u008D\u008F\u0090\u009D"}},
                       Reading{"tab", "a\tb", {"a\tb"}}),
@@ -151,8 +159,8 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     TempDir dir;
     const auto missing = readTeamFile(dir / "Nessuno.DAT");
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(),
-              "Impossibile aprire il file \"" + (dir / "Nessuno.DAT").string() + "\": il file o la cartella non esiste");
+    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + utf8FromPath(dir / "Nessuno.DAT") +
+                                   "\": il file o la cartella non esiste");
     EXPECT_FALSE(readTeamFile(dir.path()).ok());
     writeBytes(dir / "big.DAT", std::string(kMaxTeamFileBytes + 10, 'x'));
     const auto big = readTeamFile(dir / "big.DAT");
@@ -160,6 +168,130 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     EXPECT_NE(big.error().find("è più grande di"), std::string::npos);
 }
 
+// A name outside every ANSI code page, in a folder of the same kind, is saved and read back under
+// exactly that name.
+TEST(TeamFile, NamesOutsideTheAnsiCodePage)
+{
+    TempDir dir;
+    const auto folder = dir / "Łódź";
+    std::filesystem::create_directory(folder);
+    const auto path = teamFilePath(folder, "Ærø");
+    ASSERT_TRUE(path.ok()) << path.error();
+    ASSERT_TRUE(writeTeamFile(*path, tigriLines()).ok());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(utf8FromPath(entry.path().filename()));
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"Ærø.DAT"});
+    EXPECT_EQ(readBytes(*path), kTigriBytes);
+    const auto lines = readTeamFile(*path);
+    ASSERT_TRUE(lines.ok()) << lines.error();
+    EXPECT_EQ(lines.value(), tigriLines());
+
+    const auto missing = readTeamFile(folder / pathFromUtf8("Øresund.DAT"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + utf8FromPath(folder / pathFromUtf8("Øresund.DAT")) +
+                                   "\": il file o la cartella non esiste");
+}
+
+#ifdef _WIN32
+// Another program holds the file open, as an editor or the game may, without letting others in.
+class HeldWithoutSharing
+{
+public:
+    explicit HeldWithoutSharing(const std::filesystem::path& path)
+        : m_handle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldWithoutSharing()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_handle);
+        }
+    }
+    HeldWithoutSharing(const HeldWithoutSharing&) = delete;
+    HeldWithoutSharing& operator=(const HeldWithoutSharing&) = delete;
+    bool held() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+struct BlockedReplace
+{
+    const char* what;
+    const char* reason;
+    bool readOnly;
+};
+
+class BlockedReplaceCase : public ::testing::TestWithParam<BlockedReplace>
+{
+};
+
+// The replace fails: the earlier file stays exactly as it was and no temporary file is left.
+TEST_P(BlockedReplaceCase, LeavesTheEarlierFileIntact)
+{
+    TempDir dir;
+    const auto path = dir / "Tigri.DAT";
+    ASSERT_TRUE(writeTeamFile(path, tigriLines()).ok());
+    std::optional<HeldWithoutSharing> holder;
+    if (GetParam().readOnly) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    } else {
+        holder.emplace(path);
+        ASSERT_TRUE(holder->held());
+    }
+    const auto failed = writeTeamFile(path, {"after"});
+    holder.reset();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "Impossibile salvare il file \"" + utf8FromPath(path) + "\": " + GetParam().reason +
+                                  ". Il file precedente, se c'era, è rimasto com'era.");
+    EXPECT_EQ(readBytes(path), kTigriBytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, BlockedReplaceCase,
+                         ::testing::Values(BlockedReplace{"openElsewhere", "il file è in uso da un altro programma",
+                                                          false},
+                                           BlockedReplace{"readOnly", "il file è di sola lettura", true}),
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
+
+// A save keeps what the user set on the earlier file: hidden stays hidden.
+TEST(TeamFile, SaveKeepsTheEarlierFilesAttributes)
+{
+    TempDir dir;
+    const auto path = dir / "Tigri.DAT";
+    ASSERT_TRUE(writeTeamFile(path, {"before"}).ok());
+    ASSERT_NE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE), 0);
+    ASSERT_TRUE(writeTeamFile(path, tigriLines()).ok());
+    EXPECT_EQ(readBytes(path), kTigriBytes);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0U) << attributes;
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_READONLY, 0U) << attributes;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A reserved device name names the device in every folder: it is neither read nor replaced, and
+// nothing is written beside it.
+TEST(TeamFile, DeviceNamesAreNeitherReadNorReplaced)
+{
+    TempDir dir;
+    for (const char* device : {"NUL", "CON"}) {
+        const auto written = writeTeamFile(dir / device, {"x"});
+        ASSERT_FALSE(written.ok()) << device;
+        EXPECT_TRUE(written.error().starts_with("Impossibile salvare il file \"" + utf8FromPath(dir / device) + "\": "))
+            << written.error();
+        const auto read = readTeamFile(dir / device);
+        ASSERT_FALSE(read.ok()) << device;
+        EXPECT_NE(read.error().find("non è un file normale ma un dispositivo"), std::string::npos) << read.error();
+    }
+    const auto nul = writeTeamFile(dir / "NUL", {"x"});
+    EXPECT_NE(nul.error().find("non è un file normale ma un dispositivo"), std::string::npos) << nul.error();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
+#else
 // A write that fails half way (here: the file size limit, as a full disk would) keeps the earlier
 // file exactly as it was and leaves no temporary file behind.
 TEST(TeamFile, FailedSaveLeavesTheEarlierFileIntact)
@@ -193,13 +325,15 @@ TEST(TeamFile, SaveIntoAFolderWithoutWritePermissionFails)
     TempDir dir;
     const auto path = dir / "Tigri.DAT";
     ASSERT_TRUE(writeTeamFile(path, {"before"}).ok());
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
     const auto failed = writeTeamFile(path, {"after"});
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("permesso negato"), std::string::npos) << failed.error();
     EXPECT_EQ(readBytes(path), "before\r\n");
 }
+#endif
 
 TEST(TeamFile, RefusesACharacterBeforeWritingAnything)
 {
@@ -230,7 +364,9 @@ struct TeamName
     bool accepted;
 };
 
-class TeamNameCase : public ::testing::TestWithParam<TeamName> {};
+class TeamNameCase : public ::testing::TestWithParam<TeamName>
+{
+};
 
 TEST_P(TeamNameCase, IsAcceptedOnlyWhenItStaysInTheFolder)
 {
@@ -240,7 +376,7 @@ TEST_P(TeamNameCase, IsAcceptedOnlyWhenItStaysInTheFolder)
     EXPECT_EQ(path.ok(), GetParam().accepted);
     if (path.ok()) {
         EXPECT_EQ(path->parent_path(), "/programma");
-        EXPECT_EQ(path->filename().string(), std::string(GetParam().name) + ".DAT");
+        EXPECT_EQ(utf8FromPath(path->filename()), std::string(GetParam().name) + ".DAT");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "rivlo/core/path_text.h"
 #include "team_fixture.h"
 #include "test_support.h"
 
@@ -73,7 +74,7 @@ protected:
         port.fileToOpen = files / name;
         cmdApri_Click(model, port);
     }
-    std::string openCall() const { return "open: " + program.path().string() + " *.DAT"; }
+    std::string openCall() const { return "open: " + core::utf8FromPath(program.path()) + " *.DAT"; }
 
     rivlo::testing::TempDir program;
     rivlo::testing::TempDir files;

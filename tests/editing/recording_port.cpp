@@ -1,5 +1,7 @@
 #include "recording_port.h"
 
+#include "rivlo/core/path_text.h"
+
 #include <utility>
 
 namespace rivlo::editing::testing {
@@ -17,7 +19,7 @@ void RecordingPort::setFocus(Control control)
 std::optional<std::filesystem::path> RecordingPort::chooseFileToOpen(const std::filesystem::path& folder,
                                                                      std::string_view filter)
 {
-    calls.push_back("open: " + folder.string() + " " + std::string(filter));
+    calls.push_back("open: " + core::utf8FromPath(folder) + " " + std::string(filter));
     return std::exchange(fileToOpen, std::nullopt);
 }
 

@@ -3,6 +3,8 @@
 // Small helpers for tests and benchmarks: a temporary folder that removes itself, and whole-file
 // bytes in and out.
 
+#include "rivlo/core/path_text.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,7 +20,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(std::string_view name) const { return m_path / std::filesystem::path(name); }
+    // `name` is UTF-8, as every text in the program.
+    std::filesystem::path operator/(std::string_view name) const { return m_path / core::pathFromUtf8(name); }
 
 private:
     std::filesystem::path m_path;

@@ -1,0 +1,422 @@
+// The platform layer on Windows: the wide (UTF-16) file API throughout, so that every path reaches
+// the system whole, whatever characters it holds.
+
+#include "platform.h"
+
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
+#include <aclapi.h>
+// clang-format on
+
+#include <algorithm>
+#include <string>
+
+namespace rivlo::core::platform {
+namespace {
+
+// Error numbers the MinGW-w64 headers leave out.
+constexpr DWORD kErrorVirusInfected = 225;
+constexpr DWORD kErrorVirusDeleted = 226;
+constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+
+// What went wrong, in the words a user understands.
+std::string reason(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return "accesso negato";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return "il file è in uso da un altro programma";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "il disco è pieno";
+    case kErrorDiskQuotaExceeded:
+        return "lo spazio concesso sul disco è esaurito";
+    case ERROR_WRITE_PROTECT:
+        return "il disco è protetto dalla scrittura";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return "il file o la cartella non esiste";
+    case ERROR_INVALID_DRIVE:
+        return "l'unità non esiste";
+    case ERROR_NOT_READY:
+        return "il disco non è pronto";
+    case ERROR_DIRECTORY:
+        return "una parte del percorso non è una cartella";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+        return "il nome del file non è valido";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "il nome è troppo lungo";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "esiste già un file con questo nome";
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+    case ERROR_SECTOR_NOT_FOUND:
+        return "errore di lettura o scrittura sul disco";
+    case ERROR_FILE_TOO_LARGE:
+        return "il file è troppo grande";
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return "troppi collegamenti simbolici";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "troppi file aperti";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return "memoria esaurita";
+    case ERROR_NOT_SAME_DEVICE:
+        return "il file e la sua copia temporanea stanno su dischi diversi";
+    case ERROR_DIR_NOT_EMPTY:
+        return "la cartella non è vuota";
+    case ERROR_NOT_SUPPORTED:
+        return "operazione non supportata da questo disco";
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INVALID_FUNCTION:
+        return "operazione non valida per questo file";
+    case ERROR_INVALID_HANDLE:
+        return "il file non è aperto";
+    case ERROR_DEV_NOT_EXIST:
+        return "il dispositivo non esiste o non è pronto";
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_NETWORK_UNREACHABLE:
+        return "la cartella di rete non è raggiungibile";
+    case ERROR_SEM_TIMEOUT:
+        return "il disco o la rete non risponde";
+    case kErrorVirusInfected:
+    case kErrorVirusDeleted:
+        return "l'antivirus ha bloccato il file";
+    default:
+        return "errore di sistema " + std::to_string(error);
+    }
+}
+
+Error failure(DWORD error, ErrorKind kind = ErrorKind::Other)
+{
+    if (kind == ErrorKind::Other) {
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            kind = ErrorKind::NotFound;
+        } else if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            kind = ErrorKind::Exists;
+        }
+    }
+    return {kind, reason(error)};
+}
+
+Error lastFailure(ErrorKind kind = ErrorKind::Other)
+{
+    return failure(GetLastError(), kind);
+}
+
+// Why opening failed. Opening a console device ("CON", "CONIN$") without a console fails with an
+// invalid handle: that path names a device, not a file.
+Error openFailure(DWORD error)
+{
+    if (error == ERROR_INVALID_HANDLE) {
+        return {ErrorKind::NotRegular, "non è un file normale ma un dispositivo"};
+    }
+    return failure(error);
+}
+
+struct Handle
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    ~Handle()
+    {
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    explicit operator bool() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Why what the handle names is not read or replaced; an empty reason for a regular file.
+Error typeProblem(HANDLE handle)
+{
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (GetFileInformationByHandle(handle, &info) == 0) {
+            return lastFailure();
+        }
+        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return {ErrorKind::Folder, "è una cartella, non un file"};
+        }
+        return {};
+    }
+    case FILE_TYPE_PIPE:
+        return {ErrorKind::NotRegular, "non è un file normale ma una pipe con nome"};
+    case FILE_TYPE_CHAR:
+        return {ErrorKind::NotRegular, "non è un file normale ma un dispositivo"};
+    default:
+        return {ErrorKind::NotRegular, "non è un file normale"};
+    }
+}
+
+// Opens what `path` names, following links, only to look at it: no data is read or written, so
+// neither a device nor a file another program holds without sharing is disturbed.
+HANDLE openToLookAt(const std::filesystem::path& path)
+{
+    // FILE_FLAG_BACKUP_SEMANTICS lets a folder open too, so that it can be told from a file.
+    return CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// The path the system has for an open file, in the form the user knows ("C:\…", "\\server\…").
+std::filesystem::path finalPath(HANDLE handle)
+{
+    std::wstring text(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(handle, text.data(), static_cast<DWORD>(text.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) {
+            return {};
+        }
+        if (n < text.size()) {
+            text.resize(n);
+            break;
+        }
+        text.resize(n + 1);
+    }
+    constexpr std::wstring_view kUnc = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view kLong = L"\\\\?\\";
+    if (text.starts_with(kUnc)) {
+        text.replace(0, kUnc.size(), L"\\\\");
+    } else if (text.starts_with(kLong)) {
+        text.erase(0, kLong.size());
+    }
+    return text;
+}
+
+// A file the program cannot replace because of its read-only attribute.
+bool isReadOnly(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Whether another program holds the file open without letting it be replaced.
+bool isHeldByAnotherProgram(const std::filesystem::path& path)
+{
+    Handle probe(
+        CreateFileW(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !probe && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Gives the new file what the earlier one had: its attributes (hidden, archive…, but not
+// read-only, which would stop the replace) and, when it had permissions of its own rather than
+// its folder's, those permissions. Best effort: the save does not fail over them.
+void takeOver(HANDLE file, const std::filesystem::path& path, const std::filesystem::path& like)
+{
+    constexpr DWORD kKept =
+        FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD attributes = GetFileAttributesW(like.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = (attributes & kKept) != 0 ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL;
+        (void)SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+    }
+
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(like.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                              &descriptor) != ERROR_SUCCESS) {
+        return;
+    }
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (dacl != nullptr && GetSecurityDescriptorControl(descriptor, &control, &revision) != 0 &&
+        (control & SE_DACL_PROTECTED) != 0) {
+        std::wstring name = path.native();
+        (void)SetNamedSecurityInfoW(name.data(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    dacl, nullptr);
+    }
+    LocalFree(descriptor);
+}
+
+} // namespace
+
+Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit)
+{
+    // Opening never waits: a pipe without a free end fails at once, a device opens and is refused.
+    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) {
+        return openFailure(GetLastError());
+    }
+    if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+        return problem;
+    }
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.h, &size) != 0 && size.QuadPart > 0) {
+        bytes.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit) + 1);
+    }
+    char buffer[16384];
+    while (bytes.size() <= limit) {
+        DWORD n = 0;
+        if (ReadFile(file.h, buffer, sizeof buffer, &n, nullptr) == 0) {
+            return lastFailure(ErrorKind::ReadFailed);
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    Handle file(openToLookAt(path));
+    if (!file) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            return openFailure(error);
+        }
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            return Error{ErrorKind::NotFound, "è un collegamento simbolico a un file che non esiste"};
+        }
+        return SaveTarget{path, false};
+    }
+    if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+        return problem;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        // A symbolic link: the save replaces the file it ends at and leaves the link as it is.
+        std::filesystem::path target = finalPath(file.h);
+        if (target.empty()) {
+            return lastFailure();
+        }
+        return SaveTarget{std::move(target), true};
+    }
+    return SaveTarget{path, true};
+}
+
+WriteFile::~WriteFile()
+{
+    if (isOpen()) {
+        CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    }
+}
+
+WriteFile& WriteFile::operator=(WriteFile&& other) noexcept
+{
+    if (this != &other) {
+        if (isOpen()) {
+            CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        }
+        m_handle = std::exchange(other.m_handle, kNoHandle);
+    }
+    return *this;
+}
+
+Outcome<void> WriteFile::write(std::string_view bytes)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(m_handle);
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
+        DWORD n = 0;
+        if (::WriteFile(handle, bytes.data(), chunk, &n, nullptr) == 0) {
+            return lastFailure();
+        }
+        if (n == 0) {
+            return failure(ERROR_DISK_FULL);
+        }
+        bytes.remove_prefix(n);
+    }
+    return {};
+}
+
+Outcome<void> WriteFile::flushToDisk()
+{
+    if (FlushFileBuffers(reinterpret_cast<HANDLE>(m_handle)) == 0) {
+        const DWORD error = GetLastError();
+        // A file on a disk that has nothing to flush (some network and virtual ones) is already there.
+        if (error != ERROR_INVALID_FUNCTION && error != ERROR_NOT_SUPPORTED) {
+            return failure(error);
+        }
+    }
+    return {};
+}
+
+Outcome<void> WriteFile::close()
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(m_handle, kNoHandle));
+    if (CloseHandle(handle) == 0) {
+        return lastFailure();
+    }
+    return {};
+}
+
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like)
+{
+    // CREATE_NEW: a name already taken fails, whatever it is. While the file is written, other
+    // programs may read it but not change it.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return lastFailure();
+    }
+    WriteFile file(reinterpret_cast<std::intptr_t>(handle));
+    if (like != nullptr) {
+        takeOver(handle, path, *like);
+    }
+    return file;
+}
+
+Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // One rename that takes the place of the earlier file; MOVEFILE_WRITE_THROUGH returns only
+    // once the rename is on the disk, so the folder needs no flush of its own.
+    constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    // A virus scanner or an indexer may hold the earlier file for a moment: try a few times.
+    constexpr int kAttempts = 5;
+    // Windows refuses to replace a read-only file; asked first, the answer is the same wherever
+    // the program runs, Wine included.
+    if (isReadOnly(to)) {
+        return Error{ErrorKind::Other, "il file è di sola lettura"};
+    }
+    DWORD error = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), kFlags) != 0) {
+            return {};
+        }
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) {
+            break;
+        }
+        if (isReadOnly(to)) {
+            return Error{ErrorKind::Other, "il file è di sola lettura"};
+        }
+        if (attempt + 1 < kAttempts) {
+            Sleep(50);
+        }
+    }
+    if (error == ERROR_ACCESS_DENIED && isHeldByAnotherProgram(to)) {
+        error = ERROR_SHARING_VIOLATION;
+    }
+    return failure(error);
+}
+
+bool removeFile(const std::filesystem::path& path)
+{
+    return DeleteFileW(path.c_str()) != 0;
+}
+
+} // namespace rivlo::core::platform
