@@ -117,6 +117,8 @@ private:
 
     void command(HWND from, WORD code);
     void buttonClicked(Control button);
+    void itemChosen(HWND combo, Control control, LRESULT index);
+    bool arrowPressed(HWND combo, Control control, bool down);
     void flushFocusLost();
     void moveFocusTo(Control control, bool selectAll);
 
@@ -561,6 +563,15 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     }
+    case WM_KEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            const ControlLayout* row = rowOf(window);
+            if (row != nullptr && row->kind == ControlKind::ComboBox && !keyDown(VK_MENU) &&
+                arrowPressed(GetParent(window), *row->control, wParam == VK_DOWN)) {
+                return 0;
+            }
+        }
+        break;
     case WM_KILLFOCUS: {
         // Only a move to another control of this window is a focus loss: a message box, another
         // program or the file dialog taking the focus is not.
@@ -620,21 +631,9 @@ void FrmRivlo::command(HWND from, WORD code)
         if (code == CBN_EDITCHANGE && !m_rendering) {
             form::textEdited(m_model, *control, windowText(from));
         } else if (code == CBN_SELCHANGE && !m_rendering) {
-            // A choice from the list, by mouse or arrow keys: the box shows the item only after
-            // this message, so the item's own text goes to the model.
-            const auto index = SendMessageW(from, CB_GETCURSEL, 0, 0);
-            if (index < 0) {
-                break;
-            }
-            const auto length = SendMessageW(from, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-            std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-            SendMessageW(from, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
-            item.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-            const std::string text = toUtf8(item);
-            form::textEdited(m_model, *control, text);
-            if (form::itemChosen(m_model, *this, *control, text)) {
-                render();
-            }
+            // A choice from the list, by mouse or wheel: the box shows the item only after this
+            // message, so the item's own text goes to the model.
+            itemChosen(from, *control, SendMessageW(from, CB_GETCURSEL, 0, 0));
         }
         break;
     case ControlKind::ListBox:
@@ -653,6 +652,44 @@ void FrmRivlo::command(HWND from, WORD code)
     default:
         break;
     }
+}
+
+void FrmRivlo::itemChosen(HWND combo, Control control, LRESULT index)
+{
+    if (index < 0) {
+        return;
+    }
+    const auto length = std::max<LRESULT>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0), 0);
+    std::wstring item(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<std::size_t>(length));
+    const std::string text = toUtf8(item);
+    form::textEdited(m_model, control, text);
+    if (form::itemChosen(m_model, *this, control, text)) {
+        render();
+    }
+}
+
+// Up and Down in a closed combo box choose the item above or below the one shown; with none
+// shown, Down chooses the first and Up nothing.
+bool FrmRivlo::arrowPressed(HWND combo, Control control, bool down)
+{
+    if (SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != FALSE) {
+        return false;
+    }
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT current = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    const LRESULT next = current < 0 ? (down ? 0 : -1) : current + (down ? 1 : -1);
+    if (next >= 0 && next < count && next != current) {
+        {
+            const bool wasRendering = m_rendering;
+            m_rendering = true;
+            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(next), 0);
+            m_rendering = wasRendering;
+        }
+        itemChosen(combo, control, next);
+    }
+    return true;
 }
 
 void FrmRivlo::buttonClicked(Control button)
