@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # rivlo.exe end to end under Wine, on a virtual display of its own, driven at the keyboard:
 #   1. a team of 23 players typed from an empty window (Tab and Enter between the fields, Shift+Tab
-#      back, the arrow keys for three choices, Alt+V for Next, Alt+S to save);
+#      back, the arrow keys for three choices, letters typed into the digit-only boxes, Alt+V for
+#      Next and once Enter on the focused button, Alt+S to save, once while it is disabled);
 #   2. a file of 22 players opened through the open dialog (its path typed, then Return), the 23rd
 #      player typed and the team saved.
 # Each saved file is compared byte for byte with the file the worked examples give, written down
@@ -125,9 +126,9 @@ type_worked_example() {
     local name=$1 out_of_role=$2
     type_text "$name"
     key shift+Tab && type_text "Centrocampista Laterale" # cboRuolo
-    key shift+Tab && type_text 178                       # txtAlt
+    key shift+Tab && type_text 1x78                      # txtAlt: digits only, the x never arrives
     key shift+Tab && key Down Down Down Down             # cboFisico: "D 70÷75 Kg", the 4th item
-    key shift+Tab && type_text 24                        # txtEta
+    key shift+Tab && type_text 2a4                       # txtEta: digits only
     key shift+Tab && type_text B                         # cboScarpa
     key shift+Tab && key Down Down                       # cboPiede: "Sinistro", the 2nd item
     key shift+Tab && type_text "$out_of_role"            # cboOutSide
@@ -155,6 +156,14 @@ type_named_player() {
     key Return
 }
 
+# The same, then Next pressed with Enter on the button, reached backwards with Shift+Tab: cboRuolo,
+# txtAlt, cboFisico, txtEta, cboScarpa, cboPiede, cboOutSide, cmdNext.
+type_named_player_enter_on_next() {
+    type_text "$1"
+    for _ in $(seq 8); do key shift+Tab; done
+    key Return
+}
+
 typed_names=("ugo tenni" "ROSSI" "mazzè" "de la rosa" bianchi verdi neri gialli conti galli ricci costa greco
     bruno rizzo fabbri moretti barbieri lombardi marini leone serra "")
 shown_names=("Ugo Tenni" "Rossi" "Mazzè" "De La rosa" Bianchi Verdi Neri Gialli Conti Galli Ricci Costa Greco
@@ -167,6 +176,9 @@ type_player() {
     local i=$1
     if [[ $i -eq 22 ]]; then
         key Return # player 23: no name, nothing else
+    elif [[ $i -eq 4 ]]; then
+        type_named_player_enter_on_next "${typed_names[$i]}"
+        return
     elif [[ $((i % 3)) -eq 0 ]]; then
         type_worked_example "${typed_names[$i]}" No
     elif [[ $((i % 3)) -eq 1 ]]; then
@@ -219,6 +231,9 @@ type_text 12 && key Return                  # txtID
 type_text tig && key Return                 # txtAbbr
 type_text "Squadra di prova" && key Return  # txtIntro
 type_text Tigri                             # txtSquadra
+# Salva File is disabled until the roster is complete: its key does nothing (a message would stop
+# the typing that follows).
+key alt+s
 # On to the name: cboOutSide (Update and Next are disabled), then the row of the player's boxes.
 for _ in $(seq 8); do key Return; done
 for i in $(seq 0 22); do
