@@ -119,6 +119,7 @@ private:
     void buttonClicked(Control button);
     void itemChosen(HWND combo, Control control, LRESULT index);
     bool arrowPressed(HWND combo, Control control, bool down);
+    void wheelTurned(Control control, int delta);
     void flushFocusLost();
     void moveFocusTo(Control control, bool selectAll);
 
@@ -158,6 +159,11 @@ private:
     // An access key was used since Alt went down: its release opens no menu.
     bool m_accessKeyUsed = false;
     HWND m_lastFocus = nullptr;
+    // Messages shown so far; a button under a mouse press not yet released; the wheel's turn
+    // short of a notch.
+    std::size_t m_messagesShown = 0;
+    HWND m_pressedButton = nullptr;
+    int m_wheelRest = 0;
 };
 
 FrmRivlo::~FrmRivlo()
@@ -288,6 +294,8 @@ void FrmRivlo::buildControls()
                 // Keys and the focus are seen in the edit box, which holds the focus.
                 SetWindowSubclass(info.hwndItem, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
             }
+            // The wheel may come to the box itself.
+            SetWindowSubclass(control, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
             if (row.typingLimit) {
                 SendMessageW(control, CB_LIMITTEXT, *row.typingLimit, 0);
             }
@@ -382,6 +390,11 @@ void FrmRivlo::applyFonts()
     for (const Built& built : m_built) {
         HFONT font = fontFor(built.row->look.font);
         SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (built.row->kind == ControlKind::TextBox) {
+            // No margins inside the border: narrow boxes (height, age) show their three digits
+            // whole. A new font brings the margins back, so they go after it.
+            SendMessageW(built.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+        }
         if (built.row->kind == ControlKind::ComboBox) {
             // The box keeps the height its place gives it, whatever the font.
             const int boxHeight = twipsToPixels(built.row->place.height, static_cast<int>(m_dpi));
@@ -583,7 +596,23 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         break;
     }
+    case WM_MOUSEWHEEL:
+        if (const ControlLayout* row = rowOf(window); row != nullptr && row->kind == ControlKind::ComboBox) {
+            wheelTurned(*row->control, GET_WHEEL_DELTA_WPARAM(wParam));
+            return 0;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (window == m_pressedButton) {
+            m_pressedButton = nullptr;
+        }
+        break;
     case WM_LBUTTONDOWN:
+        if (const ControlLayout* row = rowOf(window); row != nullptr && row->kind == ControlKind::Button) {
+            // Whether a message shown by the rule of the field this press leaves takes its release.
+            m_pressedButton = window;
+            break;
+        }
         if (controlOf(window) == Control::listDat) {
             const auto before = SendMessageW(window, LB_GETCURSEL, 0, 0);
             const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
@@ -718,6 +747,7 @@ void FrmRivlo::flushFocusLost()
         return;
     }
     m_flushing = true;
+    const std::size_t shown = m_messagesShown;
     while (!m_focusLost.empty()) {
         const Control left = m_focusLost.front();
         m_focusLost.pop_front();
@@ -726,6 +756,35 @@ void FrmRivlo::flushFocusLost()
         }
     }
     m_flushing = false;
+    if (m_pressedButton != nullptr && m_messagesShown != shown) {
+        // The mouse press that moved the focus to a button made the field's rule show a message,
+        // and the message box took the release: the press alone completes the click, as its access
+        // key would, and the button is left up.
+        HWND button = m_pressedButton;
+        m_pressedButton = nullptr;
+        SendMessageW(button, BM_SETSTATE, FALSE, 0);
+        if (const auto control = controlOf(button)) {
+            buttonClicked(*control);
+        }
+    }
+}
+
+// The wheel over a combo box with the focus turns it as the arrow keys do, a notch a press of
+// Up (turned away from the user) or Down; over one without the focus it does nothing.
+void FrmRivlo::wheelTurned(Control control, int delta)
+{
+    HWND combo = windowOf(control);
+    const HWND focus = GetFocus();
+    if (focus == nullptr || (focus != combo && GetParent(focus) != combo)) {
+        m_wheelRest = 0;
+        return;
+    }
+    m_wheelRest += delta;
+    while (m_wheelRest >= WHEEL_DELTA || m_wheelRest <= -WHEEL_DELTA) {
+        const bool down = m_wheelRest < 0;
+        m_wheelRest += down ? WHEEL_DELTA : -WHEEL_DELTA;
+        arrowPressed(combo, control, down);
+    }
 }
 
 bool FrmRivlo::preTranslate(const MSG& message)
@@ -817,6 +876,7 @@ void FrmRivlo::showMessage(std::string_view text, editing::MessageIcon icon)
     const std::wstring body = toWide(text);
     const std::wstring title = toWide(editing::kMessageTitle);
     const UINT type = MB_OK | (icon == editing::MessageIcon::Information ? MB_ICONINFORMATION : 0U);
+    ++m_messagesShown;
     MessageBoxW(m_window, body.c_str(), title.c_str(), type);
 }
 
