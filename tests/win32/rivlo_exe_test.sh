@@ -7,12 +7,13 @@
 #      player typed and the team saved.
 # Each saved file is compared byte for byte with the file the worked examples give, written down
 # here by hand. Runs as root and without a display: it starts its own Xvfb.
-# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX
+# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE
 set -euo pipefail
 
 exe=$(realpath "$1")
 wine_run=$(realpath "$2")
 export RIVLO_WINEPREFIX=$3
+type_unicode=$(realpath "$4")
 
 window_title='Create File .DAT Team WE2K2'
 # xdotool reads the text it types by the locale's character set: "è" needs UTF-8.
@@ -60,8 +61,8 @@ done
 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
 
 key() { xdotool key --delay "$key_delay" "$@"; }
-# Letters outside the key map (a bare Xvfb's is American) are typed through a spare key code that
-# xdotool binds for them: held down a moment, so Wine reads the new binding before the key.
+# Letters outside the key map (a bare Xvfb's is American, and changes to it do not hold there) are
+# typed from inside Wine as Unicode key presses; the rest through the display's keyboard.
 type_text() {
     local text=$1 plain
     while [[ -n $text ]]; do
@@ -69,15 +70,12 @@ type_text() {
         [[ -z $plain ]] || xdotool type --delay "$key_delay" -- "$plain"
         text=${text:${#plain}}
         if [[ -n $text ]]; then
-            xdotool keydown "${keysyms[${text:0:1}]}"
-            sleep 0.3
-            xdotool keyup "${keysyms[${text:0:1}]}"
-            sleep 0.3
+            sleep 1 # the keys typed before it reach the window first
+            "$wine_run" "$type_unicode" "$(printf '%x' "'${text:0:1}")" || fail "could not type '${text:0:1}'"
             text=${text:1}
         fi
     done
 }
-declare -A keysyms=([è]=egrave [È]=Egrave [à]=agrave [ò]=ograve [ù]=ugrave [ì]=igrave [é]=eacute)
 
 # Waits until a window whose title matches the pattern is shown (gone: until none is).
 wait_window() {
