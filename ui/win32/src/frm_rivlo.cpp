@@ -14,6 +14,7 @@
 #include <cmath>
 #include <commctrl.h>
 #include <commdlg.h>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -86,6 +87,9 @@ public:
     std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                           std::string_view filter) override;
     std::filesystem::path programFolder() override { return m_programFolder; }
+    // The system clipboard as text, for the roster's copy and paste.
+    virtual std::string clipboardText();
+    virtual void setClipboardText(std::string_view text);
 
     // form::FocusTarget
     bool canTakeFocus(Control control) const override;
@@ -914,6 +918,44 @@ std::optional<std::filesystem::path> FrmRivlo::chooseFileToOpen(const std::files
     }
     chosen.resize(chosen.find(L'\0'));
     return std::filesystem::path(chosen);
+}
+
+std::string FrmRivlo::clipboardText()
+{
+    std::string text;
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE || OpenClipboard(m_window) == FALSE) {
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)); units != nullptr) {
+            text = toUtf8(units);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void FrmRivlo::setClipboardText(std::string_view text)
+{
+    const std::wstring units = toWide(text);
+    if (OpenClipboard(m_window) == FALSE) {
+        return;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (units.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes); data != nullptr) {
+        void* target = GlobalLock(data);
+        if (target != nullptr) {
+            std::memcpy(target, units.c_str(), bytes);
+            GlobalUnlock(data);
+        }
+        // The clipboard owns the memory once it took it.
+        if (target == nullptr || SetClipboardData(CF_UNICODETEXT, data) == nullptr) {
+            GlobalFree(data);
+        }
+    }
+    CloseClipboard();
 }
 
 std::optional<Control> FrmRivlo::controlOf(HWND window) const
