@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds Rivlo's Windows programs (64 bit) on Debian 12 and tests them under Wine:
-#   1. installs what it needs (MinGW-w64, Wine, zip; as scripts/install-packages.sh does);
-#   2. cross-compiles a statically linked Release build with the MinGW-w64 toolchain;
+#   1. installs what it needs (MinGW-w64, Wine, zip, and Xvfb with xdotool for the window's test;
+#      as scripts/install-packages.sh does);
+#   2. cross-compiles a statically linked Release build with the MinGW-w64 toolchain: rivlo-dat.exe
+#      and rivlo.exe, the window drawn with the Windows API;
 #   3. checks that the programs import only Windows' own DLLs;
 #   4. runs the Windows tests under Wine, among them the comparison of rivlo-dat.exe with a Linux
-#      build of rivlo-dat on the same team files and CSVs, byte for byte;
+#      build of rivlo-dat on the same team files and CSVs, byte for byte, and rivlo.exe driven at
+#      the keyboard on a virtual display (label windows-ui);
 #   5. writes dist/rivlo-<version>-windows-x64.zip with the programs and LEGGIMI.txt.
 # Usage: scripts/build-windows.sh [BUILD_DIR]   (default build-windows; the Wine prefix lives in it)
 # RIVLO_REFERENCE_RIVLO_DAT names a Linux rivlo-dat already built; without it one is built beside.
-# No display is needed.
+# No display is needed: the window's test starts an Xvfb of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -37,14 +40,15 @@ fi
 
 step "Windows build (MinGW-w64, Release, statically linked)"
 cmake -S . -B "$build" -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DRIVLO_WERROR=ON -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_BENCHMARKS=OFF \
+    -DRIVLO_WERROR=ON -DRIVLO_BUILD_BENCHMARKS=OFF \
     -DRIVLO_REFERENCE_RIVLO_DAT="$(realpath "$reference")"
 cmake --build "$build" -j "$jobs"
 
 step "Imported DLLs: Windows' own only"
 # What every Windows has: the system's own libraries and the C runtime that comes with it.
 system_dll='^(kernel32|user32|gdi32|shell32|advapi32|comdlg32|comctl32|ole32|oleaut32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|ws2_32|bcrypt|crypt32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
-mapfile -t programs < <(find "$build" -path "$build/wine-prefix" -prune -o -name '*.exe' -type f -print | sort)
+# The Wine prefixes (wine-prefix, wine-prefix-ui) hold Wine's own programs: not ours.
+mapfile -t programs < <(find "$build" -path "$build/wine-prefix*" -prune -o -name '*.exe' -type f -print | sort)
 if [[ ${#programs[@]} -eq 0 ]]; then
     echo "build-windows.sh: no programs in $build" >&2
     exit 1
@@ -61,8 +65,11 @@ done
 if [[ $foreign -ne 0 ]]; then
     exit 1
 fi
-echo "${#programs[@]} programs; rivlo-dat.exe imports:"
-x86_64-w64-mingw32-objdump -p "$build/cli/rivlo-dat.exe" | sed -n 's/^[[:space:]]*DLL Name: /  /p'
+echo "${#programs[@]} programs"
+for program in cli/rivlo-dat.exe app/rivlo.exe; do
+    echo "$(basename "$program") imports:"
+    x86_64-w64-mingw32-objdump -p "$build/$program" | sed -n 's/^[[:space:]]*DLL Name: /  /p'
+done
 
 step "Windows tests under Wine"
 ctest --test-dir "$build" -j "$jobs" -LE fuzz
@@ -71,11 +78,9 @@ step "dist/rivlo-$version-windows-x64.zip"
 package=$build/package
 rm -rf "$package"
 mkdir -p "$package" dist
-cp "$build/cli/rivlo-dat.exe" "$package/"
-if [[ -f $build/app/rivlo.exe ]]; then
-    cp "$build/app/rivlo.exe" "$package/"
-fi
+cp "$build/cli/rivlo-dat.exe" "$build/app/rivlo.exe" "$package/"
 x86_64-w64-mingw32-strip "$package"/*.exe
+ls -l "$package"/*.exe
 # Notepad opens it in any version: UTF-8 with its mark, CR LF.
 {
     printf '\xEF\xBB\xBF'

@@ -15,10 +15,12 @@ linux_packages=(
     qt6-translations-l10n desktop-file-utils appstream dpkg-dev
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
-# it for Windows, and a Linux build of rivlo-dat to compare the Windows one with.
+# it for Windows, and a Linux build of rivlo-dat to compare the Windows one with; a virtual display
+# with a keyboard (xvfb, xdotool) for the test of rivlo.exe.
 windows_packages=(
     cmake ninja-build g++ libgtest-dev
     g++-mingw-w64-x86-64-posix wine64 zip
+    xvfb xdotool
 )
 
 case "${1:-}" in

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds Rivlo, opens its window on a virtual X display (Xvfb) and saves a picture of the window
-# as docs/screenshot.png (or the file given).
+# as docs/screenshot-qt.png (or the file given).
 #
 # Usage: scripts/screenshot.sh [OUTPUT.png]   (build folder: build/, or $RIVLO_BUILD_DIR)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${RIVLO_BUILD_DIR:-"$root/build"}
-out=$(realpath -m "${1:-"$root/docs/screenshot.png"}")
+out=$(realpath -m "${1:-"$root/docs/screenshot-qt.png"}")
 caption="Create File .DAT Team WE2K2"
 
 # Inside the virtual display: start the program, wait for its window, capture it, end it.
@@ -33,5 +33,5 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVLO_BUILD_G
 cmake --build "$build" --target rivlo
 
 mkdir -p "$(dirname "$out")"
-RIVLO_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24" "$root/scripts/screenshot.sh" "$out"
+RIVLO_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$root/scripts/screenshot.sh" "$out"
 echo "Saved $out"

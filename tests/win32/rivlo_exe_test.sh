@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# rivlo.exe end to end under Wine, on a virtual display of its own, driven at the keyboard:
+#   1. a team of 23 players typed from an empty window (Tab and Enter between the fields, Shift+Tab
+#      back, the arrow keys for three choices, letters typed into the digit-only boxes, Alt+V for
+#      Next and once Enter on the focused button, Alt+S to save, once while it is disabled);
+#   2. a file of 22 players opened through the open dialog (its path typed, then Return), the 23rd
+#      player typed and the team saved.
+# Each saved file is compared byte for byte with the file the worked examples give, written down
+# here by hand. Runs as root and without a display: it starts its own Xvfb.
+# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE
+set -euo pipefail
+
+exe=$(realpath "$1")
+wine_run=$(realpath "$2")
+export RIVLO_WINEPREFIX=$3
+type_unicode=$(realpath "$4")
+
+window_title='Create File .DAT Team WE2K2'
+# xdotool reads the text it types by the locale's character set: "è" needs UTF-8.
+export LC_ALL=C.UTF-8
+key_delay=12
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    # Ends the programs of this prefix only, and the display.
+    WINEPREFIX=$RIVLO_WINEPREFIX "$wineserver" -k 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+wine=${RIVLO_WINE:-/usr/lib/wine/wine64}
+wineserver=${wine%64}server
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ ! -s $scratch/program.log ]] || sed 's/^/  rivlo.exe: /' "$scratch/program.log" >&2
+    if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
+        import -window root "$scratch/failure.png" 2>/dev/null && cp "$scratch/failure.png" "${TMPDIR:-/tmp}/rivlo-exe-failure.png" &&
+            echo "screen at the failure: ${TMPDIR:-/tmp}/rivlo-exe-failure.png" >&2
+    fi
+    exit 1
+}
+
+# A display of its own: the first free number from 90 on.
+display=90
+while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=:$display
+for _ in $(seq 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+
+key() { xdotool key --delay "$key_delay" "$@"; }
+# Letters outside the key map (a bare Xvfb's is American, and changes to it do not hold there) are
+# typed from inside Wine as Unicode key presses; the rest through the display's keyboard.
+type_text() {
+    local text=$1 plain
+    while [[ -n $text ]]; do
+        plain=${text%%[!\ -~]*}
+        [[ -z $plain ]] || xdotool type --delay "$key_delay" -- "$plain"
+        text=${text:${#plain}}
+        if [[ -n $text ]]; then
+            sleep 1 # the keys typed before it reach the window first
+            "$wine_run" "$type_unicode" "$(printf '%x' "'${text:0:1}")" || fail "could not type '${text:0:1}'"
+            text=${text:1}
+        fi
+    done
+}
+
+# Waits until a window whose title matches the pattern is shown (gone: until none is).
+wait_window() {
+    local pattern=$1 want=${2:-shown}
+    for _ in $(seq 300); do
+        if xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
+            [[ $want == shown ]] && return 0
+        else
+            [[ $want == gone ]] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "window '$pattern' not $want"
+}
+
+# A message box titled "Rivlo" comes up; Return presses its OK button.
+close_message() {
+    wait_window '^Rivlo$'
+    key Return
+    wait_window '^Rivlo$' gone
+}
+
+start_program() {
+    rm -rf "$scratch/program"
+    mkdir -p "$scratch/program"
+    cp "$exe" "$scratch/program/rivlo.exe"
+    "$wine_run" cmd /c exit >/dev/null 2>&1 || true # the prefix, made once
+    local started
+    started=$(date +%s.%N)
+    (cd "$scratch/program" && exec "$wine_run" "$scratch/program/rivlo.exe" >"$scratch/program.log" 2>&1) &
+    wait_window "^$window_title\$"
+    echo "rivlo.exe start-up under Wine: $(awk "BEGIN { printf \"%.2f\", $(date +%s.%N) - $started }") s"
+    local window
+    window=$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool mousemove --window "$window" 400 300
+    sleep 0.5
+}
+
+# The skills, in the order the focus walks them from cboCurv.
+skills=(19 12 18 17 15 14 13 16 19 12 18 13 17 14 16 15)
+
+# The worked example (hairstyle J1, role "Centrocampista Laterale", height 178…), typed from the
+# name box: the fields before it backwards with Shift+Tab, then forwards with Enter and Tab.
+type_worked_example() {
+    local name=$1 out_of_role=$2
+    type_text "$name"
+    key shift+Tab && type_text "Centrocampista Laterale" # cboRuolo
+    key shift+Tab && type_text 1x78                      # txtAlt: digits only, the x never arrives
+    key shift+Tab && key Down Down Down Down             # cboFisico: "D 70÷75 Kg", the 4th item
+    key shift+Tab && type_text 2a4                       # txtEta: digits only
+    key shift+Tab && type_text B                         # cboScarpa
+    key shift+Tab && key Down Down                       # cboPiede: "Sinistro", the 2nd item
+    key shift+Tab && type_text "$out_of_role"            # cboOutSide
+    # Back to the name: cboPiede, cboScarpa, txtEta, cboFisico, txtAlt, cboRuolo, txtName.
+    key Return Return Return Return Return Return Return
+    key Return && type_text B          # cboStlBar
+    key Return && type_text D          # cboColBar
+    key Return && type_text "B - Giallo" # cboPelle
+    key Return
+    for _ in $(seq 24); do key Down; done # cboCapelli: "J1", the 24th item
+    key Return && type_text C             # cboColCap
+    # Enter moves on to cmdApri (Calcola Valori is disabled); Tab past the buttons to cboCurv.
+    key Return Tab Tab Tab
+    local first=1
+    for value in "${skills[@]}"; do
+        [[ $first -eq 1 ]] || key Return
+        first=0
+        type_text "$value"
+    done
+}
+
+# A player with only a name: Enter leaves the name, so Next is available.
+type_named_player() {
+    type_text "$1"
+    key Return
+}
+
+# The same, then Next pressed with Enter on the button, reached backwards with Shift+Tab: cboRuolo,
+# txtAlt, cboFisico, txtEta, cboScarpa, cboPiede, cboOutSide, cmdNext.
+type_named_player_enter_on_next() {
+    type_text "$1"
+    for _ in $(seq 8); do key shift+Tab; done
+    key Return
+}
+
+typed_names=("ugo tenni" "ROSSI" "mazzè" "de la rosa" bianchi verdi neri gialli conti galli ricci costa greco
+    bruno rizzo fabbri moretti barbieri lombardi marini leone serra "")
+shown_names=("Ugo Tenni" "Rossi" "Mazzè" "De La rosa" Bianchi Verdi Neri Gialli Conti Galli Ricci Costa Greco
+    Bruno Rizzo Fabbri Moretti Barbieri Lombardi Marini Leone Serra "")
+worked_numbers=31860084,1792252205,1223215576
+worked_si_numbers=-2115623564,1792252205,1223215576
+empty_numbers=-2140143616,0,0
+
+type_player() {
+    local i=$1
+    if [[ $i -eq 22 ]]; then
+        key Return # player 23: no name, nothing else
+    elif [[ $i -eq 4 ]]; then
+        type_named_player_enter_on_next "${typed_names[$i]}"
+        return
+    elif [[ $((i % 3)) -eq 0 ]]; then
+        type_worked_example "${typed_names[$i]}" No
+    elif [[ $((i % 3)) -eq 1 ]]; then
+        type_named_player "${typed_names[$i]}"
+    else
+        type_worked_example "${typed_names[$i]}" Si
+    fi
+    key alt+v
+}
+
+# The team file of the first N players: Windows-1252, CR LF after every line.
+expected_file() {
+    local players=$1 last_line=${2:-}
+    {
+        printf '%s\r\n' "[data]" "intro=Squadra di prova" "id=n12" "longname=Tigri" "shortname=TIG"
+        for ((i = 0; i < players; i++)); do
+            local numbers=$empty_numbers
+            if [[ $i -ne 22 && $((i % 3)) -eq 0 ]]; then
+                numbers=$worked_numbers
+            elif [[ $i -ne 22 && $((i % 3)) -eq 2 ]]; then
+                numbers=$worked_si_numbers
+            fi
+            printf 'p%d=%s,%s\r\n' $((i + 1)) "$numbers" "${shown_names[$i]}"
+        done
+        [[ -z $last_line ]] || printf '%s\r\n' "$last_line"
+    } | iconv -f UTF-8 -t WINDOWS-1252
+}
+
+compare_saved() {
+    local expected=$1 saved=$scratch/program/Tigri.DAT
+    [[ -f $saved ]] || fail "no Tigri.DAT saved"
+    if ! cmp "$expected" "$saved"; then
+        diff <(iconv -f WINDOWS-1252 -t UTF-8 "$expected" | cat -A) <(iconv -f WINDOWS-1252 -t UTF-8 "$saved" | cat -A) >&2 || true
+        fail "saved file differs from the expected one"
+    fi
+}
+
+quit_program() {
+    key alt+e
+    wait_window "^$window_title\$" gone
+}
+
+echo "== a team of 23 players typed and saved"
+start_program
+# From Apri File: Tab past New and Esci (Salva File is disabled) to cboCurv, then Enter through
+# the skills and txtOffset (the hidden holders and the disabled list are skipped) to txtID.
+key Tab Tab Tab
+for _ in $(seq 17); do key Return; done
+type_text 12 && key Return                  # txtID
+type_text tig && key Return                 # txtAbbr
+type_text "Squadra di prova" && key Return  # txtIntro
+type_text Tigri                             # txtSquadra
+# Salva File is disabled until the roster is complete: its key does nothing (a message would stop
+# the typing that follows).
+key alt+s
+# On to the name: cboOutSide (Update and Next are disabled), then the row of the player's boxes.
+for _ in $(seq 8); do key Return; done
+for i in $(seq 0 22); do
+    type_player "$i"
+done
+close_message # "Ok dati completi salva il file"
+key alt+s
+close_message # "File creato con successo"
+expected_file 23 >"$scratch/expected-23.DAT"
+compare_saved "$scratch/expected-23.DAT"
+quit_program
+echo "   same bytes as the worked examples: $(stat -c %s "$scratch/program/Tigri.DAT") bytes"
+
+echo "== a team of 22 players opened, the 23rd typed and saved"
+start_program
+expected_file 22 >"$scratch/program/Tigri.DAT"
+key alt+a
+wait_window '^(Open|Apri)$'
+sleep 0.5
+type_text "Z:$(printf '%s' "$scratch/program/Tigri.DAT" | tr / '\\')"
+key Return
+wait_window '^(Open|Apri)$' gone
+close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
+type_worked_example "ugo tenni" No
+key alt+v
+close_message # "Ok dati completi salva il file"
+key alt+s
+close_message # "File creato con successo"
+expected_file 22 "p23=$worked_numbers,Ugo Tenni" >"$scratch/expected-22+1.DAT"
+compare_saved "$scratch/expected-22+1.DAT"
+quit_program
+echo "   same bytes as the worked examples"
+echo "PASS"

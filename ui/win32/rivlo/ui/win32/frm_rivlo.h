@@ -1,0 +1,23 @@
+#pragma once
+
+// frmRivlo drawn with the Windows API: a humble view over editing::WindowModel, like the Qt one.
+// It creates every control from the window's description (ui/form), passes the user's edits
+// into the model, reports each raw event (a button pressed, a roster line selected, an item
+// chosen, the focus moved, a key typed) through the form's bindings, and then shows the whole
+// model again. What only Windows knows stays here: which message is which key, when a control
+// has really lost the focus to another control of the window, and how things are drawn at the
+// monitor's DPI.
+
+#include <filesystem>
+#include <windows.h>
+
+namespace rivlo::ui::win32 {
+
+// Creates the window, shows it and runs its message loop until it closes. `programFolder` is
+// where team files are saved and where the open dialog starts. Returns the program's exit code.
+int runFrmRivlo(HINSTANCE instance, const std::filesystem::path& programFolder, int show);
+
+// The folder that holds the running program.
+std::filesystem::path programFolder();
+
+} // namespace rivlo::ui::win32
