@@ -71,7 +71,6 @@ constexpr Option kOptions[] = {
     {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
 };
 
-constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
 // The window's typing limits of the team name and abbreviation boxes.
 constexpr std::size_t kTeamNameLength = 15;
 constexpr std::size_t kAbbrLength = 3;
@@ -436,7 +435,7 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         }
     }
     const std::string& file = parsed->operands.front();
-    const auto bytes = readFileBytes(file, kMaxCsvBytes);
+    const auto bytes = readFileBytes(file, csv::kMaxFileBytes);
     if (!bytes) {
         err << bytes.error() << '\n';
         return kExitError;
