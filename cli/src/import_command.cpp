@@ -500,8 +500,10 @@ int importCommand(Args args, std::ostream& out, std::ostream& err, const std::fi
         // The file is written all the same: say so where it can be read, and drop what standard
         // output still holds, so that the end of the program does not count it as a failure.
         err << kProgram << ": " << kMsgOutputFailed << '\n' << created;
-        static DiscardBuffer discard;
-        out.rdbuf(&discard);
+        // Never destroyed: the stream is flushed once more when the program ends, after the
+        // function's own statics are gone.
+        static DiscardBuffer* const discard = new DiscardBuffer;
+        out.rdbuf(discard);
     }
     return kExitSound;
 }
