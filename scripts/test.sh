@@ -32,7 +32,7 @@ ctest --test-dir build-ci/sanitize -j "$jobs" -L unit
 step "Fuzzing (clang, libFuzzer)"
 cmake -S . -B build-ci/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DRIVLO_FUZZ=ON -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_BENCHMARKS=OFF
-cmake --build build-ci/fuzz -j "$jobs" --target rivlo_fuzz_team_file rivlo_fuzz_player_line
+cmake --build build-ci/fuzz -j "$jobs" --target rivlo_fuzz_team_file rivlo_fuzz_player_line rivlo_fuzz_csv
 ctest --test-dir build-ci/fuzz -L fuzz
 
 step "Windows programs under Wine"

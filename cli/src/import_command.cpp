@@ -80,7 +80,6 @@ constexpr Option kOptions[] = {
     {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
 };
 
-constexpr std::size_t kMaxCsvBytes = 1024 * 1024;
 // The window's typing limits of the team name and abbreviation boxes.
 constexpr std::size_t kTeamNameLength = 15;
 constexpr std::size_t kAbbrLength = 3;
@@ -322,7 +321,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         }
     }
     const std::string& file = parsed->operands.front();
-    const auto bytes = readInputBytes(file, in, kMaxCsvBytes);
+    const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());
         return kExitError;
@@ -404,8 +403,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         // The file is written all the same: say so where it can be read, and drop what standard
         // output still holds, so that the end of the program does not count it as a failure.
         err << kProgram << ": " << kMsgOutputFailed << '\n' << created;
-        static DiscardBuffer discard;
-        out.rdbuf(&discard);
+        // Never destroyed: the stream is flushed once more when the program ends, after the
+        // function's own statics are gone.
+        static DiscardBuffer* const discard = new DiscardBuffer;
+        out.rdbuf(discard);
     }
     return kExitSound;
 }

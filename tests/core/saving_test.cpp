@@ -1,22 +1,31 @@
 // Reading and saving team files where the path is not a plain file: symbolic links, FIFOs,
-// devices, sockets, folders; what a save keeps of the file it replaces; the temporary files; a
-// file-size limit. Linux only: the cases are built with the system's own calls.
+// devices, sockets, folders; what a save keeps of the file it replaces; the temporary files; faults
+// while a save runs (a file-size limit, a rename that fails). Linux only: the cases are built with
+// the system's own calls.
 
 #include "platform.h"
 #include "rivlo/core/team_file.h"
 #include "test_support.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <ostream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -388,37 +397,110 @@ TEST(Saving, RemovesStaleTemporaryFilesOfItsOwnPatternOnly)
     EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kNewBytes);
 }
 
-// With the file-size limit's signal left at its default, a save past the limit is an error the
-// program reports, not its end. Run in a child process, which the signal would kill.
-TEST(Saving, AFileSizeLimitIsAnErrorNotTheEndOfTheProgram)
+// --- Faults while a save runs ----------------------------------------------------------------------
+
+// Makes every rename of this process fail with `error` from now on, whatever the user (root
+// included): a seccomp filter answers the rename calls before the file system sees them.
+bool refuseRenames(int error)
+{
+#if defined(__x86_64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t arch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    const std::uint32_t answer = SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(error) & SECCOMP_RET_DATA);
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offsetof(seccomp_data, arch))),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offsetof(seccomp_data, nr))),
+    };
+    for (const long call : {
+#ifdef SYS_rename
+             static_cast<long>(SYS_rename),
+#endif
+#ifdef SYS_renameat2
+             static_cast<long>(SYS_renameat2),
+#endif
+             static_cast<long>(SYS_renameat)}) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+struct FaultCase
+{
+    const char* what;
+    // Sets the fault up in the process that saves; false when it cannot be set up here.
+    std::function<bool()> inject;
+    std::string reason; // the message's reason
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SavingThrough : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+// The save runs in a child process, where the fault stays (and where a signal the fault raises
+// would end the child, not the tests). It fails with its reason, leaves the earlier file as it was
+// and removes its temporary file.
+TEST_P(SavingThrough, AFaultFailsTheSaveLeavingTheEarlierFileAndNoTemporaryFile)
 {
     TempDir dir;
     const fs::path path = dir / "Tigri.DAT";
     writeBytes(path, kEarlier);
+    const std::string expected = "Impossibile salvare il file \"" + path.string() + "\": " + GetParam().reason +
+                                 ". Il file precedente, se c'era, è rimasto com'era.";
+    constexpr int kCannotInject = 77;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit limit{};
-        ::getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (!GetParam().inject()) {
+            ::_exit(kCannotInject);
+        }
         const auto saved = writeTeamFile(path, kNewLines);
-        const std::string expected = "Impossibile salvare il file \"" + path.string() +
-                                     "\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era.";
         const bool asExpected = !saved.ok() && saved.error() == expected;
         if (!asExpected) {
-            std::fprintf(stderr, "%s\n", saved.error().c_str());
+            std::fprintf(stderr, "%s\n", saved.ok() ? "saved" : saved.error().c_str());
         }
         ::_exit(asExpected ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WEXITSTATUS(status) == kCannotInject) {
+        GTEST_SKIP() << "the fault cannot be set up on this system";
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the expected message";
     EXPECT_EQ(readBytes(path), kEarlier);
     EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, SavingThrough,
+                         ::testing::Values(
+                             // With the limit's signal left at its default, a save past the limit is an error the
+                             // program reports, not its end.
+                             FaultCase{"AFileSizeLimit",
+                                       [] {
+                                           std::signal(SIGXFSZ, SIG_DFL);
+                                           rlimit limit{};
+                                           ::getrlimit(RLIMIT_FSIZE, &limit);
+                                           limit.rlim_cur = 16;
+                                           return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                                       },
+                                       "il file è troppo grande"},
+                             // The whole file is written and closed, and then it cannot take the earlier one's place.
+                             FaultCase{"ARenameThatFails", [] { return refuseRenames(EBUSY); }, "il file è in uso"}),
+                         [](const auto& testCase) { return std::string(testCase.param.what); });
 
 // --- What reading refuses -----------------------------------------------------------------------
 

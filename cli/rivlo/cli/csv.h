@@ -12,6 +12,9 @@
 
 namespace rivlo::cli::csv {
 
+// The largest CSV file read; a larger one is refused before any of it is read as CSV.
+inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
 // One field, quoted when it holds the separator, a quote, a line break, or begins or ends with
 // a space (which some spreadsheets would otherwise trim).
 std::string field(std::string_view text, char separator);
