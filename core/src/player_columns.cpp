@@ -2,6 +2,7 @@
 
 #include "rivlo/core/codes.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ std::string characterProblem(std::string_view what, std::string_view text)
     }
     if (const auto c = firstUnmappable(text)) {
         return std::string(what) + " " + quoted(text) + " contiene " + describeCharacter(*c) +
-               ", un carattere che il file di squadra (Windows-1252) non può contenere";
+               std::string(kNotInWindows1252);
     }
     return {};
 }

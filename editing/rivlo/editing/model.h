@@ -6,6 +6,7 @@
 
 #include "rivlo/core/player.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 
 #include <array>
@@ -90,11 +91,11 @@ std::optional<core::PlayerField> playerFieldOf(Control control);
 
 // The typing limits set when the window loads, in characters. A text the program puts into one
 // of these boxes is cut to the limit, so the window and this model always agree.
-inline constexpr std::size_t kLimitTxtName = core::kNameLength; // 10
-inline constexpr std::size_t kLimitTxtAlt = 3;
-inline constexpr std::size_t kLimitTxtEta = 3;
-inline constexpr std::size_t kLimitTxtSquadra = 15;
-inline constexpr std::size_t kLimitTxtAbbr = 3;
+inline constexpr std::size_t kLimitTxtName = core::fieldInfo(core::PlayerField::txtName).typingLimit; // 10
+inline constexpr std::size_t kLimitTxtAlt = core::fieldInfo(core::PlayerField::txtAlt).typingLimit;
+inline constexpr std::size_t kLimitTxtEta = core::fieldInfo(core::PlayerField::txtEta).typingLimit;
+inline constexpr std::size_t kLimitTxtSquadra = core::kTeamNameLength;
+inline constexpr std::size_t kLimitTxtAbbr = core::kAbbrLength;
 
 // The typing limit of a control, or nullopt when it has none.
 std::optional<std::size_t> typingLimit(Control control);
