@@ -1,5 +1,6 @@
 #include "common.h"
 #include "report.h"
+#include "rivlo/core/numbers.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
@@ -129,7 +130,7 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
         for (std::size_t g = 0; g < core::kSkillGroupCount; ++g) {
             const std::string& rating = core::textOf(fields, core::skillGroupTable()[g].field);
             row.push_back(rating);
-            sums[g] += std::stoi(rating);
+            sums[g] += core::wholeNumber<int>(rating).value_or(0);
         }
         rows.push_back(std::move(row));
     }

@@ -1,5 +1,6 @@
 // Reading the roster back: showing a selected line, the team values and opening a team file.
 
+#include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -7,7 +8,6 @@
 #include "rivlo/editing/commands.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,9 +68,7 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
 
 int ratingValue(const std::string& text)
 {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return core::wholeNumber<int>(text).value_or(0);
 }
 
 // The team values over the player lines, each selected and shown in turn in the given order.
