@@ -1,6 +1,5 @@
 // Reading the roster back: showing a selected line, the team values and opening a team file.
 
-#include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -27,8 +26,9 @@ std::string lineName(std::size_t index)
            std::to_string(index - core::kHeaderLineCount + 1) + ")";
 }
 
-// Shows roster line `index` as listDat_Click does; returns why a player line cannot be read.
-std::optional<std::string> showLine(WindowModel& model, std::size_t index)
+// Shows roster line `index` as listDat_Click does; returns why a player line cannot be read. The
+// numbers of a player line shown go to `shown` when it is given.
+std::optional<std::string> showLine(WindowModel& model, std::size_t index, core::PlayerNumbers* shown = nullptr)
 {
     const std::string& line = model.listDat[index];
     model.txtOffset = line;
@@ -37,8 +37,9 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
     }
     model.lblPos = std::to_string(index - core::kHeaderLineCount + 1);
 
-    const auto parsed = core::parsePlayerLine(line);
-    if (!parsed) {
+    const auto cut = core::cutPlayerLine(line);
+    const auto numbers = cut ? core::readPlayerNumbers(*cut) : core::Result<core::PlayerNumbers>::failure(cut.error());
+    if (!numbers) {
         // No values are shown rather than a part of this player's or the one before. The name,
         // when the line still has one after its third comma, is shown (cut to the name box), so
         // that Update keeps it.
@@ -46,29 +47,26 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
         model.Text2.clear();
         model.Text3.clear();
         ClearPlayer(model);
-        if (const auto cut = core::cutPlayerLine(line)) {
+        if (cut) {
             setText(model, Control::txtName, cut->name);
         }
         model.pictures = {};
-        return parsed.error();
+        return numbers.error();
     }
-    const auto cut = core::cutPlayerLine(line).value();
-    model.Text1 = cut.text1;
-    model.Text2 = cut.text2;
-    model.Text3 = cut.text3;
+    model.Text1 = cut->text1;
+    model.Text2 = cut->text2;
+    model.Text3 = cut->text3;
 
-    core::DecodedPlayer decoded = core::DecodePlayer(parsed->numbers);
-    decoded.fields.txtName = cut.name;
+    core::DecodedPlayer decoded = core::DecodePlayer(*numbers);
+    decoded.fields.txtName = cut->name;
     for (const auto& info : core::playerFieldTable()) {
         setText(model, controlOf(info.field), decoded.fields.*(info.text));
     }
     model.pictures = std::move(decoded.pictures);
+    if (shown != nullptr) {
+        *shown = *numbers;
+    }
     return std::nullopt;
-}
-
-int ratingValue(const std::string& text)
-{
-    return core::wholeNumber<int>(text).value_or(0);
 }
 
 // The team values over the player lines, each selected and shown in turn in the given order.
@@ -79,12 +77,14 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
     std::string unreadable;
     for (const std::size_t i : indexes) {
         model.selected = static_cast<int>(i);
-        if (const auto problem = showLine(model, i)) {
+        core::PlayerNumbers numbers{};
+        if (const auto problem = showLine(model, i, &numbers)) {
             unreadable += "\nLa " + lineName(i) + ": " + *problem + ".";
             continue;
         }
+        const auto ratings = core::groupRatings(numbers);
         for (std::size_t g = 0; g < sums.size(); ++g) {
-            sums[g] += ratingValue(core::textOf(model.player, core::skillGroupTable()[g].field));
+            sums[g] += ratings[g];
         }
     }
     if (!unreadable.empty()) {
