@@ -97,17 +97,9 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
     for (const auto& row : teamValueRows()) {
         const core::GroupValue value = core::groupValue(sums[g++]);
         model.*(row.barValue) = value.average;
-        model.*(row.total) = value.percent;
         model.*(row.labelText) = core::percentText(value.percent);
     }
     model.percentLabelsVisible = true;
-}
-
-void resetTeamValueVariables(WindowModel& model)
-{
-    for (const auto& row : teamValueRows()) {
-        model.*(row.total) = 0;
-    }
 }
 
 // Takes the header values out of the file's lines; fails naming the short line.
@@ -153,7 +145,6 @@ void selectLine(WindowModel& model, WindowPort& port, std::size_t index)
 
 void cmdValori_Click(WindowModel& model, WindowPort& port)
 {
-    resetTeamValueVariables(model);
     const std::size_t count = model.listDat.size();
     if (count <= core::kHeaderLineCount) {
         return;
@@ -170,7 +161,6 @@ namespace {
 // Open, from the start to the end, with `choose` in the place of the file dialog.
 template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port, Choose choose)
 {
-    resetTeamValueVariables(model);
     for (const auto& row : teamValueRows()) {
         model.*(row.barValue) = kEmptyBarValue;
     }

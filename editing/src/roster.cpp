@@ -238,7 +238,6 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
 
 void cmdUpDate_Click(WindowModel& model, WindowPort& port)
 {
-    model.UpdateMode = true;
     const auto index = selectedIndex(model);
     if (index && *index >= core::kHeaderLineCount) {
         if (const auto encoded = encodeOrRefuse(model, model.lblPos, port)) {
@@ -260,7 +259,6 @@ void cmdUpDate_Click(WindowModel& model, WindowPort& port)
         }
         model.cmdSaveEnabled = true;
     }
-    model.UpdateMode = false;
 }
 
 } // namespace rivlo::editing

@@ -189,17 +189,8 @@ struct WindowModel
     std::string lblPcPot;
     std::string lblPcTec;
 
-    // The team-value variables: after a computation, each group's percentage.
-    int totSpeed = 0;
-    int totAtt = 0;
-    int totDif = 0;
-    int totPot = 0;
-    int totTec = 0;
-
     // Set when a 22-player file was opened, for the next Next to take player 23; Next clears it.
     bool AdvancePending = false;
-    // Set only while Update runs.
-    bool UpdateMode = false;
 
     // What Ctrl+Z and Ctrl+Y go back and forth through.
     RosterHistory history;
@@ -216,7 +207,6 @@ struct TeamValueRow
     std::string_view label; // "lblPcSp"
     float WindowModel::*barValue;
     std::string WindowModel::*labelText;
-    int WindowModel::*total;
 };
 
 // The five rows, top row first (the order of core::skillGroupTable()).
