@@ -5,6 +5,7 @@
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -80,9 +81,6 @@ constexpr Option kOptions[] = {
     {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
 };
 
-// The window's typing limits of the team name and abbreviation boxes.
-constexpr std::size_t kTeamNameLength = 15;
-constexpr std::size_t kAbbrLength = 3;
 // The width of the column names in the help.
 constexpr std::size_t kColumnWidth = 15;
 
@@ -171,14 +169,14 @@ public:
         };
         std::string nameProblem = core::teamNameProblem(header.txtSquadra);
         if (nameProblem.empty()) {
-            nameProblem = lengthProblem("il nome della squadra", header.txtSquadra, kTeamNameLength);
+            nameProblem = lengthProblem("il nome della squadra", header.txtSquadra, core::kTeamNameLength);
         }
         if (nameProblem.empty()) {
             nameProblem = characterProblem("il nome della squadra", header.txtSquadra);
         }
         check("--name", nameProblem);
         header.txtAbbr = core::toUpperWindows1252(header.txtAbbr);
-        std::string abbrProblem = lengthProblem("l'abbreviazione", header.txtAbbr, kAbbrLength);
+        std::string abbrProblem = lengthProblem("l'abbreviazione", header.txtAbbr, core::kAbbrLength);
         check("--abbr", abbrProblem.empty() ? characterProblem("l'abbreviazione", header.txtAbbr) : abbrProblem);
         check("--id", characterProblem("il numero della squadra", header.txtID));
         check("--intro", characterProblem("la descrizione", header.txtIntro));
@@ -264,20 +262,11 @@ protected:
 // What a column takes, for the help.
 std::string accepted(const PlayerFieldInfo& info)
 {
-    switch (info.field) {
-    case PlayerField::txtName:
-        return "al massimo " + std::to_string(core::kNameLength) + " caratteri";
-    case PlayerField::txtNum:
-        return "1÷32 (0 vale 1)";
-    case PlayerField::txtAlt:
-        return "fino a 211 (sotto 155 vale 155)";
-    case PlayerField::txtEta:
-        return "15÷46 (0 vale 15)";
-    default:
-        break;
+    if (info.field == PlayerField::txtName) {
+        return "al massimo " + std::to_string(info.typingLimit) + " caratteri";
     }
-    if (core::isRatingColumn(info)) {
-        return "12÷19 (0 vale 12)";
+    if (info.coding == core::Coding::Number) {
+        return core::acceptedRange(info);
     }
     std::vector<std::string> items;
     for (const auto item : info.items) {
@@ -396,8 +385,8 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errorLine(err, written.error());
         return kExitError;
     }
-    const std::string created = "File creato con successo: " + targetName + " (" + std::to_string(players) +
-                                (players == 1 ? " giocatore" : " giocatori") + ")\n";
+    const std::string created = std::string(core::kMsgFileCreated) + ": " + targetName + " (" +
+                                std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") + ")\n";
     out << created << std::flush;
     if (!out) {
         // The file is written all the same: say so where it can be read, and drop what standard

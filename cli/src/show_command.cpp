@@ -126,10 +126,10 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
                                      fields.txtAlt,
                                      fields.txtEta,
                                      fields.cboPiede};
+        const auto ratings = core::groupRatings(parsed->numbers);
         for (std::size_t g = 0; g < core::kSkillGroupCount; ++g) {
-            const std::string& rating = core::textOf(fields, core::skillGroupTable()[g].field);
-            row.push_back(rating);
-            sums[g] += std::stoi(rating);
+            row.push_back(core::textOf(fields, core::skillGroupTable()[g].field));
+            sums[g] += ratings[g];
         }
         rows.push_back(std::move(row));
     }

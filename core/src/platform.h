@@ -72,10 +72,10 @@ private:
     bool m_failed = false;
 };
 
-// The bytes of a regular file, at most `limit` + 1 of them (so a caller can tell a file larger
-// than `limit`). Opens without blocking and looks at what it opened before reading: a folder
-// fails with ErrorKind::Folder, anything else that is not a regular file (a FIFO, a device, a
-// socket) with ErrorKind::NotRegular and a reason naming what it is
+// The bytes of a regular file, read in 16 KiB pieces until the end or until more than `limit`
+// are in (so a caller can tell a file larger than `limit`): at most `limit` + 16 KiB of them. Opens without blocking
+// and looks at what it opened before reading: a folder fails with ErrorKind::Folder, anything else that is not a
+// regular file (a FIFO, a device, a socket) with ErrorKind::NotRegular and a reason naming what it is
 // ("non è un file normale: è una pipe con nome (FIFO)"). Symbolic links are followed.
 Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit);
 

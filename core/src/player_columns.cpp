@@ -1,11 +1,12 @@
 #include "rivlo/core/player_columns.h"
 
 #include "rivlo/core/codes.h"
+#include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_map>
 
 namespace rivlo::core {
@@ -35,10 +36,8 @@ bool isRatingValue(std::string_view text)
     if (text.empty()) {
         return true;
     }
-    unsigned long long value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool whole = ec == std::errc{} && end == text.data() + text.size();
-    return whole && (value == 0 || (value >= 12 && value <= 19));
+    const auto value = wholeNumber<unsigned long long>(text);
+    return value && (*value == 0 || (*value >= 12 && *value <= 19));
 }
 
 } // namespace
@@ -156,7 +155,7 @@ std::string characterProblem(std::string_view what, std::string_view text)
     }
     if (const auto c = firstUnmappable(text)) {
         return std::string(what) + " " + quoted(text) + " contiene " + describeCharacter(*c) +
-               ", un carattere che il file di squadra (Windows-1252) non può contenere";
+               std::string(kNotInWindows1252);
     }
     return {};
 }

@@ -300,24 +300,31 @@ Result<PlayerLineCut> cutPlayerLine(std::string_view line)
     return Result<PlayerLineCut>::success(cut);
 }
 
+Result<PlayerNumbers> readPlayerNumbers(const PlayerLineCut& cut)
+{
+    const std::array<std::string_view, 3> texts{cut.text1, cut.text2, cut.text3};
+    std::array<std::int32_t, 3> values{};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        if (!readWholeNumber(texts[k], values[k])) {
+            return Result<PlayerNumbers>::failure("il " + std::string(kNumberOrdinals[k]) + " numero \"" +
+                                                  std::string(texts[k]) +
+                                                  "\" non è un numero intero fra -2147483648 e 2147483647");
+        }
+    }
+    return Result<PlayerNumbers>::success({values[0], values[1], values[2]});
+}
+
 Result<ParsedPlayerLine> parsePlayerLine(std::string_view line)
 {
     auto cut = cutPlayerLine(line);
     if (!cut) {
         return Result<ParsedPlayerLine>::failure(cut.error());
     }
-    ParsedPlayerLine parsed{std::move(cut).value(), {}};
-    const std::array<std::string_view, 3> texts{parsed.text1, parsed.text2, parsed.text3};
-    std::array<std::int32_t, 3> values{};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (!readWholeNumber(texts[k], values[k])) {
-            return Result<ParsedPlayerLine>::failure("il " + std::string(kNumberOrdinals[k]) + " numero \"" +
-                                                     std::string(texts[k]) +
-                                                     "\" non è un numero intero fra -2147483648 e 2147483647");
-        }
+    auto numbers = readPlayerNumbers(cut.value());
+    if (!numbers) {
+        return Result<ParsedPlayerLine>::failure(numbers.error());
     }
-    parsed.numbers = {values[0], values[1], values[2]};
-    return Result<ParsedPlayerLine>::success(parsed);
+    return Result<ParsedPlayerLine>::success(ParsedPlayerLine{std::move(cut).value(), numbers.value()});
 }
 
 int numberOf(PlayerNumbers numbers, PlayerField field)

@@ -103,8 +103,7 @@ char32_t fromByte(unsigned char b)
     return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : static_cast<char32_t>(b);
 }
 
-template <class Map>
-std::string mapLetters(std::string_view utf8, Map map)
+template <class Map> std::string mapLetters(std::string_view utf8, Map map)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -123,6 +122,20 @@ std::string mapLetters(std::string_view utf8, Map map)
 }
 
 } // namespace
+
+bool isUtf8(std::string_view bytes)
+{
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t start = pos;
+        nextCharacter(bytes, pos);
+        // A malformed sequence is read as one byte; a sound character at or above 0x80 never is.
+        if (pos - start == 1 && static_cast<unsigned char>(bytes[start]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string fromWindows1252(std::string_view bytes)
 {
@@ -230,11 +243,16 @@ std::string toUpperWindows1252(std::string_view utf8)
             return c - 0x20;
         }
         switch (c) {
-        case 0x0161: return 0x0160; // š
-        case 0x0153: return 0x0152; // œ
-        case 0x017E: return 0x017D; // ž
-        case 0x00FF: return 0x0178; // ÿ
-        default: return c;
+        case 0x0161:
+            return 0x0160; // š
+        case 0x0153:
+            return 0x0152; // œ
+        case 0x017E:
+            return 0x017D; // ž
+        case 0x00FF:
+            return 0x0178; // ÿ
+        default:
+            return c;
         }
     });
 }
@@ -246,11 +264,16 @@ std::string toLowerWindows1252(std::string_view utf8)
             return c + 0x20;
         }
         switch (c) {
-        case 0x0160: return 0x0161;
-        case 0x0152: return 0x0153;
-        case 0x017D: return 0x017E;
-        case 0x0178: return 0x00FF;
-        default: return c;
+        case 0x0160:
+            return 0x0161;
+        case 0x0152:
+            return 0x0153;
+        case 0x017D:
+            return 0x017E;
+        case 0x0178:
+            return 0x00FF;
+        default:
+            return c;
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "rivlo/editing/entry_rules.h"
 
+#include "rivlo/core/numbers.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
@@ -9,24 +10,6 @@ namespace rivlo::editing {
 
 namespace {
 
-// The text as a whole decimal number: digits only, at least one (saturating far above any range).
-std::optional<long long> wholeNumber(std::string_view text)
-{
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    long long value = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9') {
-            return std::nullopt;
-        }
-        if (value < 1'000'000) {
-            value = value * 10 + (ch - '0');
-        }
-    }
-    return value;
-}
-
 // Empty becomes the default silently; a number outside the range, or a text that is no number
 // at all, gives the warning. The text is kept either way.
 void rangeRule(std::string& text, std::string_view fallback, int minimum, int maximum, std::string_view message,
@@ -35,7 +18,7 @@ void rangeRule(std::string& text, std::string_view fallback, int minimum, int ma
     if (text.empty()) {
         text = fallback;
     }
-    const auto value = wholeNumber(text);
+    const auto value = core::wholeNumber<int>(text);
     if (!value || *value < minimum || *value > maximum) {
         port.showMessage(message, MessageIcon::None);
     }

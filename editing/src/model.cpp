@@ -18,13 +18,45 @@ constexpr std::array<std::string_view, kControlCount> kControlNames{
     "cmdNext",    "cmdValori", "cmdApri",    "cmdSave",   "cmdNew",     "cmdEsci",
 };
 
+// The control of each player field, by the field's place in the table, matched by name when the
+// program is compiled: a field without a control of its name does not compile.
+constexpr std::array<Control, core::kPlayerFieldCount> kFieldControls = [] {
+    std::array<Control, core::kPlayerFieldCount> controls{};
+    for (std::size_t f = 0; f < controls.size(); ++f) {
+        const std::string_view name = core::fieldInfo(static_cast<core::PlayerField>(f)).control;
+        const auto it = std::find(kControlNames.begin(), kControlNames.end(), name);
+        if (it == kControlNames.end()) {
+            throw "a player field has no control of its name";
+        }
+        controls[f] = static_cast<Control>(it - kControlNames.begin());
+    }
+    return controls;
+}();
+
+// The other way round: the field each control shows, if any.
+struct ShownField
+{
+    bool shows = false;
+    core::PlayerField field{};
+};
+constexpr std::array<ShownField, kControlCount> kControlFields = [] {
+    std::array<ShownField, kControlCount> fields{};
+    for (std::size_t f = 0; f < kFieldControls.size(); ++f) {
+        fields[static_cast<std::size_t>(kFieldControls[f])] = {true, static_cast<core::PlayerField>(f)};
+    }
+    return fields;
+}();
+
+static_assert(kFieldControls[static_cast<std::size_t>(core::PlayerField::cboVel)] == Control::cboVel);
+static_assert(kFieldControls[static_cast<std::size_t>(core::PlayerField::txtName)] == Control::txtName);
+static_assert(!kControlFields[static_cast<std::size_t>(Control::txtSquadra)].shows);
+
 constexpr std::array<TeamValueRow, core::kSkillGroupCount> kTeamValueRows{{
-    {core::SkillGroup::Speed, "pbSpeed", "lblPcSp", &WindowModel::pbSpeed, &WindowModel::lblPcSp,
-     &WindowModel::totSpeed},
-    {core::SkillGroup::Offense, "pbAtt", "lblPcAtt", &WindowModel::pbAtt, &WindowModel::lblPcAtt, &WindowModel::totAtt},
-    {core::SkillGroup::Defence, "pbDif", "lblPcDif", &WindowModel::pbDif, &WindowModel::lblPcDif, &WindowModel::totDif},
-    {core::SkillGroup::Power, "pbPot", "lblPcPot", &WindowModel::pbPot, &WindowModel::lblPcPot, &WindowModel::totPot},
-    {core::SkillGroup::Tecnica, "pbTec", "lblPcTec", &WindowModel::pbTec, &WindowModel::lblPcTec, &WindowModel::totTec},
+    {core::SkillGroup::Speed, "pbSpeed", "lblPcSp", &WindowModel::pbSpeed, &WindowModel::lblPcSp},
+    {core::SkillGroup::Offense, "pbAtt", "lblPcAtt", &WindowModel::pbAtt, &WindowModel::lblPcAtt},
+    {core::SkillGroup::Defence, "pbDif", "lblPcDif", &WindowModel::pbDif, &WindowModel::lblPcDif},
+    {core::SkillGroup::Power, "pbPot", "lblPcPot", &WindowModel::pbPot, &WindowModel::lblPcPot},
+    {core::SkillGroup::Tecnica, "pbTec", "lblPcTec", &WindowModel::pbTec, &WindowModel::lblPcTec},
 }};
 
 // The model's text of a control, or nullptr for controls without one (Model: WindowModel or
@@ -85,16 +117,16 @@ std::optional<Control> controlByName(std::string_view name)
 
 Control controlOf(core::PlayerField field)
 {
-    // Every player field's control bears the field's name.
-    return *controlByName(core::fieldInfo(field).control);
+    return kFieldControls.at(static_cast<std::size_t>(field));
 }
 
 std::optional<core::PlayerField> playerFieldOf(Control control)
 {
-    if (const auto* info = core::fieldByControl(controlName(control))) {
-        return info->field;
+    const ShownField shown = kControlFields.at(static_cast<std::size_t>(control));
+    if (!shown.shows) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return shown.field;
 }
 
 std::optional<std::size_t> typingLimit(Control control)

@@ -7,7 +7,6 @@
 #include "rivlo/editing/commands.h"
 
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +26,9 @@ std::string lineName(std::size_t index)
            std::to_string(index - core::kHeaderLineCount + 1) + ")";
 }
 
-// Shows roster line `index` as listDat_Click does; returns why a player line cannot be read.
-std::optional<std::string> showLine(WindowModel& model, std::size_t index)
+// Shows roster line `index` as listDat_Click does; returns why a player line cannot be read. The
+// numbers of a player line shown go to `shown` when it is given.
+std::optional<std::string> showLine(WindowModel& model, std::size_t index, core::PlayerNumbers* shown = nullptr)
 {
     const std::string& line = model.listDat[index];
     model.txtOffset = line;
@@ -37,8 +37,9 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
     }
     model.lblPos = std::to_string(index - core::kHeaderLineCount + 1);
 
-    const auto parsed = core::parsePlayerLine(line);
-    if (!parsed) {
+    const auto cut = core::cutPlayerLine(line);
+    const auto numbers = cut ? core::readPlayerNumbers(*cut) : core::Result<core::PlayerNumbers>::failure(cut.error());
+    if (!numbers) {
         // No values are shown rather than a part of this player's or the one before. The name,
         // when the line still has one after its third comma, is shown (cut to the name box), so
         // that Update keeps it.
@@ -46,31 +47,26 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index)
         model.Text2.clear();
         model.Text3.clear();
         ClearPlayer(model);
-        if (const auto cut = core::cutPlayerLine(line)) {
+        if (cut) {
             setText(model, Control::txtName, cut->name);
         }
         model.pictures = {};
-        return parsed.error();
+        return numbers.error();
     }
-    const auto cut = core::cutPlayerLine(line).value();
-    model.Text1 = cut.text1;
-    model.Text2 = cut.text2;
-    model.Text3 = cut.text3;
+    model.Text1 = cut->text1;
+    model.Text2 = cut->text2;
+    model.Text3 = cut->text3;
 
-    core::DecodedPlayer decoded = core::DecodePlayer(parsed->numbers);
-    decoded.fields.txtName = cut.name;
+    core::DecodedPlayer decoded = core::DecodePlayer(*numbers);
+    decoded.fields.txtName = cut->name;
     for (const auto& info : core::playerFieldTable()) {
         setText(model, controlOf(info.field), decoded.fields.*(info.text));
     }
     model.pictures = std::move(decoded.pictures);
+    if (shown != nullptr) {
+        *shown = *numbers;
+    }
     return std::nullopt;
-}
-
-int ratingValue(const std::string& text)
-{
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 // The team values over the player lines, each selected and shown in turn in the given order.
@@ -81,12 +77,14 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
     std::string unreadable;
     for (const std::size_t i : indexes) {
         model.selected = static_cast<int>(i);
-        if (const auto problem = showLine(model, i)) {
+        core::PlayerNumbers numbers{};
+        if (const auto problem = showLine(model, i, &numbers)) {
             unreadable += "\nLa " + lineName(i) + ": " + *problem + ".";
             continue;
         }
+        const auto ratings = core::groupRatings(numbers);
         for (std::size_t g = 0; g < sums.size(); ++g) {
-            sums[g] += ratingValue(core::textOf(model.player, core::skillGroupTable()[g].field));
+            sums[g] += ratings[g];
         }
     }
     if (!unreadable.empty()) {
@@ -99,17 +97,9 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
     for (const auto& row : teamValueRows()) {
         const core::GroupValue value = core::groupValue(sums[g++]);
         model.*(row.barValue) = value.average;
-        model.*(row.total) = value.percent;
         model.*(row.labelText) = core::percentText(value.percent);
     }
     model.percentLabelsVisible = true;
-}
-
-void resetTeamValueVariables(WindowModel& model)
-{
-    for (const auto& row : teamValueRows()) {
-        model.*(row.total) = 0;
-    }
 }
 
 // Takes the header values out of the file's lines; fails naming the short line.
@@ -155,7 +145,6 @@ void selectLine(WindowModel& model, WindowPort& port, std::size_t index)
 
 void cmdValori_Click(WindowModel& model, WindowPort& port)
 {
-    resetTeamValueVariables(model);
     const std::size_t count = model.listDat.size();
     if (count <= core::kHeaderLineCount) {
         return;
@@ -172,7 +161,6 @@ namespace {
 // Open, from the start to the end, with `choose` in the place of the file dialog.
 template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port, Choose choose)
 {
-    resetTeamValueVariables(model);
     for (const auto& row : teamValueRows()) {
         model.*(row.barValue) = kEmptyBarValue;
     }

@@ -2,6 +2,7 @@
 
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 
@@ -38,7 +39,7 @@ std::optional<TextProblem> unwritableCharacter(Control control, std::string_view
     message += caption;
     message += "\" contiene ";
     message += core::describeCharacter(*bad);
-    message += ", un carattere che il file di squadra (Windows-1252) non può contenere";
+    message += core::kNotInWindows1252;
     return TextProblem{control, std::move(message)};
 }
 
@@ -237,7 +238,6 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
 
 void cmdUpDate_Click(WindowModel& model, WindowPort& port)
 {
-    model.UpdateMode = true;
     const auto index = selectedIndex(model);
     if (index && *index >= core::kHeaderLineCount) {
         if (const auto encoded = encodeOrRefuse(model, model.lblPos, port)) {
@@ -259,7 +259,6 @@ void cmdUpDate_Click(WindowModel& model, WindowPort& port)
         }
         model.cmdSaveEnabled = true;
     }
-    model.UpdateMode = false;
 }
 
 } // namespace rivlo::editing

@@ -1,7 +1,6 @@
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace rivlo::core {
@@ -36,6 +35,37 @@ TEST(Characters, CountAndCutByCharactersNotBytes)
     EXPECT_EQ(dropCharacters("longname=Città", 9), "Città");
     EXPECT_FALSE(dropCharacters("long", 9));
     EXPECT_EQ(describeCharacter(U'è'), "«è» (U+00E8)");
+}
+
+TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"empty", "", true},
+        {"two, three and four bytes", "\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+        {"the replacement character itself", "\xEF\xBF\xBD", true},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         false},
+        {"a sequence cut at the end", "ab\xE2\x82", false},
+        {"a lead byte followed by ASCII",
+         "\xC3"
+         "A",
+         false},
+        {"an overlong form", "\xE0\x80\xAF", false},
+        {"a surrogate", "\xED\xA0\x80", false},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"a Windows-1252 letter", "Pel\xE8", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isUtf8(c.bytes), c.utf8) << c.what;
+    }
 }
 
 TEST(Characters, CapitalsOfWindows1252Letters)

@@ -235,7 +235,6 @@ TEST_F(Correcting, UpdateRebuildsTheSelectedPlayerInPlace)
     EXPECT_EQ(model.txtOffset, expected[10]);
     EXPECT_EQ(model.player.cboVel, "12") << "the default stays visible";
     EXPECT_TRUE(model.cmdSaveEnabled);
-    EXPECT_FALSE(model.UpdateMode);
     EXPECT_TRUE(port.calls.empty());
 }
 
@@ -315,7 +314,6 @@ void expectValues(const WindowModel& m)
     EXPECT_EQ(m.lblPcDif, "112 %");
     EXPECT_EQ(m.lblPcPot, "53 %");
     EXPECT_EQ(m.lblPcTec, "23 %");
-    EXPECT_EQ((std::array{m.totSpeed, m.totAtt, m.totDif, m.totPot, m.totTec}), (std::array{8, 68, 112, 53, 23}));
     EXPECT_TRUE(m.percentLabelsVisible);
 }
 
@@ -337,10 +335,8 @@ TEST_F(Reading, TeamValuesSumEachGroupOverThe23PlayersAndDivideBy22)
 TEST_F(Reading, TeamValuesOverFiveLinesOrFewerChangeNothing)
 {
     model.listDat = teamLines(0);
-    model.totAtt = 40;
     model.lblPcAtt = "40 %";
     cmdValori_Click(model, port);
-    EXPECT_EQ(model.totAtt, 0);
     EXPECT_EQ(model.lblPcAtt, "40 %");
     EXPECT_EQ(model.selected, -1);
 }
@@ -356,7 +352,6 @@ TEST_F(Reading, TeamValuesOverAnUnreadableLineNameItAndShowNoValue)
     EXPECT_NE(calls[0].find("riga 11 dell'elenco (giocatore 6)"), std::string::npos) << calls[0];
     EXPECT_EQ(model.lblPcAtt, "40 %");
     EXPECT_EQ(model.pbAtt, kEmptyBarValue);
-    EXPECT_EQ(model.totAtt, 0);
     EXPECT_EQ(model.selected, 27) << "every line is still visited";
     EXPECT_EQ(model.listDat[10], "p6=1,2");
 }

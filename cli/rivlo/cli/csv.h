@@ -76,7 +76,4 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 std::string writeFormulaSafe(std::string_view text);
 std::string readFormulaSafe(std::string_view text);
 
-// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool isUtf8(std::string_view bytes);
-
 } // namespace rivlo::cli::csv

@@ -108,6 +108,10 @@ struct ParsedPlayerLine : PlayerLineCut
     PlayerNumbers numbers;
 };
 
+// Reads the three numbers of a cut player line; fails, saying why, when one is not a whole number
+// within the signed 32-bit range.
+Result<PlayerNumbers> readPlayerNumbers(const PlayerLineCut& cut);
+
 // Cuts a player line and reads its three numbers; fails, saying why, when the line is not of the
 // form or a piece is not a whole number within the signed 32-bit range. The views point into `line`.
 Result<ParsedPlayerLine> parsePlayerLine(std::string_view line);

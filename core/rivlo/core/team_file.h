@@ -106,16 +106,17 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
 // links end at). Fails with writeTeamFile()'s message when a save there is refused.
 Result<bool> saveTargetExists(const std::filesystem::path& path);
 
-// The bytes of a regular file as they are stored, no more than `limit` + 1 of them: a caller
-// tells a file larger than `limit` by the size. Never waits on a special file: a FIFO, a device or
+// The bytes of a regular file as they are stored. Reading stops once more than `limit` bytes are
+// in, so a caller tells a larger file by the size; it reads in 16 KiB pieces, so it holds at most
+// `limit` + 16 KiB. Never waits on a special file: a FIFO, a device or
 // a socket is refused with a message naming the file and what it is, as is a folder.
 Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
-// Reads a team file's bytes as they are stored; reads no more than kMaxTeamFileBytes + 1 bytes and
-// fails when the file is larger. Refuses what readFileBytes() refuses.
+// Reads a team file's bytes as they are stored; stops, and fails, once more than kMaxTeamFileBytes
+// are read (at most kMaxTeamFileBytes + 16 KiB, see readFileBytes()). Refuses what readFileBytes() refuses.
 Result<std::string> readTeamFileBytes(const std::filesystem::path& path);
 
-// Reads a team file's lines; reads no more than kMaxTeamFileBytes + 1 bytes.
+// Reads a team file's lines; a file larger than kMaxTeamFileBytes fails as in readTeamFileBytes().
 Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path);
 
 // Why a team name cannot be a file name in the program's folder, or an empty text when it can:

@@ -10,6 +10,10 @@
 
 namespace rivlo::core {
 
+// Whether the bytes are well-formed UTF-8: no stray or missing continuation byte, no overlong
+// form, no surrogate, nothing beyond U+10FFFF.
+bool isUtf8(std::string_view bytes);
+
 // Converts Windows-1252 bytes to UTF-8. Every byte has a character: the five bytes that
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters
 // of the same number, so that any file reads and writes back unchanged.

@@ -5,6 +5,7 @@
 // opening a team file. Each runs to its end; messages, focus moves and the file dialog go
 // through the port, in the order the user sees them.
 
+#include "rivlo/core/team_texts.h"
 #include "rivlo/editing/model.h"
 #include "rivlo/editing/port.h"
 
@@ -15,8 +16,8 @@
 namespace rivlo::editing {
 
 inline constexpr std::string_view kMsgRosterComplete = "Ok dati completi salva il file";
-inline constexpr std::string_view kMsgTeamNameMissing = "Inserisci il nome della squadra";
-inline constexpr std::string_view kMsgFileCreated = "File creato con successo";
+using core::kMsgFileCreated;
+using core::kMsgTeamNameMissing;
 inline constexpr std::string_view kMsgTeamOf22 = "Squadra di 22 giocatori,OK devi inserire il 23°";
 
 // The file-open dialog's filter.

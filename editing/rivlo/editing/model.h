@@ -6,6 +6,7 @@
 
 #include "rivlo/core/player.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 
 #include <array>
@@ -90,11 +91,11 @@ std::optional<core::PlayerField> playerFieldOf(Control control);
 
 // The typing limits set when the window loads, in characters. A text the program puts into one
 // of these boxes is cut to the limit, so the window and this model always agree.
-inline constexpr std::size_t kLimitTxtName = core::kNameLength; // 10
-inline constexpr std::size_t kLimitTxtAlt = 3;
-inline constexpr std::size_t kLimitTxtEta = 3;
-inline constexpr std::size_t kLimitTxtSquadra = 15;
-inline constexpr std::size_t kLimitTxtAbbr = 3;
+inline constexpr std::size_t kLimitTxtName = core::fieldInfo(core::PlayerField::txtName).typingLimit; // 10
+inline constexpr std::size_t kLimitTxtAlt = core::fieldInfo(core::PlayerField::txtAlt).typingLimit;
+inline constexpr std::size_t kLimitTxtEta = core::fieldInfo(core::PlayerField::txtEta).typingLimit;
+inline constexpr std::size_t kLimitTxtSquadra = core::kTeamNameLength;
+inline constexpr std::size_t kLimitTxtAbbr = core::kAbbrLength;
 
 // The typing limit of a control, or nullopt when it has none.
 std::optional<std::size_t> typingLimit(Control control);
@@ -188,17 +189,8 @@ struct WindowModel
     std::string lblPcPot;
     std::string lblPcTec;
 
-    // The team-value variables: after a computation, each group's percentage.
-    int totSpeed = 0;
-    int totAtt = 0;
-    int totDif = 0;
-    int totPot = 0;
-    int totTec = 0;
-
     // Set when a 22-player file was opened, for the next Next to take player 23; Next clears it.
     bool AdvancePending = false;
-    // Set only while Update runs.
-    bool UpdateMode = false;
 
     // What Ctrl+Z and Ctrl+Y go back and forth through.
     RosterHistory history;
@@ -215,7 +207,6 @@ struct TeamValueRow
     std::string_view label; // "lblPcSp"
     float WindowModel::*barValue;
     std::string WindowModel::*labelText;
-    int WindowModel::*total;
 };
 
 // The five rows, top row first (the order of core::skillGroupTable()).
