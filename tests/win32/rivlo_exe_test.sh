@@ -7,7 +7,8 @@
 #      player typed and the team saved;
 #   3. a complete file named on the command line with --cartella, the last player moved up twice in
 #      the roster list with Alt+Up, the second move undone with Ctrl+Z, and the team saved into
-#      that folder.
+#      that folder; then the last player copied with Ctrl+C, a team of 22 opened, the player pasted
+#      with Ctrl+V as the 23rd and saved over the earlier file (kept as .bak).
 # Each saved file is compared byte for byte with the file the worked examples give, written down
 # here by hand. Runs as root and without a display: it starts its own Xvfb.
 # Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE
@@ -294,6 +295,32 @@ close_message # "File creato con successo"
 compare_saved "$scratch/expected-moved.DAT" "$scratch/teams/Tigri.DAT"
 [[ ! -e $scratch/program/Tigri.DAT ]] || fail "Tigri.DAT saved in the program's folder, not in --cartella"
 cmp -s "$scratch/expected-22+1.DAT" "$scratch/input/Tigri.DAT" || fail "the opened file changed"
-quit_program
 echo "   the move and its undo in the saved bytes"
+# The last player copied with Ctrl+C in the list, a team of 22 opened (Open goes back to the
+# focus on its button), the player pasted there with Ctrl+V as the 23rd and the team saved over
+# the earlier file, which stays as Tigri.DAT.bak.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End ctrl+c
+mkdir -p "$scratch/input-22"
+expected_file 22 >"$scratch/input-22/Tigri.DAT"
+key alt+a
+wait_window '^(Open|Apri)$'
+sleep 0.5
+type_text "$(windows_path "$scratch/input-22/Tigri.DAT")"
+key Return
+wait_window '^(Open|Apri)$' gone
+close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
+# The focus is in the name box now: a click in the list, and End back to p22.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End ctrl+v
+close_message # "Ok dati completi salva il file"
+key alt+s
+close_message # "File creato con successo"
+expected_file 22 "p23=$worked_numbers,Serra" >"$scratch/expected-pasted.DAT"
+compare_saved "$scratch/expected-pasted.DAT" "$scratch/teams/Tigri.DAT"
+cmp -s "$scratch/expected-moved.DAT" "$scratch/teams/Tigri.DAT.bak" || fail "Tigri.DAT.bak is not the earlier file"
+quit_program
+echo "   the copied player pasted through the clipboard, the earlier file kept as .bak"
 echo "PASS"
