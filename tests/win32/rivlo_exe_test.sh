@@ -4,7 +4,11 @@
 #      back, the arrow keys for three choices, letters typed into the digit-only boxes, Alt+V for
 #      Next and once Enter on the focused button, Alt+S to save, once while it is disabled);
 #   2. a file of 22 players opened through the open dialog (its path typed, then Return), the 23rd
-#      player typed and the team saved.
+#      player typed and the team saved;
+#   3. a complete file named on the command line with --cartella, the last player moved up twice in
+#      the roster list with Alt+Up, the second move undone with Ctrl+Z, and the team saved into
+#      that folder; then the last player copied with Ctrl+C, a team of 22 opened, the player pasted
+#      with Ctrl+V as the 23rd and saved over the earlier file (kept as .bak).
 # Each saved file is compared byte for byte with the file the worked examples give, written down
 # here by hand. Runs as root and without a display: it starts its own Xvfb.
 # Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE
@@ -98,6 +102,12 @@ close_message() {
     wait_window '^Rivlo$' gone
 }
 
+# A path of the scratch folder as the program sees it under Wine.
+windows_path() {
+    printf 'Z:%s' "$1" | tr / '\\'
+}
+
+# Starts rivlo.exe from a fresh program folder, with the arguments given.
 start_program() {
     rm -rf "$scratch/program"
     mkdir -p "$scratch/program"
@@ -105,7 +115,7 @@ start_program() {
     "$wine_run" cmd /c exit >/dev/null 2>&1 || true # the prefix, made once
     local started
     started=$(date +%s.%N)
-    (cd "$scratch/program" && exec "$wine_run" "$scratch/program/rivlo.exe" >"$scratch/program.log" 2>&1) &
+    (cd "$scratch/program" && exec "$wine_run" "$scratch/program/rivlo.exe" "$@" >"$scratch/program.log" 2>&1) &
     wait_window "^$window_title\$"
     echo "rivlo.exe start-up under Wine: $(awk "BEGIN { printf \"%.2f\", $(date +%s.%N) - $started }") s"
     local window
@@ -206,7 +216,7 @@ expected_file() {
 }
 
 compare_saved() {
-    local expected=$1 saved=$scratch/program/Tigri.DAT
+    local expected=$1 saved=${2:-$scratch/program/Tigri.DAT}
     [[ -f $saved ]] || fail "no Tigri.DAT saved"
     if ! cmp "$expected" "$saved"; then
         diff <(iconv -f WINDOWS-1252 -t UTF-8 "$expected" | cat -A) <(iconv -f WINDOWS-1252 -t UTF-8 "$saved" | cat -A) >&2 || true
@@ -251,7 +261,7 @@ expected_file 22 >"$scratch/program/Tigri.DAT"
 key alt+a
 wait_window '^(Open|Apri)$'
 sleep 0.5
-type_text "Z:$(printf '%s' "$scratch/program/Tigri.DAT" | tr / '\\')"
+type_text "$(windows_path "$scratch/program/Tigri.DAT")"
 key Return
 wait_window '^(Open|Apri)$' gone
 close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
@@ -264,4 +274,53 @@ expected_file 22 "p23=$worked_numbers,Ugo Tenni" >"$scratch/expected-22+1.DAT"
 compare_saved "$scratch/expected-22+1.DAT"
 quit_program
 echo "   same bytes as the worked examples"
+
+echo "== a team named on the command line, a player moved and a move undone in the list, saved in --cartella"
+mkdir -p "$scratch/input"
+cp "$scratch/expected-22+1.DAT" "$scratch/input/Tigri.DAT"
+start_program --cartella "$(windows_path "$scratch/teams")" "$(windows_path "$scratch/input/Tigri.DAT")"
+sleep 1 # the file opens once the window is on the screen
+# A click in the roster list gives it the focus; End selects the last player.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End
+key alt+Up alt+Up # p23 to line 22, then on to line 21
+key ctrl+z        # the second move undone
+key alt+s
+close_message # "File creato con successo"
+{
+    expected_file 21
+    printf '%s\r\n' "p22=$worked_numbers,Ugo Tenni" "p23=$worked_numbers,Serra"
+} >"$scratch/expected-moved.DAT"
+compare_saved "$scratch/expected-moved.DAT" "$scratch/teams/Tigri.DAT"
+[[ ! -e $scratch/program/Tigri.DAT ]] || fail "Tigri.DAT saved in the program's folder, not in --cartella"
+cmp -s "$scratch/expected-22+1.DAT" "$scratch/input/Tigri.DAT" || fail "the opened file changed"
+echo "   the move and its undo in the saved bytes"
+# The last player copied with Ctrl+C in the list, a team of 22 opened (Open goes back to the
+# focus on its button), the player pasted there with Ctrl+V as the 23rd and the team saved over
+# the earlier file, which stays as Tigri.DAT.bak.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End ctrl+c
+mkdir -p "$scratch/input-22"
+expected_file 22 >"$scratch/input-22/Tigri.DAT"
+key alt+a
+wait_window '^(Open|Apri)$'
+sleep 0.5
+type_text "$(windows_path "$scratch/input-22/Tigri.DAT")"
+key Return
+wait_window '^(Open|Apri)$' gone
+close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
+# The focus is in the name box now: a click in the list, and End back to p22.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End ctrl+v
+close_message # "Ok dati completi salva il file"
+key alt+s
+close_message # "File creato con successo"
+expected_file 22 "p23=$worked_numbers,Serra" >"$scratch/expected-pasted.DAT"
+compare_saved "$scratch/expected-pasted.DAT" "$scratch/teams/Tigri.DAT"
+cmp -s "$scratch/expected-moved.DAT" "$scratch/teams/Tigri.DAT.bak" || fail "Tigri.DAT.bak is not the earlier file"
+quit_program
+echo "   the copied player pasted through the clipboard, the earlier file kept as .bak"
 echo "PASS"

@@ -18,6 +18,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <shellapi.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,8 @@ constexpr wchar_t kWindowClass[] = L"RivloFrmRivlo";
 constexpr UINT kFocusLostMessage = WM_APP + 1;
 // Posted when a click landed on the roster line already selected: it is shown again.
 constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
+// Posted once the window is on the screen, to open the team file named on the command line.
+constexpr UINT kOpenAtStartMessage = WM_APP + 3;
 
 // Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
 constexpr int kCounterPadding = 2;
@@ -65,11 +68,46 @@ bool keyDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// A key of the roster's additions, as the window's rules name it.
+std::optional<form::Key> rosterKey(WPARAM virtualKey)
+{
+    switch (virtualKey) {
+    case 'C':
+        return form::Key::C;
+    case 'V':
+        return form::Key::V;
+    case 'Y':
+        return form::Key::Y;
+    case 'Z':
+        return form::Key::Z;
+    case VK_UP:
+        return form::Key::Up;
+    case VK_DOWN:
+        return form::Key::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The files a drop carries.
+std::vector<std::filesystem::path> droppedFiles(HDROP drop)
+{
+    std::vector<std::filesystem::path> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        const UINT length = DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size()));
+        name.resize(length);
+        files.emplace_back(name);
+    }
+    return files;
+}
+
 class FrmRivlo final : public editing::WindowPort, public form::FocusTarget
 {
 public:
-    FrmRivlo(HINSTANCE instance, std::filesystem::path programFolder)
-        : m_instance(instance), m_programFolder(std::move(programFolder))
+    FrmRivlo(HINSTANCE instance, std::filesystem::path teamFolder, std::optional<std::filesystem::path> fileToOpen)
+        : m_instance(instance), m_programFolder(std::move(teamFolder)), m_fileToOpen(std::move(fileToOpen))
     {
     }
     ~FrmRivlo() override;
@@ -88,8 +126,8 @@ public:
                                                           std::string_view filter) override;
     std::filesystem::path programFolder() override { return m_programFolder; }
     // The system clipboard as text, for the roster's copy and paste.
-    virtual std::string clipboardText();
-    virtual void setClipboardText(std::string_view text);
+    std::string clipboardText() override;
+    void setClipboardText(std::string_view text) override;
 
     // form::FocusTarget
     bool canTakeFocus(Control control) const override;
@@ -120,6 +158,8 @@ private:
     void drawImage(const DRAWITEMSTRUCT& item);
 
     void command(HWND from, WORD code);
+    bool rosterKeyPressed(const MSG& message);
+    void filesDropped(HDROP drop);
     void buttonClicked(Control button);
     void itemChosen(HWND combo, Control control, LRESULT index);
     bool arrowPressed(HWND combo, Control control, bool down);
@@ -139,7 +179,9 @@ private:
     bool shownInModel(const ControlLayout& row) const;
 
     HINSTANCE m_instance;
+    // Where team files are saved and the open dialog starts.
     std::filesystem::path m_programFolder;
+    std::optional<std::filesystem::path> m_fileToOpen;
     editing::WindowModel m_model;
     HWND m_window = nullptr;
     UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
@@ -229,6 +271,11 @@ bool FrmRivlo::create(int show)
     // Given when the window first becomes active.
     m_lastFocus = windowOf(Control::cmdApri);
     SetFocus(m_lastFocus);
+    // A team file dropped anywhere on the window comes here: no control takes dropped files.
+    DragAcceptFiles(m_window, TRUE);
+    if (m_fileToOpen) {
+        PostMessageW(m_window, kOpenAtStartMessage, 0, 0);
+    }
     return true;
 }
 
@@ -522,6 +569,17 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case kFocusLostMessage:
         flushFocusLost();
         return 0;
+    case kOpenAtStartMessage:
+        // As if Open had been pressed and the file chosen.
+        if (m_fileToOpen) {
+            editing::openTeamFile(m_model, *this, *m_fileToOpen);
+            m_fileToOpen.reset();
+            render();
+        }
+        return 0;
+    case WM_DROPFILES:
+        filesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case kLineClickedAgainMessage:
         if (!m_rendering && form::lineSelected(m_model, *this, static_cast<int>(wParam))) {
             render();
@@ -798,6 +856,9 @@ bool FrmRivlo::preTranslate(const MSG& message)
     }
     const bool ctrl = keyDown(VK_CONTROL);
     const bool alt = keyDown(VK_MENU);
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && rosterKeyPressed(message)) {
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !ctrl && !alt) {
         const auto from = focusedControl();
         const bool forward = !keyDown(VK_SHIFT);
@@ -836,6 +897,46 @@ bool FrmRivlo::preTranslate(const MSG& message)
         return true;
     }
     return false;
+}
+
+// The roster's keys (copy, paste, undo, redo, moves) where the window's rules give them: the list
+// and the buttons. In a text or combo box they keep their own editing. true when the key is used up.
+bool FrmRivlo::rosterKeyPressed(const MSG& message)
+{
+    const auto key = rosterKey(message.wParam);
+    const auto focused = focusedControl();
+    if (!key || !focused || keyDown(VK_LWIN) || keyDown(VK_RWIN)) {
+        return false;
+    }
+    const form::Modifiers modifiers{keyDown(VK_CONTROL), keyDown(VK_SHIFT), keyDown(VK_MENU)};
+    const auto action = form::rosterKeyOf(*focused, *key, modifiers);
+    if (!action) {
+        return false;
+    }
+    if (modifiers.alt) {
+        // The release of Alt opens no menu.
+        m_accessKeyUsed = true;
+    }
+    if (form::rosterKeyPressed(m_model, *this, *action)) {
+        render();
+    }
+    return true;
+}
+
+// Files dropped on the window: one team file opens as Open does with it chosen; anything else
+// is left alone.
+void FrmRivlo::filesDropped(HDROP drop)
+{
+    const std::vector<std::filesystem::path> files = droppedFiles(drop);
+    DragFinish(drop);
+    if (!form::dropAccepted(files)) {
+        return;
+    }
+    // The window comes to the front, so the messages of the opening are seen over it.
+    SetForegroundWindow(m_window);
+    if (form::filesDropped(m_model, *this, files)) {
+        render();
+    }
 }
 
 void FrmRivlo::moveFocusTo(Control control, bool selectAll)
@@ -1136,12 +1237,13 @@ std::filesystem::path programFolder()
     return std::filesystem::path(path).parent_path();
 }
 
-int runFrmRivlo(HINSTANCE instance, const std::filesystem::path& programFolder, int show)
+int runFrmRivlo(HINSTANCE instance, const std::filesystem::path& teamFolder,
+                const std::optional<std::filesystem::path>& fileToOpen, int show)
 {
     INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
 
-    FrmRivlo window(instance, programFolder);
+    FrmRivlo window(instance, teamFolder, fileToOpen);
     if (!window.create(show)) {
         return 1;
     }

@@ -9,13 +9,16 @@
 // monitor's DPI.
 
 #include <filesystem>
+#include <optional>
 #include <windows.h>
 
 namespace rivlo::ui::win32 {
 
-// Creates the window, shows it and runs its message loop until it closes. `programFolder` is
-// where team files are saved and where the open dialog starts. Returns the program's exit code.
-int runFrmRivlo(HINSTANCE instance, const std::filesystem::path& programFolder, int show);
+// Creates the window, shows it and runs its message loop until it closes. `teamFolder` is where
+// team files are saved and where the open dialog starts; `fileToOpen`, when given, opens once the
+// window is on the screen, as Open does with that file chosen. Returns the program's exit code.
+int runFrmRivlo(HINSTANCE instance, const std::filesystem::path& teamFolder,
+                const std::optional<std::filesystem::path>& fileToOpen, int show);
 
 // The folder that holds the running program.
 std::filesystem::path programFolder();
