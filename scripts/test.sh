@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Rivlo and runs every test, from a fresh Debian 12 machine on:
+# Builds Rivlo and runs every test, from a fresh Debian 12 machine on, once the C++ files are
+# checked to follow .clang-format:
 #   1. everything (window included) with g++, warnings as errors; unit, window and benchmark
 #      smoke tests;
 #   2. the tests without the window again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -17,6 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
 step() { printf '\n==> %s\n' "$*"; }
+
+step "Formatting (clang-format-14, .clang-format at the top)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
 
 step "Build and test (g++, warnings as errors)"
 cmake -S . -B build-ci/main -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVLO_WERROR=ON
