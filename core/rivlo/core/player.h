@@ -384,13 +384,16 @@ constexpr const PlayerFieldInfo* fieldByCaption(std::string_view caption)
 }
 
 // The field a control shows, found when the program is compiled: playerFieldNamed("cboVel").
+// (The table is searched by value: GCC's undefined-behaviour checks make a pointer comparison
+// unusable in a constant expression.)
 consteval PlayerField playerFieldNamed(std::string_view control)
 {
-    const PlayerFieldInfo* info = fieldByControl(control);
-    if (info == nullptr) {
-        throw "no player field has this control name";
+    for (const auto& info : fields::kTable) {
+        if (info.control == control) {
+            return info.field;
+        }
     }
-    return info->field;
+    throw "no player field has this control name";
 }
 static_assert(playerFieldNamed("cboVel") == PlayerField::cboVel);
 
