@@ -4,11 +4,11 @@
 // the report itself cut short after the first problems.
 
 #include "rivlo/cli/commands.h"
+#include "test_support.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,31 +20,9 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kInputBytes = 1024 * 1024;
 
-// A folder of its own under the system's temporary folder, removed at exit.
-class BenchFolder
+const rivlo::testing::TempDir& folder()
 {
-public:
-    BenchFolder() : m_path(fs::temp_directory_path() / ("rivlo-cli-bench-" + std::to_string(std::random_device{}())))
-    {
-        fs::create_directories(m_path);
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-const BenchFolder& folder()
-{
-    static const BenchFolder instance;
+    static const rivlo::testing::TempDir instance;
     return instance;
 }
 

@@ -4,12 +4,12 @@
 #include "core_players.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "test_support.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -25,28 +25,6 @@ using namespace rivlo::core;
 namespace fs = std::filesystem;
 
 constexpr auto kPlayers = static_cast<std::int64_t>(kTeamPlayers);
-
-// A folder of its own under the system's temporary folder, removed at exit.
-class BenchFolder
-{
-public:
-    BenchFolder() : m_path(fs::temp_directory_path() / ("rivlo-bench-" + std::to_string(std::random_device{}())))
-    {
-        fs::create_directories(m_path);
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 // A complete team: five header lines and 23 varied players.
 struct Team
@@ -68,7 +46,7 @@ struct Team
         bytes = std::move(encoded).value();
     }
 
-    BenchFolder folder;
+    rivlo::testing::TempDir folder;
     std::vector<std::string> lines;
     std::string bytes; // the lines as the file holds them
 };
