@@ -9,47 +9,30 @@ namespace rivlo::editing {
 
 namespace {
 
-constexpr std::array<std::string_view, kControlCount> kControlNames{
-    "txtSquadra", "txtAbbr",   "txtID",      "txtIntro",  "txtName",    "txtNum",    "txtAlt",    "txtEta",
-    "Text1",      "Text2",     "Text3",      "txtOffset", "cboOutSide", "cboColBar", "cboStlBar", "cboColCap",
-    "cboCapelli", "cboRuolo",  "cboAttacco", "cboAcc",    "cboVel",     "cboDribbl", "cboRes",    "cboEquil",
-    "cboReaz",    "cboFisico", "cboPelle",   "cboPiede",  "cboScarpa",  "cboPosit",  "cboCurv",   "cboElev",
-    "cboTesta",   "cboTecn",   "cboPass",    "cboPrec",   "cboPot",     "cboDifesa", "listDat",   "cmdUpDate",
-    "cmdNext",    "cmdValori", "cmdApri",    "cmdSave",   "cmdNew",     "cmdEsci",
-};
+#define RIVLO_CONTROL_NAME(name) #name,
+constexpr std::array<std::string_view, kControlCount> kControlNames{RIVLO_CONTROLS(RIVLO_CONTROL_NAME)};
+#undef RIVLO_CONTROL_NAME
 
-// The control of each player field, by the field's place in the table, matched by name when the
-// program is compiled: a field without a control of its name does not compile.
-constexpr std::array<Control, core::kPlayerFieldCount> kFieldControls = [] {
-    std::array<Control, core::kPlayerFieldCount> controls{};
-    for (std::size_t f = 0; f < controls.size(); ++f) {
-        const std::string_view name = core::fieldInfo(static_cast<core::PlayerField>(f)).control;
-        const auto it = std::find(kControlNames.begin(), kControlNames.end(), name);
-        if (it == kControlNames.end()) {
-            throw "a player field has no control of its name";
-        }
-        controls[f] = static_cast<Control>(it - kControlNames.begin());
-    }
-    return controls;
-}();
+// The player fields' controls follow each other in the order of the field table.
+constexpr std::size_t kFirstFieldControl = static_cast<std::size_t>(Control::cboOutSide);
 
-// The other way round: the field each control shows, if any.
-struct ShownField
+constexpr Control fieldControl(core::PlayerField field)
 {
-    bool shows = false;
-    core::PlayerField field{};
-};
-constexpr std::array<ShownField, kControlCount> kControlFields = [] {
-    std::array<ShownField, kControlCount> fields{};
-    for (std::size_t f = 0; f < kFieldControls.size(); ++f) {
-        fields[static_cast<std::size_t>(kFieldControls[f])] = {true, static_cast<core::PlayerField>(f)};
-    }
-    return fields;
-}();
+    return static_cast<Control>(kFirstFieldControl + static_cast<std::size_t>(field));
+}
 
-static_assert(kFieldControls[static_cast<std::size_t>(core::PlayerField::cboVel)] == Control::cboVel);
-static_assert(kFieldControls[static_cast<std::size_t>(core::PlayerField::txtName)] == Control::txtName);
-static_assert(!kControlFields[static_cast<std::size_t>(Control::txtSquadra)].shows);
+constexpr bool fieldControlsCarryTheFieldsNames()
+{
+    for (const auto& info : core::playerFieldTable()) {
+        if (kControlNames[static_cast<std::size_t>(fieldControl(info.field))] != info.control) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(fieldControlsCarryTheFieldsNames());
+static_assert(fieldControl(core::PlayerField::cboVel) == Control::cboVel);
+static_assert(fieldControl(core::PlayerField::txtName) == Control::txtName);
 
 constexpr std::array<TeamValueRow, core::kSkillGroupCount> kTeamValueRows{{
     {core::SkillGroup::Speed, "pbSpeed", "lblPcSp", &WindowModel::pbSpeed, &WindowModel::lblPcSp},
@@ -117,16 +100,16 @@ std::optional<Control> controlByName(std::string_view name)
 
 Control controlOf(core::PlayerField field)
 {
-    return kFieldControls.at(static_cast<std::size_t>(field));
+    return fieldControl(field);
 }
 
 std::optional<core::PlayerField> playerFieldOf(Control control)
 {
-    const ShownField shown = kControlFields.at(static_cast<std::size_t>(control));
-    if (!shown.shows) {
+    const auto index = static_cast<std::size_t>(control);
+    if (index < kFirstFieldControl || index >= kFirstFieldControl + core::kPlayerFieldCount) {
         return std::nullopt;
     }
-    return shown.field;
+    return static_cast<core::PlayerField>(index - kFirstFieldControl);
 }
 
 std::optional<std::size_t> typingLimit(Control control)

@@ -70,42 +70,24 @@ struct PreviewPictures
     bool operator==(const PreviewPictures&) const = default;
 };
 
-// The fields in the order of the player line: the first number's fields from its highest bits
-// down, then the second number's, then the third's, then the name. This is the order of the table.
-enum class PlayerField : std::uint8_t {
-    cboOutSide,
-    txtNum,
-    txtAlt,
-    cboColBar,
-    cboStlBar,
-    cboColCap,
-    cboCapelli,
-    cboRuolo,
-    cboAttacco,
-    cboAcc,
-    cboVel,
-    cboDribbl,
-    cboRes,
-    cboEquil,
-    cboReaz,
-    txtEta,
-    cboFisico,
-    cboPelle,
-    cboPiede,
-    cboScarpa,
-    cboPosit,
-    cboCurv,
-    cboElev,
-    cboTesta,
-    cboTecn,
-    cboPass,
-    cboPrec,
-    cboPot,
-    cboDifesa,
-    txtName,
-};
+// The 30 fields, each by the name of the control that shows it, in the order of the player line:
+// the first number's fields from its highest bits down, then the second number's, then the
+// third's, then the name. This is the order of the table, and the one list of the names: the enum
+// below and the window's controls are both made from it, and each row's control name is checked
+// against it when the program compiles.
+#define RIVLO_PLAYER_FIELDS(X)                                                                                         \
+    X(cboOutSide)                                                                                                      \
+    X(txtNum) X(txtAlt) X(cboColBar) X(cboStlBar) X(cboColCap) X(cboCapelli) X(cboRuolo) X(cboAttacco) X(cboAcc)       \
+        X(cboVel) X(cboDribbl) X(cboRes) X(cboEquil) X(cboReaz) X(txtEta) X(cboFisico) X(cboPelle) X(cboPiede)         \
+            X(cboScarpa) X(cboPosit) X(cboCurv) X(cboElev) X(cboTesta) X(cboTecn) X(cboPass) X(cboPrec) X(cboPot)      \
+                X(cboDifesa) X(txtName)
 
-inline constexpr std::size_t kPlayerFieldCount = 30;
+#define RIVLO_PLAYER_FIELD_ENUMERATOR(name) name,
+enum class PlayerField : std::uint8_t { RIVLO_PLAYER_FIELDS(RIVLO_PLAYER_FIELD_ENUMERATOR) };
+#undef RIVLO_PLAYER_FIELD_ENUMERATOR
+
+inline constexpr std::size_t kPlayerFieldCount = static_cast<std::size_t>(PlayerField::txtName) + 1;
+static_assert(kPlayerFieldCount == 30);
 
 // The longest name the window shows and encodes, in characters.
 inline constexpr std::size_t kNameLength = 10;
@@ -421,16 +403,20 @@ inline const std::string& textOf(const PlayerFields& p, PlayerField f)
 // What the table promises its users, checked when the program is compiled.
 namespace fields {
 
+#define RIVLO_PLAYER_FIELD_NAME(name) #name,
+inline constexpr std::array<std::string_view, kPlayerFieldCount> kNames{RIVLO_PLAYER_FIELDS(RIVLO_PLAYER_FIELD_NAME)};
+#undef RIVLO_PLAYER_FIELD_NAME
+
 constexpr bool rowsFollowTheEnum()
 {
     for (std::size_t i = 0; i < kTable.size(); ++i) {
-        if (static_cast<std::size_t>(kTable[i].field) != i) {
+        if (static_cast<std::size_t>(kTable[i].field) != i || kTable[i].control != kNames[i]) {
             return false;
         }
     }
     return true;
 }
-static_assert(rowsFollowTheEnum(), "the table's rows follow PlayerField");
+static_assert(rowsFollowTheEnum(), "the table's rows follow PlayerField, each with its own control name");
 
 // One member for each row; that they come in the rows' order, the round trip of every field checks.
 static_assert(sizeof(PlayerFields) == kTable.size() * sizeof(std::string), "PlayerFields has one member a row");

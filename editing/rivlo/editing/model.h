@@ -21,59 +21,17 @@
 namespace rivlo::editing {
 
 // Every control the commands move the focus to or the window routes events from.
-enum class Control : std::uint8_t {
-    // header boxes
-    txtSquadra,
-    txtAbbr,
-    txtID,
-    txtIntro,
-    // the player's text boxes
-    txtName,
-    txtNum,
-    txtAlt,
-    txtEta,
-    // the hidden holders and the selected line's text
-    Text1,
-    Text2,
-    Text3,
-    txtOffset,
-    // the 26 combo boxes, in player-line order
-    cboOutSide,
-    cboColBar,
-    cboStlBar,
-    cboColCap,
-    cboCapelli,
-    cboRuolo,
-    cboAttacco,
-    cboAcc,
-    cboVel,
-    cboDribbl,
-    cboRes,
-    cboEquil,
-    cboReaz,
-    cboFisico,
-    cboPelle,
-    cboPiede,
-    cboScarpa,
-    cboPosit,
-    cboCurv,
-    cboElev,
-    cboTesta,
-    cboTecn,
-    cboPass,
-    cboPrec,
-    cboPot,
-    cboDifesa,
-    // the roster list and the buttons
-    listDat,
-    cmdUpDate,
-    cmdNext,
-    cmdValori,
-    cmdApri,
-    cmdSave,
-    cmdNew,
-    cmdEsci,
-};
+// Every control the model knows, by its name in the window: the header boxes, the player's
+// fields (in the order of the field table, from its one list of names), the hidden holders and the
+// selected line's text, the roster list and the buttons.
+#define RIVLO_CONTROLS(X)                                                                                              \
+    X(txtSquadra)                                                                                                      \
+    X(txtAbbr) X(txtID) X(txtIntro) RIVLO_PLAYER_FIELDS(X) X(Text1) X(Text2) X(Text3) X(txtOffset) X(listDat)          \
+        X(cmdUpDate) X(cmdNext) X(cmdValori) X(cmdApri) X(cmdSave) X(cmdNew) X(cmdEsci)
+
+#define RIVLO_CONTROL_ENUMERATOR(name) name,
+enum class Control : std::uint8_t { RIVLO_CONTROLS(RIVLO_CONTROL_ENUMERATOR) };
+#undef RIVLO_CONTROL_ENUMERATOR
 
 inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::cmdEsci) + 1;
 
