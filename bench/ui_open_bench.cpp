@@ -68,7 +68,7 @@ void BM_OpenCompleteTeam(benchmark::State& state)
         }
     }
 
-    if (window.model().listDat != lines || window.model().lblPos != "1" || window.model().lblPcSp.empty()) {
+    if (window.model().listDat != lines || window.model().lblPos != 1 || window.model().lblPcSp.empty()) {
         state.SkipWithError("the team was not opened with its team values");
         return;
     }

@@ -165,4 +165,9 @@ const std::string& textOf(const WindowModel& model, Control control)
     return field != nullptr ? *field : empty;
 }
 
+std::string counterText(int counter)
+{
+    return std::to_string(counter);
+}
+
 } // namespace rivlo::editing

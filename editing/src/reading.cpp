@@ -35,7 +35,7 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index, core:
     if (index < core::kHeaderLineCount) {
         return std::nullopt;
     }
-    model.lblPos = std::to_string(index - core::kHeaderLineCount + 1);
+    model.lblPos = static_cast<int>(index - core::kHeaderLineCount + 1);
 
     const auto cut = core::cutPlayerLine(line);
     const auto numbers = cut ? core::readPlayerNumbers(*cut) : core::Result<core::PlayerNumbers>::failure(cut.error());

@@ -62,9 +62,9 @@ std::optional<TextProblem> unwritableHeader(const WindowModel& model)
 
 // Encodes the player in the fields under the given counter; a field that cannot be written is
 // reported, the focus goes to it and nothing is returned.
-std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, std::string_view counter, WindowPort& port)
+std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, int counter, WindowPort& port)
 {
-    core::EncodeResult encoded = core::EncodePlayer(counter, model.player);
+    core::EncodeResult encoded = core::EncodePlayer(counterText(counter), model.player);
     std::optional<TextProblem> problem;
     if (encoded.error) {
         problem = TextProblem{controlOf(encoded.error->field), encoded.error->message};
@@ -146,13 +146,12 @@ void cmdNext_Click(WindowModel& model, WindowPort& port)
     const std::size_t playerLines =
         model.listDat.size() > core::kHeaderLineCount ? model.listDat.size() - core::kHeaderLineCount : 0;
     int c = static_cast<int>(playerLines) + 1;
-    const std::string counter = std::to_string(c);
 
     // Everything is checked before anything changes: a refused player adds nothing.
     if (appendHeader && refuseHeader(model, port)) {
         return;
     }
-    const auto encoded = encodeOrRefuse(model, counter, port);
+    const auto encoded = encodeOrRefuse(model, c, port);
     if (!encoded) {
         return;
     }
@@ -163,14 +162,14 @@ void cmdNext_Click(WindowModel& model, WindowPort& port)
         }
     }
     model.AdvancePending = false;
-    model.lblPos = counter;
+    model.lblPos = c;
     takeDefaults(model, encoded->defaulted);
     model.listDat.push_back(encoded->line);
 
     if (c < kLastPlayer) {
         c = c + 1;
     }
-    model.lblPos = std::to_string(c);
+    model.lblPos = c;
 
     if (c <= kLastPlayer) {
         ClearPlayer(model);

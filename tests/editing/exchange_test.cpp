@@ -13,7 +13,7 @@ namespace {
 using namespace testing;
 using Calls = std::vector<std::string>;
 
-constexpr RosterState kComplete{28, "23", false, true, true, true, true, true};
+constexpr RosterState kComplete{28, 23, false, true, true, true, true, true};
 
 class Exchange : public ::testing::Test
 {
@@ -332,7 +332,7 @@ TEST_F(Exchange, MovingSwapsThePlayersAndEachLineKeepsItsNumber)
     EXPECT_EQ(model.listDat[8], "p4" + lines[9].substr(lines[9].find('=')));
     EXPECT_EQ(model.listDat[9], "p5" + lines[8].substr(lines[8].find('=')));
     EXPECT_EQ(model.selected, 8);
-    EXPECT_EQ(model.lblPos, "4");
+    EXPECT_EQ(model.lblPos, 4);
     EXPECT_EQ(model.player.txtName, samplePlayer(5).txtName);
     EXPECT_EQ(port.take(), Calls{});
 

@@ -90,9 +90,9 @@ TEST_F(Reading, APlayerLineFillsEveryFieldTheCounterTheHoldersAndThePictures)
     {
         std::size_t index;
         std::string prefix;
-        const char* counter;
+        int counter;
     };
-    for (const auto& c : {Case{14, "p10=", "10"}, Case{13, "p9=", "9"}}) {
+    for (const auto& c : {Case{14, "p10=", 10}, Case{13, "p9=", 9}}) {
         model = {};
         model.listDat = teamLines(10);
         model.listDat[c.index] = c.prefix + kP10Numbers;
@@ -141,7 +141,7 @@ TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoValues)
     nameOnly.txtName = "Rossi";
     EXPECT_EQ(model.player, nameOnly) << "no values of the player shown before, and only the name of this one";
     EXPECT_EQ(model.pictures, core::PreviewPictures{});
-    EXPECT_EQ(model.lblPos, "4");
+    EXPECT_EQ(model.lblPos, 4);
     EXPECT_EQ(model.txtOffset, "p4=12,abc,3,Rossi");
     EXPECT_EQ(model.listDat[8], "p4=12,abc,3,Rossi") << "the line itself stays as it is";
 }
@@ -201,7 +201,7 @@ TEST_F(Reading, ALineNumberedOutOfPlaceIsCutAtItsEqualsSign)
     selectLine(model, port, 14);
     EXPECT_TRUE(port.calls.empty());
     EXPECT_EQ(model.player, p10Fields("10"));
-    EXPECT_EQ(model.lblPos, "10");
+    EXPECT_EQ(model.lblPos, 10);
 }
 
 // --- Update -------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ TEST_F(Reading, TeamValuesSumEachGroupOverThe23PlayersAndDivideBy22)
     cmdValori_Click(model, port);
     expectValues(model);
     EXPECT_EQ(model.selected, 27);
-    EXPECT_EQ(model.lblPos, "23");
+    EXPECT_EQ(model.lblPos, 23);
     EXPECT_EQ(model.player, encodedTexts(valuesPlayer(23)));
 
     const WindowModel once = model;
@@ -365,7 +365,7 @@ TEST_F(Reading, CancelAfterATypedRosterDiscardsIt)
     port.take();
     cmdApri_Click(model, port);
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
-    EXPECT_EQ(stateOf(model), (RosterState{0, "1", false, false, false, false, false, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{0, 1, false, false, false, false, false, true}));
     EXPECT_EQ(model.txtSquadra, "");
     EXPECT_EQ(model.player, core::PlayerFields{});
     EXPECT_FALSE(model.percentLabelsVisible);
@@ -375,7 +375,7 @@ TEST_F(Reading, ATeamOf22PreparesPlayer23)
 {
     openLines(teamLines(22));
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName), message(kMsgTeamOf22)}));
-    EXPECT_EQ(stateOf(model), (RosterState{27, "22", true, false, false, false, true, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{27, 22, true, false, false, false, true, true}));
     EXPECT_EQ(model.selected, 26);
     EXPECT_TRUE(model.AdvancePending);
     EXPECT_EQ(model.player, core::PlayerFields{});
@@ -390,7 +390,7 @@ TEST_F(Reading, ATeamOf22PreparesPlayer23)
     typePlayer(model, port, samplePlayer(23));
     EXPECT_EQ(model.listDat, teamLines(23));
     EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
-    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, 23, false, true, true, true, true, true}));
     EXPECT_FALSE(model.AdvancePending);
 }
 
@@ -398,7 +398,7 @@ TEST_F(Reading, ACompleteTeamShowsItsValuesAndTheFirstPlayer)
 {
     openLines(teamLines(23, valuesPlayer));
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
-    EXPECT_EQ(stateOf(model), (RosterState{28, "1", false, true, false, true, true, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, 1, false, true, false, true, true, true}));
     EXPECT_EQ(model.selected, 5);
     EXPECT_EQ(model.player, encodedTexts(valuesPlayer(1)));
     expectValues(model);
@@ -411,7 +411,7 @@ TEST_F(Reading, OtherLineCountsAreShownWithoutEditing)
         model = {};
         model.pbAtt = 15;
         openLines(teamLines(players));
-        EXPECT_EQ(stateOf(model), (RosterState{players + 5, "1", false, false, false, false, true, false}));
+        EXPECT_EQ(stateOf(model), (RosterState{players + 5, 1, false, false, false, false, true, false}));
         EXPECT_EQ(model.txtSquadra, "Tigri");
         EXPECT_EQ(model.selected, -1);
         EXPECT_EQ(model.pbAtt, kEmptyBarValue);
@@ -423,29 +423,29 @@ TEST_F(Reading, NextAfterSelectingAPlayerOfATeamOf22AddsPlayer23)
 {
     openLines(teamLines(22));
     selectLine(model, port, 9); // player 5
-    EXPECT_EQ(model.lblPos, "5");
+    EXPECT_EQ(model.lblPos, 5);
     port.take();
 
     typePlayer(model, port, samplePlayer(23));
     EXPECT_EQ(model.listDat, teamLines(23)) << "the added player is number 23, not a second number 6";
     EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
-    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, 23, false, true, true, true, true, true}));
     EXPECT_FALSE(model.AdvancePending);
 }
 
 TEST_F(Reading, NextAfterOpeningATeamOf21NumbersByPlaceAndCompletesOnlyWith23Players)
 {
     openLines(teamLines(21));
-    EXPECT_EQ(model.lblPos, "1");
+    EXPECT_EQ(model.lblPos, 1);
     typePlayer(model, port, samplePlayer(22));
     EXPECT_EQ(model.listDat, teamLines(22)) << "player 22 on line 27, no second set of header lines";
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName), focus(Control::txtName)}));
-    EXPECT_EQ(stateOf(model), (RosterState{27, "23", true, false, false, false, true, false}));
+    EXPECT_EQ(stateOf(model), (RosterState{27, 23, true, false, false, false, true, false}));
 
     typePlayer(model, port, samplePlayer(23));
     EXPECT_EQ(model.listDat, teamLines(23));
     EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)}));
-    EXPECT_EQ(stateOf(model), (RosterState{28, "23", false, true, true, true, true, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{28, 23, false, true, true, true, true, true}));
 }
 
 TEST_F(Reading, ARosterOf23PlayersOrMoreTakesNoFurtherPlayer)
@@ -489,7 +489,7 @@ TEST_F(Reading, AnEmptyLineIsAnEntryAndCounts)
     ASSERT_EQ(calls.size(), 4U);
     EXPECT_EQ(calls[2], message(kMsgTeamOf22));
     EXPECT_NE(calls[3].find("riga 27 dell'elenco (giocatore 22)"), std::string::npos) << calls[3];
-    EXPECT_EQ(model.lblPos, "22");
+    EXPECT_EQ(model.lblPos, 22);
     EXPECT_EQ(model.pictures, core::PreviewPictures{});
 }
 
@@ -514,7 +514,7 @@ TEST_P(OpeningMalformed, IsReportedAndNothingIsLoaded)
     EXPECT_EQ(calls[1], focus(Control::txtName));
     EXPECT_NE(calls[2].find("Rotto.DAT"), std::string::npos) << calls[2];
     EXPECT_NE(calls[2].find(GetParam().inMessage), std::string::npos) << calls[2];
-    EXPECT_EQ(stateOf(model), (RosterState{0, "1", false, false, false, false, false, false}));
+    EXPECT_EQ(stateOf(model), (RosterState{0, 1, false, false, false, false, false, false}));
     EXPECT_EQ(model.txtSquadra, "");
 }
 

@@ -11,10 +11,10 @@ using namespace testing;
 using Calls = std::vector<std::string>;
 
 // Empty, Entering, 22 players added and Complete, as the roster's states.
-constexpr RosterState kEmpty{0, "1", false, false, false, false, false, false};
-constexpr RosterState kAfterFirst{6, "2", false, false, false, false, false, false};
-constexpr RosterState kAfter22{27, "23", true, false, false, false, false, false};
-constexpr RosterState kComplete{28, "23", false, true, true, true, true, true};
+constexpr RosterState kEmpty{0, 1, false, false, false, false, false, false};
+constexpr RosterState kAfterFirst{6, 2, false, false, false, false, false, false};
+constexpr RosterState kAfter22{27, 23, true, false, false, false, false, false};
+constexpr RosterState kComplete{28, 23, false, true, true, true, true, true};
 
 class Roster : public ::testing::Test
 {
@@ -128,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(, NextRefuses,
 TEST_F(Roster, ARefusedPlayerWithAdvancePendingKeepsTheFlag)
 {
     model.listDat = teamLines(22);
-    model.lblPos = "22";
+    model.lblPos = 22;
     model.AdvancePending = true;
     model.player.txtAlt = "abc";
     cmdNext_Click(model, port);
     EXPECT_TRUE(model.AdvancePending);
-    EXPECT_EQ(model.lblPos, "22");
+    EXPECT_EQ(model.lblPos, 22);
     EXPECT_EQ(model.listDat.size(), 27U);
 }
 
@@ -141,10 +141,10 @@ TEST_F(Roster, SelectingALineWhileEnteringLeavesTheNextPlayerItsOwnNumber)
 {
     typeTeam(model, port, 3);
     selectLine(model, port, 6); // player 2
-    EXPECT_EQ(model.lblPos, "2");
+    EXPECT_EQ(model.lblPos, 2);
     typePlayer(model, port, samplePlayer(4));
     EXPECT_EQ(model.listDat, teamLines(4)) << "player 4 after player 3, not a second player 2";
-    EXPECT_EQ(model.lblPos, "5");
+    EXPECT_EQ(model.lblPos, 5);
     typePlayer(model, port, samplePlayer(5));
     EXPECT_EQ(model.listDat, teamLines(5));
 }
@@ -162,7 +162,7 @@ TEST_F(Roster, NewAfterACompleteRosterEmptiesItButKeepsTheListEnabledAndTheTeamV
 
     cmdNew_Click(model, port);
     EXPECT_EQ(port.take(), Calls{focus(Control::txtName)});
-    EXPECT_EQ(stateOf(model), (RosterState{0, "1", false, false, false, false, false, true}));
+    EXPECT_EQ(stateOf(model), (RosterState{0, 1, false, false, false, false, false, true}));
     EXPECT_EQ(model.selected, -1);
     EXPECT_EQ(model.player, core::PlayerFields{});
     EXPECT_EQ(model.pictures, core::PreviewPictures{});
@@ -178,7 +178,7 @@ TEST_F(Roster, NewAfterACompleteRosterEmptiesItButKeepsTheListEnabledAndTheTeamV
 TEST_F(Roster, NewAfterOpeningATeamOf22ClearsAdvancePending)
 {
     model.AdvancePending = true;
-    model.lblPos = "22";
+    model.lblPos = 22;
     cmdNew_Click(model, port);
     EXPECT_FALSE(model.AdvancePending);
     typeTeam(model, port, 1);

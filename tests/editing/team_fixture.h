@@ -113,7 +113,7 @@ inline void typeTeam(WindowModel& model, WindowPort& port, std::size_t players)
 struct RosterState
 {
     std::size_t lines;
-    std::string_view counter;
+    int counter;
     bool cmdNext;
     bool cmdUpDate;
     bool cmdSave;

@@ -343,7 +343,7 @@ TEST(FormKeys, APlayerTypedWithEnterAndAltV)
     ASSERT_EQ(view.model.listDat.size(), 6U);
     EXPECT_TRUE(view.model.listDat[5].starts_with("p1=")) << view.model.listDat[5];
     EXPECT_TRUE(view.model.listDat[5].ends_with(",Ugo Tenni")) << view.model.listDat[5];
-    EXPECT_EQ(view.model.lblPos, "2");
+    EXPECT_EQ(view.model.lblPos, 2);
     EXPECT_EQ(view.focused, Control::txtName);
 
     view.alt('E');
@@ -416,7 +416,7 @@ TEST(FormEvents, SelectingALineShowsIt)
     view.port.take();
     EXPECT_FALSE(lineSelected(view.model, view.port, -1));
     ASSERT_TRUE(lineSelected(view.model, view.port, 6));
-    EXPECT_EQ(view.model.lblPos, "2");
+    EXPECT_EQ(view.model.lblPos, 2);
     EXPECT_EQ(view.model.txtOffset, view.model.listDat[6]);
     EXPECT_EQ(view.model.player.txtName, editing::testing::samplePlayer(2).txtName);
     EXPECT_TRUE(view.port.take().empty());
@@ -450,7 +450,7 @@ TEST(FormEvents, EveryButtonRunsItsOwnCommand)
         {Control::cmdNext,
          Pressed::CommandRan,
          {focus(Control::txtName)},
-         [](const WindowModel& m) { return m.listDat.size() == 8 && m.lblPos == "4"; }},
+         [](const WindowModel& m) { return m.listDat.size() == 8 && m.lblPos == 4; }},
         {Control::cmdUpDate,
          Pressed::CommandRan,
          {},

@@ -688,7 +688,7 @@ struct Outcome
 {
     QStringList events;
     std::vector<std::string> roster;
-    std::string counter;
+    int counter = 0;
     QString focus;
     QString name;
 

@@ -26,8 +26,9 @@ namespace rivlo::editing {
 // selected line's text, the roster list and the buttons.
 #define RIVLO_CONTROLS(X)                                                                                              \
     X(txtSquadra)                                                                                                      \
-    X(txtAbbr) X(txtID) X(txtIntro) RIVLO_PLAYER_FIELDS(X) X(Text1) X(Text2) X(Text3) X(txtOffset) X(listDat)          \
-        X(cmdUpDate) X(cmdNext) X(cmdValori) X(cmdApri) X(cmdSave) X(cmdNew) X(cmdEsci)
+    X(txtAbbr)                                                                                                         \
+    X(txtID) X(txtIntro) RIVLO_PLAYER_FIELDS(X) X(Text1) X(Text2) X(Text3) X(txtOffset) X(listDat) X(cmdUpDate)        \
+        X(cmdNext) X(cmdValori) X(cmdApri) X(cmdSave) X(cmdNew) X(cmdEsci)
 
 #define RIVLO_CONTROL_ENUMERATOR(name) name,
 enum class Control : std::uint8_t { RIVLO_CONTROLS(RIVLO_CONTROL_ENUMERATOR) };
@@ -61,8 +62,8 @@ std::optional<std::size_t> typingLimit(Control control);
 // The text cut to the control's typing limit (unchanged when it has none), counting characters.
 std::string cutToLimit(Control control, std::string_view text);
 
-// The player counter's caption at start and after New.
-inline constexpr std::string_view kFirstPlayerCounter = "1";
+// The player counter at start and after New.
+inline constexpr int kFirstPlayerCounter = 1;
 
 // The value a team-value bar shows when it is empty: its minimum.
 inline constexpr float kEmptyBarValue = static_cast<float>(core::kTeamValueBarMinimum);
@@ -110,8 +111,9 @@ struct WindowModel
     // The 30 player fields (txtName, txtNum, txtAlt, txtEta and the 26 combo boxes).
     core::PlayerFields player;
 
-    // The player counter's caption.
-    std::string lblPos{kFirstPlayerCounter};
+    // The player counter: the number of the player being typed, or of the roster line shown. The
+    // window draws it as its digits (counterText).
+    int lblPos = kFirstPlayerCounter;
 
     // The hidden holders of the selected line's three numbers, and the selected line's text.
     std::string Text1;
@@ -179,5 +181,8 @@ void setText(WindowModel& model, Control control, std::string_view text);
 
 // The text a control of the model holds (empty for controls without a text).
 const std::string& textOf(const WindowModel& model, Control control);
+
+// The counter as the window draws it and as a player line is keyed: "1" … "23".
+std::string counterText(int counter);
 
 } // namespace rivlo::editing

@@ -98,8 +98,8 @@ std::vector<ControlLayout> buildLayout()
 
     // Player counter: large, on the system's window colour.
     add("Label34", K::Label, "Frame4", "N°", {120, 1200, 495, 405}, {kSystemWindow, kRed, kCounterFont, Align::Left});
-    add("lblPos", K::Label, "Frame4", editing::kFirstPlayerCounter, {720, 1200, 285, 405},
-        {kSystemWindow, kBlue, kCounterFont, Align::Centre});
+    // Its digits are the model's counter (editing::counterText), drawn on every refresh.
+    add("lblPos", K::Label, "Frame4", {}, {720, 1200, 285, 405}, {kSystemWindow, kBlue, kCounterFont, Align::Centre});
 
     // Player data: labels at top 960, fields at top 1320.
     struct DataField

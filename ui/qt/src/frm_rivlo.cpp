@@ -352,7 +352,7 @@ void FrmRivlo::buildControls()
         widget->setObjectName(qs(row.name));
         widget->setGeometry(twipsToPixels(row.place.left), twipsToPixels(row.place.top), twipsToPixels(row.place.width),
                             twipsToPixels(row.place.height));
-        const bool named = !row.caption.empty() && row.name != "lblPos";
+        const bool named = !row.caption.empty();
         widget->setAccessibleName(named ? caption.trimmed().remove(QLatin1Char('&')) : qs(row.name));
         applyLook(row, widget);
         if (!row.everShown) {
@@ -656,7 +656,7 @@ void FrmRivlo::render()
             combo->showText(text);
         }
     }
-    const QString counter = qs(m_model.lblPos);
+    const QString counter = qs(editing::counterText(m_model.lblPos));
     if (m_lblPos->text() != counter) {
         m_lblPos->setText(counter);
         // Two digits at the counter's size are wider than its place: it then widens to the

@@ -1144,8 +1144,8 @@ void FrmRivlo::render()
     }
 
     HWND counter = m_byName.at("lblPos");
-    if (windowText(counter) != m_model.lblPos) {
-        const std::wstring text = toWide(m_model.lblPos);
+    if (const std::string digits = editing::counterText(m_model.lblPos); windowText(counter) != digits) {
+        const std::wstring text = toWide(digits);
         SetWindowTextW(counter, text.c_str());
         // Two digits at the counter's size are wider than its place: it then widens to the
         // right, towards the free space before the name, to show them whole.
