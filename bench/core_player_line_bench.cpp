@@ -1,6 +1,11 @@
 // Encoding and decoding one player line, each beside its floor: the least work any implementation
 // of the same interface must do (printing three numbers into a line; reading three numbers and
 // filling 30 texts).
+//
+// The goal: BM_EncodePlayer and BM_CutAndDecodePlayer each at least 5 M players a second on one
+// core (items_per_second), in a Release build. Run pinned to one core on a quiet machine, e.g.
+//   taskset -c 1 rivlo_core_bench --benchmark_filter='EncodePlayer$|CutAndDecode'
+//       --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include "core_players.h"
 #include "rivlo/core/player_line.h"
