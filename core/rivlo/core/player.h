@@ -75,12 +75,14 @@ struct PreviewPictures
 // third's, then the name. This is the order of the table, and the one list of the names: the enum
 // below and the window's controls are both made from it, and each row's control name is checked
 // against it when the program compiles.
-#define RIVLO_PLAYER_FIELDS(X)                                                                                         \
-    X(cboOutSide)                                                                                                      \
-    X(txtNum) X(txtAlt) X(cboColBar) X(cboStlBar) X(cboColCap) X(cboCapelli) X(cboRuolo) X(cboAttacco) X(cboAcc)       \
-        X(cboVel) X(cboDribbl) X(cboRes) X(cboEquil) X(cboReaz) X(txtEta) X(cboFisico) X(cboPelle) X(cboPiede)         \
-            X(cboScarpa) X(cboPosit) X(cboCurv) X(cboElev) X(cboTesta) X(cboTecn) X(cboPass) X(cboPrec) X(cboPot)      \
-                X(cboDifesa) X(txtName)
+// clang-format off
+#define RIVLO_PLAYER_FIELDS(X) \
+    X(cboOutSide) X(txtNum) X(txtAlt) X(cboColBar) X(cboStlBar) X(cboColCap) \
+    X(cboCapelli) X(cboRuolo) X(cboAttacco) X(cboAcc) X(cboVel) X(cboDribbl) \
+    X(cboRes) X(cboEquil) X(cboReaz) X(txtEta) X(cboFisico) X(cboPelle) \
+    X(cboPiede) X(cboScarpa) X(cboPosit) X(cboCurv) X(cboElev) X(cboTesta) \
+    X(cboTecn) X(cboPass) X(cboPrec) X(cboPot) X(cboDifesa) X(txtName)
+// clang-format on
 
 #define RIVLO_PLAYER_FIELD_ENUMERATOR(name) name,
 enum class PlayerField : std::uint8_t { RIVLO_PLAYER_FIELDS(RIVLO_PLAYER_FIELD_ENUMERATOR) };

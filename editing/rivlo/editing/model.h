@@ -24,11 +24,13 @@ namespace rivlo::editing {
 // Every control the model knows, by its name in the window: the header boxes, the player's
 // fields (in the order of the field table, from its one list of names), the hidden holders and the
 // selected line's text, the roster list and the buttons.
-#define RIVLO_CONTROLS(X)                                                                                              \
-    X(txtSquadra)                                                                                                      \
-    X(txtAbbr)                                                                                                         \
-    X(txtID) X(txtIntro) RIVLO_PLAYER_FIELDS(X) X(Text1) X(Text2) X(Text3) X(txtOffset) X(listDat) X(cmdUpDate)        \
-        X(cmdNext) X(cmdValori) X(cmdApri) X(cmdSave) X(cmdNew) X(cmdEsci)
+// clang-format off
+#define RIVLO_CONTROLS(X) \
+    X(txtSquadra) X(txtAbbr) X(txtID) X(txtIntro) \
+    RIVLO_PLAYER_FIELDS(X) \
+    X(Text1) X(Text2) X(Text3) X(txtOffset) \
+    X(listDat) X(cmdUpDate) X(cmdNext) X(cmdValori) X(cmdApri) X(cmdSave) X(cmdNew) X(cmdEsci)
+// clang-format on
 
 #define RIVLO_CONTROL_ENUMERATOR(name) name,
 enum class Control : std::uint8_t { RIVLO_CONTROLS(RIVLO_CONTROL_ENUMERATOR) };
