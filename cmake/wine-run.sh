@@ -31,17 +31,38 @@ export WINEDEBUG=-all
 # No desktop integration, no Mono or Gecko installers asked for.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    mkdir -p "$(dirname "$WINEPREFIX")"
-    # Tests run in parallel: one of them creates the prefix, the others wait for it.
-    exec 9>"$WINEPREFIX.lock"
-    flock 9
-    if [[ ! -f $WINEPREFIX/system.reg ]]; then
-        "$wine" wineboot --init >/dev/null 2>&1 || true
-        "${wine%64}server" -w 2>/dev/null || true
-    fi
-    flock -u 9
-    exec 9>&-
-fi
+wineserver=${wine%64}server
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
 
-exec "$wine" "$@"
+# Tests run in parallel. One of them creates the prefix while the others wait, and the server is
+# started here, once, before any program: Wine programs that start their own server side by side,
+# or that meet a server shutting down between two tests, can lose their connection to it. It stays
+# up for a minute after the last program ends.
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    "$wine" wineboot --init >/dev/null 2>&1 || true
+    "$wineserver" -w 2>/dev/null || true
+fi
+# Returns at once when one is running already. The server keeps none of this script's files open,
+# or whoever reads this program's output would wait for the server to end.
+"$wineserver" -p60 </dev/null >/dev/null 2>&1 9>&- || true
+flock -u 9
+exec 9>&-
+
+# Wine still drops a program's connection now and then under load ("wine client error: …
+# Connection reset by peer"), as a rule while the program starts: that run is repeated, at most
+# twice. The program's error output is therefore passed on once it has ended.
+errors=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2 3; do
+    status=0
+    "$wine" "$@" 2>"$errors" || status=$?
+    if [[ $status -eq 0 || $attempt -eq 3 ]] || ! grep -q '^wine client error:' "$errors"; then
+        break
+    fi
+    "$wineserver" -p60 </dev/null >/dev/null 2>&1 || true
+done
+cat "$errors" >&2
+exit "$status"

@@ -73,6 +73,8 @@ done
 
 step "Windows tests under Wine"
 ctest --test-dir "$build" -j "$jobs" -LE fuzz
+# The tests' Wine server lingers a minute for the next program: none comes.
+WINEPREFIX=$(realpath "$build")/wine-prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
 
 step "dist/rivlo-$version-windows-x64.zip"
 package=$build/package
