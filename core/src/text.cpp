@@ -204,6 +204,20 @@ std::string describeCharacter(char32_t c)
     return out;
 }
 
+std::string quoted(std::string_view utf8)
+{
+    const std::string_view kept = firstCharacters(utf8, kQuotedCharacters);
+    std::string out;
+    out.reserve(kept.size() + 5);
+    out += '"';
+    out += kept;
+    if (kept.size() < utf8.size()) {
+        out += "…";
+    }
+    out += '"';
+    return out;
+}
+
 std::size_t characterCount(std::string_view utf8)
 {
     std::size_t count = 0;

@@ -37,6 +37,21 @@ TEST(Characters, CountAndCutByCharactersNotBytes)
     EXPECT_EQ(describeCharacter(U'è'), "«è» (U+00E8)");
 }
 
+TEST(Characters, QuotedTextIsCutAfterFortyCharacters)
+{
+    EXPECT_EQ(quoted(""), "\"\"");
+    EXPECT_EQ(quoted(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
+    EXPECT_EQ(quoted(std::string(41, 'a')), "\"" + std::string(40, 'a') + "…\"");
+    // Counted in characters, never cut inside one.
+    std::string accents;
+    for (int i = 0; i < 50; ++i) {
+        accents += "è";
+    }
+    EXPECT_EQ(quoted(accents), "\"" + accents.substr(0, 80) + "…\"");
+    // A megabyte of text makes a short quote.
+    EXPECT_LT(quoted(std::string(1 << 20, 'x')).size(), 50u);
+}
+
 TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
 {
     struct Case

@@ -29,6 +29,13 @@ std::optional<std::string> toWindows1252(std::string_view utf8);
 // A character as it is named in messages: «è» or, for invisible ones, U+0009.
 std::string describeCharacter(char32_t c);
 
+// How many characters of a text a message quotes; a longer text is cut there and "…" follows.
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// A text as messages quote it: in double quotes, at most kQuotedCharacters characters of it and
+// then "…" when it is longer, so that a huge cell, name or header line never makes a huge message.
+std::string quoted(std::string_view utf8);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
 
