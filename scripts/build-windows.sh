@@ -8,7 +8,7 @@
 #   4. runs the Windows tests under Wine, among them the comparison of rivlo-dat.exe with a Linux
 #      build of rivlo-dat on the same team files and CSVs, byte for byte, and rivlo.exe driven at
 #      the keyboard on a virtual display (label windows-ui);
-#   5. writes dist/rivlo-<version>-windows-x64.zip with the programs and LEGGIMI.txt.
+#   5. writes dist/rivlo-<version>-windows-x64.zip with the programs, LEGGIMI.txt and LICENSE.txt.
 # Usage: scripts/build-windows.sh [BUILD_DIR]   (default build-windows; the Wine prefix lives in it)
 # RIVLO_REFERENCE_RIVLO_DAT names a Linux rivlo-dat already built; without it one is built beside.
 # No display is needed: the window's test starts an Xvfb of its own.
@@ -18,6 +18,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 
 scripts/install-packages.sh --only-windows
+source scripts/need.sh
+need cmake ninja g++ x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip \
+    /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 zip Xvfb xdotool
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -88,8 +91,13 @@ ls -l "$package"/*.exe
     printf '\xEF\xBB\xBF'
     sed 's/$/\r/' docs/LEGGIMI.txt
 } >"$package/LEGGIMI.txt"
+sed 's/$/\r/' LICENSE >"$package/LICENSE.txt"
 archive=dist/rivlo-$version-windows-x64.zip
 rm -f "$archive"
 (cd "$package" && zip -q -X -9 "$OLDPWD/$archive" ./*)
 ls -l "$archive"
-zip -sf "$archive"
+contents=$(zip -sf "$archive" | tee /dev/stderr | awk '/^  / { print $1 }' | LC_ALL=C sort | paste -sd ' ')
+if [[ $contents != "LEGGIMI.txt LICENSE.txt rivlo-dat.exe rivlo.exe" ]]; then
+    echo "build-windows.sh: $archive holds $contents" >&2
+    exit 1
+fi

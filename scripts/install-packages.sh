@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and running Rivlo need.
+# Installs the Debian 12 packages that building, testing and running Rivlo need. scripts/need.sh
+# names the package of each program the scripts run; every one of them is in these lists.
 # Usage: scripts/install-packages.sh [--windows | --only-windows]
 #   --windows       also what building the Windows programs needs (MinGW-w64, Wine, zip)
 #   --only-windows  only what scripts/build-windows.sh needs
@@ -12,7 +13,7 @@ linux_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core
-    qt6-translations-l10n desktop-file-utils appstream dpkg-dev
+    qt6-translations-l10n desktop-file-utils appstream dpkg dpkg-dev file
     clang-format-14
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build

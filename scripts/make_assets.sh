@@ -1,15 +1,19 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds the asset generator and draws the preview pictures (assets/pictures/*.bmp), the window
 # icon (assets/rivlo.ico) and the desktop's icons (assets/icons/rivlo-<SIZE>.png) again. Commit what changes; the test assets_match_generator checks that
 # the committed files are exactly what the generator draws.
 #
 # Usage: scripts/make_assets.sh [BUILD_DIR]   (default: build-tools beside this script's folder)
-set -eu
+set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build-tools"}
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_TESTS=OFF \
+"$root/scripts/install-packages.sh"
+source "$root/scripts/need.sh"
+need cmake ninja g++
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRIVLO_BUILD_GUI=OFF -DRIVLO_BUILD_TESTS=OFF \
     -DRIVLO_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" --target rivlo_make_assets -j 2
 

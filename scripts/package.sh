@@ -11,6 +11,8 @@ build=${RIVLO_PACKAGE_BUILD_DIR:-"$root/build-package"}
 dist="$root/dist"
 
 "$root/scripts/install-packages.sh"
+source "$root/scripts/need.sh"
+need cmake ninja g++ dpkg-buildflags dpkg-deb dpkg-shlibdeps file
 
 # Debian's hardening flags (fortified functions, stack protector, read-only relocations, bind now).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -16,6 +16,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 "$root/scripts/install-packages.sh"
+source "$root/scripts/need.sh"
+need cmake ninja g++
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVLO_BUILD_GUI=ON -DRIVLO_BUILD_TESTS=OFF \
     -DRIVLO_BUILD_BENCHMARKS=OFF >/dev/null

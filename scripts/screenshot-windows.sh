@@ -47,6 +47,10 @@ if [[ "${RIVLO_SCREENSHOT_INSIDE:-}" == 1 ]]; then
     exit 0
 fi
 
+"$root/scripts/install-packages.sh" --windows
+source "$root/scripts/need.sh"
+need /usr/lib/wine/wine64 xvfb-run Xvfb xauth xdotool import
+
 mkdir -p "$(dirname "$out")"
 RIVLO_SCREENSHOT_INSIDE=1 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$root/scripts/screenshot-windows.sh" \
     $([[ $client == 1 ]] && echo --client) "$out"

@@ -27,6 +27,8 @@ if [[ "${RIVLO_SCREENSHOT_INSIDE:-}" == 1 ]]; then
 fi
 
 "$root/scripts/install-packages.sh"
+source "$root/scripts/need.sh"
+need cmake ninja g++ xvfb-run Xvfb xauth import
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRIVLO_BUILD_GUI=ON -DRIVLO_BUILD_TESTS=OFF \
     -DRIVLO_BUILD_BENCHMARKS=OFF >/dev/null

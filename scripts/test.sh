@@ -12,6 +12,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-packages.sh --windows
+source scripts/need.sh
+need cmake ninja g++ clang++ clang-format-14 file dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -3,13 +3,14 @@
 # Lists the Debian package (dpkg-deb -c) and fails unless it holds exactly the files an installed
 # Rivlo needs, with dependencies computed from the programs' libraries and Qt's Italian texts
 # recommended. With --build it first makes the package from BUILD_DIR with CPack, into a
-# temporary folder. Skips (exit 77) without dpkg-deb or dpkg-shlibdeps.
+# temporary folder. Skips (exit 77), naming the Debian package, without dpkg-deb, dpkg-shlibdeps or
+# file (which CPack runs to find the programs among the files).
 set -euo pipefail
 version=$1
 shift
-for tool in dpkg-deb dpkg-shlibdeps; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "$tool is not installed" >&2
+for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev file:file; do
+    if ! command -v "${tool%%:*}" >/dev/null 2>&1; then
+        echo "${tool%%:*} is not installed (Debian package ${tool#*:}; scripts/install-packages.sh installs it)" >&2
         exit 77
     fi
 done
@@ -68,4 +69,10 @@ check_field Version "^${version//./\\.}-1\$"
 check_field Depends 'libqt6widgets6'
 check_field Depends 'libc6'
 check_field Recommends '^qt6-translations-l10n$'
+# The licence, in Debian's machine-readable form, and the text the project ships with it.
+copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/rivlo/copyright)
+if ! grep -qx 'License: MIT' <<<"$copyright" || ! grep -q 'Permission is hereby granted, free of charge' <<<"$copyright"; then
+    echo "the package's copyright file does not give the MIT licence" >&2
+    status=1
+fi
 exit $status

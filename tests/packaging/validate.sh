@@ -6,12 +6,12 @@ set -u
 kind=$1
 file=$2
 case $kind in
-desktop) tool=desktop-file-validate ;;
-metainfo) tool=appstreamcli ;;
+desktop) tool=desktop-file-validate package=desktop-file-utils ;;
+metainfo) tool=appstreamcli package=appstream ;;
 *) echo "validate.sh: unknown kind $kind" >&2; exit 2 ;;
 esac
 if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tool is not installed" >&2
+    echo "$tool is not installed (Debian package $package; scripts/install-packages.sh installs it)" >&2
     exit 77
 fi
 if [ "$kind" = desktop ]; then
