@@ -34,6 +34,8 @@ inline constexpr std::size_t kQuotedCharacters = 40;
 
 // A text as messages quote it: in double quotes, at most kQuotedCharacters characters of it and
 // then "…" when it is longer, so that a huge cell, name or header line never makes a huge message.
+// Call it as core::quoted: for a std::string argument, argument-dependent lookup would also find
+// std::quoted.
 std::string quoted(std::string_view utf8);
 
 // Number of characters (code points) in a UTF-8 text.
