@@ -6,6 +6,7 @@
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 
 #include <algorithm>

@@ -161,6 +161,7 @@ private slots:
     void typedComboTextIsNoChoice();
     void choosingAnItemShowsItsPicture();
     void selectingARosterLineShowsIt();
+    void focusAloneSelectsNoRosterLine();
     void focusLostOnlyWhenAnotherControlTakesIt();
     void emptyHeightAndAgeTakeTheirDefaultsSilently();
     void geometry();
@@ -495,6 +496,31 @@ void FrmRivloTest::selectingARosterLineShowsIt()
     QCOMPARE(h->child<QLineEdit>("txtOffset")->text(), QStringLiteral("longname=Tigri"));
     QCOMPARE(counter->text(), QStringLiteral("3"));
     QVERIFY(h->dialogs.events.size() == 1); // only the file dialog: no message
+}
+
+void FrmRivloTest::focusAloneSelectsNoRosterLine()
+{
+    openExampleTeam(*h, 23);
+    auto* list = h->child<QListWidget>("listDat");
+    auto* offset = h->child<QLineEdit>("txtOffset");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(6)).center());
+    h->press(Qt::Key_O, Qt::AltModifier); // Update: the line is rebuilt and no line stays selected
+    QTRY_VERIFY(list->selectedItems().isEmpty());
+    const QString rebuilt = offset->text();
+    QCOMPARE(rebuilt, list->item(6)->text());
+
+    // Tab from txtOffset into the list: the focus arrives and nothing is chosen.
+    h->click(offset);
+    h->press(Qt::Key_Tab);
+    QCOMPARE(h->focusName(), QStringLiteral("listDat"));
+    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(offset->text(), rebuilt);
+    QCOMPARE(h->window->model().selected, -1);
+
+    // The arrow key chooses, as a click does: the first line.
+    h->press(Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(offset->text(), QStringLiteral("[data]"));
 }
 
 void FrmRivloTest::focusLostOnlyWhenAnotherControlTakesIt()

@@ -93,7 +93,4 @@ std::string characterProblem(std::string_view what, std::string_view text);
 // `what` "text" is longer than `limit` characters; empty when not.
 std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit);
 
-// The text in double quotes, as the messages quote values.
-std::string quoted(std::string_view text);
-
 } // namespace rivlo::core

@@ -10,6 +10,7 @@
 #include "rivlo/ui/dialogs.h"
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
+#include "roster_list.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -317,7 +318,7 @@ void FrmRivlo::buildControls()
             break;
         }
         case ControlKind::ListBox: {
-            auto* list = new QListWidget(parent);
+            auto* list = new RosterList(parent);
             list->setSelectionMode(QAbstractItemView::SingleSelection);
             list->setUniformItemSizes(true);
             widget = list;
