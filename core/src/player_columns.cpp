@@ -195,9 +195,4 @@ std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
            ", che non è fra i valori della lista: " + listOf(info.items);
 }
 
-std::string quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 } // namespace rivlo::core

@@ -5,6 +5,7 @@
 // takes. `rivlo-dat export` and `import` and the window's copy and paste all use it.
 
 #include "rivlo/core/player.h"
+#include "rivlo/core/text.h"
 
 #include <array>
 #include <cstddef>
@@ -92,8 +93,5 @@ std::string characterProblem(std::string_view what, std::string_view text);
 
 // `what` "text" is longer than `limit` characters; empty when not.
 std::string lengthProblem(std::string_view what, std::string_view text, std::size_t limit);
-
-// The text in double quotes, as the messages quote values.
-std::string quoted(std::string_view text);
 
 } // namespace rivlo::core
