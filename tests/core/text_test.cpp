@@ -39,17 +39,17 @@ TEST(Characters, CountAndCutByCharactersNotBytes)
 
 TEST(Characters, QuotedTextIsCutAfterFortyCharacters)
 {
-    EXPECT_EQ(quoted(""), "\"\"");
-    EXPECT_EQ(quoted(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
-    EXPECT_EQ(quoted(std::string(41, 'a')), "\"" + std::string(40, 'a') + "…\"");
+    EXPECT_EQ(core::quoted(""), "\"\"");
+    EXPECT_EQ(core::quoted(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
+    EXPECT_EQ(core::quoted(std::string(41, 'a')), "\"" + std::string(40, 'a') + "…\"");
     // Counted in characters, never cut inside one.
     std::string accents;
     for (int i = 0; i < 50; ++i) {
         accents += "è";
     }
-    EXPECT_EQ(quoted(accents), "\"" + accents.substr(0, 80) + "…\"");
+    EXPECT_EQ(core::quoted(accents), "\"" + accents.substr(0, 80) + "…\"");
     // A megabyte of text makes a short quote.
-    EXPECT_LT(quoted(std::string(1 << 20, 'x')).size(), 50u);
+    EXPECT_LT(core::quoted(std::string(1 << 20, 'x')).size(), 50u);
 }
 
 TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
