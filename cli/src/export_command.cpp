@@ -34,10 +34,14 @@ Opzioni:
                toglie. Senza, i testi sono scritti come sono
   -h, --help   mostra questo aiuto
 
+Un file che non comincia con le cinque righe d'intestazione di un file di squadra
+("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: non se
+ne scrive nessun giocatore, e sullo standard error si scrive quello che ne dice check.
+
 Codici di uscita:
   0  tutti i giocatori scritti
   1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio
-     e saltata)
+     e saltata), o qualche file non è un file di squadra
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
@@ -78,15 +82,23 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
 
     int code = kExitSound;
     for (const std::string& file : files) {
-        const auto lines = readTeamInput(file, in);
-        if (!lines) {
-            errorLine(err, lines.error());
+        const auto team = readTeamInputWithBytes(file, in);
+        if (!team) {
+            errorLine(err, team.error());
             code = kExitError;
             continue;
         }
+        const std::vector<std::string>& lines = team->lines;
         ProblemReport report(err, file);
-        for (std::size_t i = core::kHeaderLineCount; i < lines->size(); ++i) {
-            const auto parsedLine = core::parsePlayerLine((*lines)[i]);
+        if (!startsAsTeamFile(lines)) {
+            // Not a team file at all: no player of it is written, and what check finds says why.
+            reportTeamProblems(report, teamProblems(*team));
+            report.finish();
+            code = std::max(code, kExitProblems);
+            continue;
+        }
+        for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
+            const auto parsedLine = core::parsePlayerLine(lines[i]);
             if (!parsedLine) {
                 report.add(i + 1, parsedLine.error());
                 code = std::max(code, kExitProblems);

@@ -309,6 +309,11 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                                   " (per un valore vuoto: " + std::string(required) + " \"\")");
         }
     }
+    if (const std::string* output = parsed->value("--output"); output != nullptr && output->empty()) {
+        return usageError(err, "import",
+                          "il valore dell'opzione --output è vuoto: indica il file da scrivere, o - per lo "
+                          "standard output");
+    }
     const std::string& file = parsed->operands.front();
     const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
     if (!bytes) {
