@@ -60,7 +60,13 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     }
     const bool strict = parsed->has("--strict");
     int code = kExitSound;
-    for (const std::string& file : parsed->operands) {
+    for (const FileOperand& operand : fileOperands(parsed->operands)) {
+        if (!operand.problem.empty()) {
+            errorLine(err, operand.problem);
+            code = kExitError;
+            continue;
+        }
+        const std::string& file = operand.name;
         const auto team = readTeamInputWithBytes(file, in);
         if (!team) {
             errorLine(err, team.error());

@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
@@ -86,6 +87,28 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
         }
     }
     return R::success(std::move(parsed));
+}
+
+std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
+{
+    std::vector<FileOperand> files;
+    for (const std::string& operand : operands) {
+        if (operand == kStandardStream) {
+            files.push_back({operand, {}});
+            continue;
+        }
+        auto argument = core::console::fileArgument(operand);
+        if (argument.names.empty()) {
+            // The words a missing file gets, so that a pattern that matches nothing reads the same
+            // here as where the shell hands it over unexpanded.
+            files.push_back({operand, "Impossibile aprire il file \"" + operand + "\": " + argument.problem});
+            continue;
+        }
+        for (auto& name : argument.names) {
+            files.push_back({std::move(name), {}});
+        }
+    }
+    return files;
 }
 
 void errorLine(std::ostream& err, std::string_view message)

@@ -61,6 +61,18 @@ void errorLine(std::ostream& err, std::string_view message);
 // written).
 inline constexpr std::string_view kStandardStream = "-";
 
+// A file operand as a command reads it.
+struct FileOperand
+{
+    std::string name;    // as given ("-" too), or one of the names a wildcard pattern stands for
+    std::string problem; // when not empty, the error line for a pattern that names no file
+};
+
+// The file operands, each wildcard pattern replaced by the names it stands for where the program
+// expands them itself (on Windows: see core::console::fileArgument). A pattern that matches
+// nothing stays in its place, with the message a missing file of that name gets.
+std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands);
+
 // The bytes a file operand names: standard input for "-", a regular file otherwise (as
 // readFileBytes() reads it). No more than `limit` + 1 bytes are read; more fails.
 core::Result<std::string> readInputBytes(const std::string& operand, std::istream& in, std::size_t limit);

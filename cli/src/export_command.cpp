@@ -59,10 +59,10 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         out << kHelpStart << "  " << wrapList(csvHeader(), ", ", 2, kHelpWidth) << '\n' << kHelpEnd;
         return kExitSound;
     }
-    const auto& files = parsed->operands;
-    if (files.empty()) {
+    if (parsed->operands.empty()) {
         return usageError(err, "export", "indica almeno un file di squadra");
     }
+    const auto files = fileOperands(parsed->operands);
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
     const bool safe = parsed->has("--safe");
@@ -81,7 +81,13 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     csvText += csv::record(row, separator);
 
     int code = kExitSound;
-    for (const std::string& file : files) {
+    for (const FileOperand& operand : files) {
+        if (!operand.problem.empty()) {
+            errorLine(err, operand.problem);
+            code = kExitError;
+            continue;
+        }
+        const std::string& file = operand.name;
         const auto team = readTeamInputWithBytes(file, in);
         if (!team) {
             errorLine(err, team.error());

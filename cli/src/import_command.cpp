@@ -298,9 +298,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         printHelp(out);
         return kExitSound;
     }
-    if (parsed->operands.size() != 1) {
+    const auto files = fileOperands(parsed->operands);
+    if (files.size() != 1) {
         return usageError(err, "import",
-                          parsed->operands.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
+                          files.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
     }
     for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
         if (!parsed->has(required)) {
@@ -314,7 +315,11 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                           "il valore dell'opzione --output è vuoto: indica il file da scrivere, o - per lo "
                           "standard output");
     }
-    const std::string& file = parsed->operands.front();
+    if (!files.front().problem.empty()) {
+        errorLine(err, files.front().problem);
+        return kExitError;
+    }
+    const std::string& file = files.front().name;
     const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());
