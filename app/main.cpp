@@ -3,6 +3,7 @@
 // rivlo [--cartella CARTELLA] [FILE.DAT]: the folder team files go to, and a team file to open at
 // start. --help and --version answer without opening the window.
 
+#include "rivlo/app/command_line.h"
 #include "rivlo/editing/team_folder.h"
 #include "rivlo/ui/dialogs.h"
 #include "rivlo/ui/frm_rivlo.h"
@@ -10,7 +11,6 @@
 #include "rivlo/version.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,51 +102,27 @@ int main(int argc, char* argv[])
 {
     // The command line is read before the window's application exists, so that --help and
     // --version answer without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto commandLine = rivlo::app::readCommandLine(words, rivlo::app::Spelling::Unix);
+    if (!commandLine) {
+        return usageError(QString::fromUtf8(commandLine.error()));
     }
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption folderOption({QStringLiteral("cartella"), QStringLiteral("folder")},
-                                          QStringLiteral("salva i file di squadra in CARTELLA"),
-                                          QStringLiteral("CARTELLA"));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("mostra questo aiuto"));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("mostra la versione"));
-    parser.addOptions({folderOption, helpOption, versionOption});
-    parser.addPositionalArgument(QStringLiteral("FILE.DAT"), QStringLiteral("il file di squadra da aprire"));
-    if (!parser.parse(arguments)) {
-        if (!parser.unknownOptionNames().isEmpty()) {
-            const QString name = parser.unknownOptionNames().constFirst();
-            return usageError(QStringLiteral("opzione sconosciuta \"%1%2\"")
-                                  .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
-        }
-        return usageError(QStringLiteral("manca il valore dell'opzione --cartella"));
-    }
-    if (parser.isSet(helpOption)) {
+    if (commandLine->help) {
         print(stdout, helpText());
         return 0;
     }
-    if (parser.isSet(versionOption)) {
+    if (commandLine->version) {
         print(stdout,
               QStringLiteral("rivlo %1\n").arg(QString::fromUtf8(rivlo::kVersion.data(), rivlo::kVersion.size())));
         return 0;
     }
-    if (parser.values(folderOption).size() > 1) {
-        return usageError(QStringLiteral("l'opzione --cartella è data due volte"));
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        return usageError(QStringLiteral("indica un solo file di squadra"));
+    QStringList files;
+    if (commandLine->file) {
+        files << QString::fromLocal8Bit(*commandLine->file);
     }
     std::optional<QString> chosenFolder;
-    if (parser.isSet(folderOption)) {
-        chosenFolder = parser.value(folderOption);
-        if (chosenFolder->isEmpty()) {
-            return usageError(QStringLiteral("manca il valore dell'opzione --cartella"));
-        }
+    if (commandLine->folder) {
+        chosenFolder = QString::fromLocal8Bit(*commandLine->folder);
     }
 
     QApplication app(argc, argv);

@@ -3,6 +3,9 @@
 // rivlo.exe [--cartella CARTELLA] [FILE.DAT]: the folder team files go to, and a team file to
 // open at start. --help and --version answer in a message box without opening the window.
 
+#include "rivlo/app/command_line.h"
+#include "rivlo/core/console.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/editing/team_folder.h"
 #include "rivlo/ui/win32/folders.h"
 #include "rivlo/ui/win32/frm_rivlo.h"
@@ -45,23 +48,13 @@ std::wstring helpText(const std::filesystem::path& rivloInDocuments)
            rivloInDocuments.wstring();
 }
 
-std::vector<std::wstring> commandLine()
-{
-    std::vector<std::wstring> arguments;
-    int count = 0;
-    if (LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count); words != nullptr) {
-        arguments.assign(words, words + count);
-        LocalFree(words);
-    }
-    return arguments;
-}
-
 // A path named on the command line, made absolute against the folder the program started in.
-std::filesystem::path absoluteOf(const std::wstring& path)
+std::filesystem::path absoluteOf(const std::string& utf8)
 {
+    const std::filesystem::path path = rivlo::core::pathFromUtf8(utf8);
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-    return error ? std::filesystem::path(path) : absolute;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
 }
 
 } // namespace
@@ -69,72 +62,37 @@ std::filesystem::path absoluteOf(const std::wstring& path)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int show)
 {
     namespace win32 = rivlo::ui::win32;
-    const std::vector<std::wstring> arguments = commandLine();
-
-    std::optional<std::wstring> chosenFolder;
-    std::vector<std::wstring> files;
-    bool help = false;
-    bool version = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::wstring& argument = arguments[i];
-        std::optional<std::wstring> folder;
-        if (argument == L"--cartella" || argument == L"--folder") {
-            if (i + 1 == arguments.size()) {
-                return usageError(L"manca il valore dell'opzione --cartella");
-            }
-            folder = arguments[++i];
-        } else if (argument.starts_with(L"--cartella=")) {
-            folder = argument.substr(std::wstring_view(L"--cartella=").size());
-        } else if (argument.starts_with(L"--folder=")) {
-            folder = argument.substr(std::wstring_view(L"--folder=").size());
-        } else if (argument == L"-h" || argument == L"--help" || argument == L"/?") {
-            help = true;
-            continue;
-        } else if (argument == L"-v" || argument == L"--version") {
-            version = true;
-            continue;
-        } else if (argument.size() > 1 && argument.front() == L'-') {
-            return usageError(L"opzione sconosciuta \"" + argument + L"\"");
-        } else {
-            files.push_back(argument);
-            continue;
-        }
-        if (chosenFolder) {
-            return usageError(L"l'opzione --cartella è data due volte");
-        }
-        if (folder->empty()) {
-            return usageError(L"manca il valore dell'opzione --cartella");
-        }
-        chosenFolder = std::move(folder);
+    // The words of the wide command line, in UTF-8.
+    const std::vector<std::string> words = rivlo::core::console::arguments(0, nullptr);
+    const auto commandLine = rivlo::app::readCommandLine(words, rivlo::app::Spelling::Windows);
+    if (!commandLine) {
+        return usageError(rivlo::core::pathFromUtf8(commandLine.error()).wstring());
     }
 
     const std::filesystem::path documents = win32::documentsFolder();
     const std::filesystem::path rivloInDocuments = documents / std::string(rivlo::editing::kDocumentsSubfolder);
-    if (help) {
+    if (commandLine->help) {
         tell(helpText(rivloInDocuments), MB_ICONINFORMATION);
         return 0;
     }
-    if (version) {
+    if (commandLine->version) {
         tell(L"rivlo " + std::filesystem::path(std::string(rivlo::kVersion)).wstring(), MB_ICONINFORMATION);
         return 0;
-    }
-    if (files.size() > 1) {
-        return usageError(L"indica un solo file di squadra");
     }
 
     // Where team files go: --cartella when given; the program's folder when the program can
     // write there; otherwise the documents folder plus "Rivlo", as for a copy under Program Files.
     rivlo::editing::TeamFolderChoice choice;
-    if (chosenFolder) {
-        choice.chosen = absoluteOf(*chosenFolder);
+    if (commandLine->folder) {
+        choice.chosen = absoluteOf(*commandLine->folder);
     }
     choice.programFolder = win32::programFolder();
     choice.programFolderWritable = win32::canCreateFilesIn(choice.programFolder);
     choice.documentsFolder = documents;
 
     std::optional<std::filesystem::path> fileToOpen;
-    if (!files.empty()) {
-        fileToOpen = absoluteOf(files.front());
+    if (commandLine->file) {
+        fileToOpen = absoluteOf(*commandLine->file);
     }
     return win32::runFrmRivlo(instance, rivlo::editing::teamFolder(choice), fileToOpen, show);
 }

@@ -43,8 +43,6 @@ Codici di uscita:
 
 constexpr Option kOptions[] = {{"--strict", "", false}};
 
-constexpr std::string_view kWarning = "avviso: ";
-
 } // namespace
 
 int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -62,32 +60,28 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     }
     const bool strict = parsed->has("--strict");
     int code = kExitSound;
-    for (const std::string& file : parsed->operands) {
-        const auto bytes = readTeamInputBytes(file, in);
-        const auto lines = bytes ? core::decodeTeamFile(bytes.value())
-                                 : core::Result<std::vector<std::string>>::failure(bytes.error());
-        if (!lines) {
-            const std::string named =
-                file == kStandardStream ? std::string("Lo standard input ") : "Il file \"" + file + "\" ";
-            errorLine(err, bytes ? named + lines.error() : lines.error());
+    for (const FileOperand& operand : fileOperands(parsed->operands)) {
+        if (!operand.problem.empty()) {
+            errorLine(err, operand.problem);
             code = kExitError;
             continue;
         }
-        auto problems = core::checkLineEnds(bytes.value());
-        for (auto& problem : core::checkTeamLines(*lines)) {
-            problems.push_back(std::move(problem));
+        const std::string& file = operand.name;
+        const auto team = readTeamInputWithBytes(file, in);
+        if (!team) {
+            errorLine(err, team.error());
+            code = kExitError;
+            continue;
         }
-        std::stable_sort(problems.begin(), problems.end(),
-                         [](const core::Problem& a, const core::Problem& b) { return a.line < b.line; });
+        const auto problems = teamProblems(*team);
         ProblemReport report(out, file);
+        reportTeamProblems(report, problems);
+        report.finish();
         for (const auto& problem : problems) {
-            const bool warning = problem.severity == core::Severity::Warning;
-            report.add(problem.line, warning ? std::string(kWarning) + problem.message : problem.message);
-            if (!warning || strict) {
+            if (problem.severity == core::Severity::Error || strict) {
                 code = std::max(code, kExitProblems);
             }
         }
-        report.finish();
     }
     return code;
 }

@@ -1,14 +1,35 @@
 #include "common.h"
 
+#include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <ostream>
 
 namespace rivlo::cli {
+
+namespace {
+
+// Whether a word is taken for an option rather than an operand.
+bool isOptionWord(std::string_view word)
+{
+    return word.starts_with('-') && word != kStandardStream;
+}
+
+// Whether the word after an option that takes a value looks like another option ("--force", "-o",
+// "--"), so that the value was most likely left out. A text that merely starts with "-" ("-5",
+// "- Squadra di prova") is a value.
+bool looksLikeAnOption(std::string_view word)
+{
+    const auto letter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
+    return word.starts_with("--") || (word.size() > 1 && word[0] == '-' && letter(word[1]));
+}
+
+} // namespace
 
 core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
 {
@@ -17,7 +38,7 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
-        if (optionsEnded || word == "-" || !word.starts_with('-')) {
+        if (optionsEnded || !isOptionWord(word)) {
             parsed.operands.push_back(word);
             continue;
         }
@@ -38,7 +59,7 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
             }
         }
         if (option == nullptr) {
-            return R::failure("opzione sconosciuta \"" + std::string(name) + "\"");
+            return R::failure("opzione sconosciuta " + core::quoted(name));
         }
         const std::string key(option->name);
         if (parsed.has(key)) {
@@ -52,14 +73,42 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
             continue;
         }
         if (equals != std::string::npos) {
+            // Joined to its option, a value is taken as it is, whatever it starts with.
             parsed.values[key] = word.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            parsed.values[key] = args[++i];
-        } else {
+        } else if (i + 1 == args.size()) {
             return R::failure("manca il valore dell'opzione " + key);
+        } else if (looksLikeAnOption(args[i + 1])) {
+            // "-o --force" would otherwise write a file named "--force".
+            return R::failure("manca il valore dell'opzione " + key + ": " + core::quoted(args[i + 1]) +
+                              " è preso per un'opzione (un valore che comincia con \"-\" si scrive " + key +
+                              "=VALORE)");
+        } else {
+            parsed.values[key] = args[++i];
         }
     }
     return R::success(std::move(parsed));
+}
+
+std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
+{
+    std::vector<FileOperand> files;
+    for (const std::string& operand : operands) {
+        if (operand == kStandardStream) {
+            files.push_back({operand, {}});
+            continue;
+        }
+        auto argument = core::console::fileArgument(operand);
+        if (argument.names.empty()) {
+            // The words a missing file gets, so that a pattern that matches nothing reads the same
+            // here as where the shell hands it over unexpanded.
+            files.push_back({operand, "Impossibile aprire il file \"" + operand + "\": " + argument.problem});
+            continue;
+        }
+        for (auto& name : argument.names) {
+            files.push_back({std::move(name), {}});
+        }
+    }
+    return files;
 }
 
 void errorLine(std::ostream& err, std::string_view message)
@@ -152,6 +201,54 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
         return R::failure("Lo standard input " + lines.error());
     }
     return lines;
+}
+
+core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in)
+{
+    using R = core::Result<TeamInput>;
+    auto bytes = readTeamInputBytes(operand, in);
+    if (!bytes) {
+        return R::failure(bytes.error());
+    }
+    auto lines = core::decodeTeamFile(bytes.value());
+    if (!lines) {
+        const std::string named =
+            operand == kStandardStream ? std::string("Lo standard input ") : "Il file \"" + operand + "\" ";
+        return R::failure(named + lines.error());
+    }
+    return R::success(TeamInput{std::move(bytes.value()), std::move(lines.value())});
+}
+
+bool startsAsTeamFile(const std::vector<std::string>& lines)
+{
+    if (lines.size() < core::kHeaderLineCount || lines[0] != core::kHeaderData) {
+        return false;
+    }
+    for (std::size_t i = 1; i < core::kHeaderLineCount; ++i) {
+        if (!lines[i].starts_with(core::kHeaderKeys[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<core::Problem> teamProblems(const TeamInput& team)
+{
+    auto problems = core::checkLineEnds(team.bytes);
+    for (auto& problem : core::checkTeamLines(team.lines)) {
+        problems.push_back(std::move(problem));
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const core::Problem& a, const core::Problem& b) { return a.line < b.line; });
+    return problems;
+}
+
+void reportTeamProblems(ProblemReport& report, const std::vector<core::Problem>& problems)
+{
+    for (const auto& problem : problems) {
+        report.add(problem.line,
+                   problem.severity == core::Severity::Warning ? "avviso: " + problem.message : problem.message);
+    }
 }
 
 std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,

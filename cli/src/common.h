@@ -2,10 +2,12 @@
 
 // What the commands share: reading the command line, reading files, the CSV columns.
 
+#include "report.h"
 #include "rivlo/cli/commands.h"
 #include "rivlo/core/player.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/result.h"
+#include "rivlo/core/team_check.h"
 
 #include <cstddef>
 #include <map>
@@ -43,8 +45,12 @@ struct ParsedArgs
     }
 };
 
-// Reads the words of a command. "-h" and "--help" are always accepted; "--" ends the options.
-// Fails, saying why in Italian, on an unknown option, an option given twice or a missing value.
+// Reads the words of a command. "-h" and "--help" are always accepted; "--" ends the options, and
+// every word after it is an operand. Fails, saying why in Italian, on an unknown option, an option
+// given twice or a missing value. A value is the word after its option or, for a long option, what
+// follows "=" ("--output=FILE"). The word after an option is not taken as its value when it looks
+// like an option itself ("--force", "-o", "--"): "-o --force" is refused rather than writing a file
+// named "--force"; such a value is given as "--output=--force".
 core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
 
 // Writes an error line, "rivlo-dat: message". Every error the commands write on their own (not
@@ -54,6 +60,18 @@ void errorLine(std::ostream& err, std::string_view message);
 // The operand that names standard input (where a file is read) or standard output (where one is
 // written).
 inline constexpr std::string_view kStandardStream = "-";
+
+// A file operand as a command reads it.
+struct FileOperand
+{
+    std::string name;    // as given ("-" too), or one of the names a wildcard pattern stands for
+    std::string problem; // when not empty, the error line for a pattern that names no file
+};
+
+// The file operands, each wildcard pattern replaced by the names it stands for where the program
+// expands them itself (on Windows: see core::console::fileArgument). A pattern that matches
+// nothing stays in its place, with the message a missing file of that name gets.
+std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands);
 
 // The bytes a file operand names: standard input for "-", a regular file otherwise (as
 // readFileBytes() reads it). No more than `limit` + 1 bytes are read; more fails.
@@ -65,6 +83,29 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
 
 // The bytes of a team file operand ("-" for standard input), as core::readTeamFileBytes() reads them.
 core::Result<std::string> readTeamInputBytes(const std::string& operand, std::istream& in);
+
+// A team file as read: its bytes and its lines.
+struct TeamInput
+{
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+// The bytes and the lines of a team file operand ("-" for standard input), failing with the same
+// message as readTeamInput().
+core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in);
+
+// Whether the lines begin as every team file does: "[data]", then the lines that begin with
+// "intro=", "id=n", "longname=" and "shortname=".
+bool startsAsTeamFile(const std::vector<std::string>& lines);
+
+// What `check` finds in a team file: the problems of its line ends and of its lines, in the order
+// of the lines.
+std::vector<core::Problem> teamProblems(const TeamInput& team);
+
+// Writes the problems as `check` writes them: FILE:LINE: message, or FILE:LINE: avviso: message
+// for a warning.
+void reportTeamProblems(ProblemReport& report, const std::vector<core::Problem>& problems);
 
 // Writes a usage error and the hint to the command's help; returns kExitError.
 int usageError(std::ostream& err, std::string_view command, std::string_view message);

@@ -34,10 +34,14 @@ Opzioni:
                toglie. Senza, i testi sono scritti come sono
   -h, --help   mostra questo aiuto
 
+Un file che non comincia con le cinque righe d'intestazione di un file di squadra
+("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: non se
+ne scrive nessun giocatore, e sullo standard error si scrive quello che ne dice check.
+
 Codici di uscita:
   0  tutti i giocatori scritti
   1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio
-     e saltata)
+     e saltata), o qualche file non è un file di squadra
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
@@ -55,10 +59,10 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         out << kHelpStart << "  " << wrapList(csvHeader(), ", ", 2, kHelpWidth) << '\n' << kHelpEnd;
         return kExitSound;
     }
-    const auto& files = parsed->operands;
-    if (files.empty()) {
+    if (parsed->operands.empty()) {
         return usageError(err, "export", "indica almeno un file di squadra");
     }
+    const auto files = fileOperands(parsed->operands);
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
     const bool safe = parsed->has("--safe");
@@ -77,16 +81,30 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     csvText += csv::record(row, separator);
 
     int code = kExitSound;
-    for (const std::string& file : files) {
-        const auto lines = readTeamInput(file, in);
-        if (!lines) {
-            errorLine(err, lines.error());
+    for (const FileOperand& operand : files) {
+        if (!operand.problem.empty()) {
+            errorLine(err, operand.problem);
             code = kExitError;
             continue;
         }
+        const std::string& file = operand.name;
+        const auto team = readTeamInputWithBytes(file, in);
+        if (!team) {
+            errorLine(err, team.error());
+            code = kExitError;
+            continue;
+        }
+        const std::vector<std::string>& lines = team->lines;
         ProblemReport report(err, file);
-        for (std::size_t i = core::kHeaderLineCount; i < lines->size(); ++i) {
-            const auto parsedLine = core::parsePlayerLine((*lines)[i]);
+        if (!startsAsTeamFile(lines)) {
+            // Not a team file at all: no player of it is written, and what check finds says why.
+            reportTeamProblems(report, teamProblems(*team));
+            report.finish();
+            code = std::max(code, kExitProblems);
+            continue;
+        }
+        for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
+            const auto parsedLine = core::parsePlayerLine(lines[i]);
             if (!parsedLine) {
                 report.add(i + 1, parsedLine.error());
                 code = std::max(code, kExitProblems);

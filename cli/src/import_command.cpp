@@ -298,9 +298,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         printHelp(out);
         return kExitSound;
     }
-    if (parsed->operands.size() != 1) {
+    const auto files = fileOperands(parsed->operands);
+    if (files.size() != 1) {
         return usageError(err, "import",
-                          parsed->operands.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
+                          files.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
     }
     for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
         if (!parsed->has(required)) {
@@ -309,7 +310,16 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                                   " (per un valore vuoto: " + std::string(required) + " \"\")");
         }
     }
-    const std::string& file = parsed->operands.front();
+    if (const std::string* output = parsed->value("--output"); output != nullptr && output->empty()) {
+        return usageError(err, "import",
+                          "il valore dell'opzione --output è vuoto: indica il file da scrivere, o - per lo "
+                          "standard output");
+    }
+    if (!files.front().problem.empty()) {
+        errorLine(err, files.front().problem);
+        return kExitError;
+    }
+    const std::string& file = files.front().name;
     const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());

@@ -1,4 +1,5 @@
 #include "common.h"
+#include "rivlo/core/text.h"
 #include "rivlo/version.h"
 
 #include <ostream>
@@ -70,7 +71,7 @@ int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const
     if (command == "show") {
         return showCommand(rest, in, out, err);
     }
-    return usageError(err, "", "comando sconosciuto \"" + command + "\"");
+    return usageError(err, "", "comando sconosciuto " + core::quoted(command));
 }
 
 } // namespace rivlo::cli

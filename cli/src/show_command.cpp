@@ -78,7 +78,7 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
     }
     for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
         if (!core::headerValue(i, lines[i])) {
-            report.add(i + 1, "la riga \"" + lines[i] + "\" è più corta della sua chiave \"" +
+            report.add(i + 1, "la riga " + core::quoted(lines[i]) + " è più corta della sua chiave \"" +
                                   std::string(core::kHeaderKeys[i]) + "\"");
         }
     }
@@ -211,10 +211,16 @@ int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& er
         return usageError(err, "show", "indica almeno un file di squadra");
     }
     int code = kExitSound;
-    for (std::size_t f = 0; f < parsed->operands.size(); ++f) {
-        const std::string& file = parsed->operands[f];
-        if (parsed->operands.size() > 1) {
+    const auto files = fileOperands(parsed->operands);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const std::string& file = files[f].name;
+        if (files.size() > 1) {
             out << (f > 0 ? "\n" : "") << "== " << file << " ==\n";
+        }
+        if (!files[f].problem.empty()) {
+            errorLine(err, files[f].problem);
+            code = kExitError;
+            continue;
         }
         code = std::max(code, showFile(file, in, out, err));
     }

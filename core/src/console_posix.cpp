@@ -11,6 +11,12 @@ std::vector<std::string> arguments(int argc, char** argv)
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+FileArgument fileArgument(const std::string& word)
+{
+    // The shell has expanded the patterns: a "*" still here is part of a name.
+    return {{word}, {}};
+}
+
 void prepareStandardStreams() {}
 
 } // namespace rivlo::core::console

@@ -1,4 +1,6 @@
+#include "platform.h"
 #include "rivlo/core/console.h"
+#include "rivlo/core/path_text.h"
 
 // windows.h first: the other Windows headers build on it.
 // clang-format off
@@ -45,6 +47,23 @@ std::vector<std::string> arguments(int argc, char** argv)
     }
     LocalFree(wide);
     return words;
+}
+
+FileArgument fileArgument(const std::string& word)
+{
+    const std::size_t cut = word.find_last_of("\\/:");
+    if (word.find_first_of("*?", cut == std::string::npos ? 0 : cut + 1) == std::string::npos) {
+        return {{word}, {}};
+    }
+    auto names = platform::expandWildcards(pathFromUtf8(word));
+    if (!names) {
+        return {{}, names.error().reason};
+    }
+    FileArgument argument;
+    for (const auto& name : names.value()) {
+        argument.names.push_back(utf8FromPath(name));
+    }
+    return argument;
 }
 
 void prepareStandardStreams()

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rivlo::core::platform {
 
@@ -135,5 +136,19 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
 
 // Removes a file (a symbolic link itself, not its target). Best effort: false when it could not.
 bool removeFile(const std::filesystem::path& path);
+
+#ifdef _WIN32
+// Windows hands the words of a command line over as they were typed, wildcards included, and
+// leaves their expansion to the program. This expands `word` as a Unix shell would: when its file
+// name (what follows the last "\", "/" or the ":" of a drive) holds "*" (any run of characters) or
+// "?" (any one character), the word stands for the names in its folder that the file name matches,
+// each written as the word's folder part, as typed, followed by the name. Letters match in either
+// case, as Windows compares file names; only the full (long) name counts, never the short 8.3 one;
+// "." and ".." never match, nor does a name starting with "." unless the file name does too. The
+// names come sorted by their characters' code points, the order of a shell under the C or C.UTF-8
+// locale. A word without wildcards in its file name stands for itself. A pattern that matches
+// nothing fails with ErrorKind::NotFound, as a missing file does.
+Outcome<std::vector<std::filesystem::path>> expandWildcards(const std::filesystem::path& word);
+#endif
 
 } // namespace rivlo::core::platform

@@ -248,7 +248,114 @@ void takeOver(HANDLE file, const std::filesystem::path& path, const std::filesys
     LocalFree(descriptor);
 }
 
+bool isWildcard(wchar_t c)
+{
+    return c == L'*' || c == L'?';
+}
+
+// How many UTF-16 units the character at `at` takes: 2 for a surrogate pair.
+std::size_t characterLength(std::wstring_view text, std::size_t at)
+{
+    return at + 1 < text.size() && IS_HIGH_SURROGATE(text[at]) && IS_LOW_SURROGATE(text[at + 1]) ? 2 : 1;
+}
+
+// Whether two characters are the same for a file name: letters alike in either case.
+bool sameCharacter(std::wstring_view a, std::wstring_view b)
+{
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Whether `name` matches `pattern`, "*" standing for any run of characters and "?" for any one.
+bool matchesPattern(std::wstring_view pattern, std::wstring_view name)
+{
+    constexpr std::size_t kNone = std::wstring_view::npos;
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t afterStar = kNone; // where the pattern goes on after the last "*" met
+    std::size_t starEnd = 0;       // where the name goes on after what that "*" takes
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == L'*') {
+            afterStar = ++p;
+            starEnd = n;
+            continue;
+        }
+        if (p < pattern.size()) {
+            const std::size_t nameLength = characterLength(name, n);
+            if (pattern[p] == L'?') {
+                ++p;
+                n += nameLength;
+                continue;
+            }
+            const std::size_t patternLength = characterLength(pattern, p);
+            if (sameCharacter(pattern.substr(p, patternLength), name.substr(n, nameLength))) {
+                p += patternLength;
+                n += nameLength;
+                continue;
+            }
+        }
+        if (afterStar == kNone) {
+            return false;
+        }
+        // The last "*" takes one more character, and the rest of the pattern tries again.
+        starEnd += characterLength(name, starEnd);
+        n = starEnd;
+        p = afterStar;
+    }
+    while (p < pattern.size() && pattern[p] == L'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
 } // namespace
+
+Outcome<std::vector<std::filesystem::path>> expandWildcards(const std::filesystem::path& word)
+{
+    const std::wstring& text = word.native();
+    const std::size_t cut = text.find_last_of(L"\\/:");
+    const std::wstring folder = cut == std::wstring::npos ? std::wstring() : text.substr(0, cut + 1);
+    const std::wstring_view pattern = std::wstring_view(text).substr(folder.size());
+    if (std::none_of(pattern.begin(), pattern.end(), isWildcard)) {
+        return std::vector<std::filesystem::path>{word};
+    }
+
+    // Every name in the folder, matched here rather than by the system, which would also match
+    // short 8.3 names and give "*.*" and a final "?" their old MS-DOS meanings.
+    const std::wstring everything = folder + L"*";
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(everything.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return failure(error == ERROR_NO_MORE_FILES ? ERROR_FILE_NOT_FOUND : error);
+    }
+    const bool dotNames = pattern.starts_with(L'.');
+    std::vector<std::pair<std::u8string, std::filesystem::path>> names;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L".." || (name.starts_with(L'.') && !dotNames) || !matchesPattern(pattern, name)) {
+            continue;
+        }
+        std::filesystem::path path(folder + std::wstring(name));
+        names.emplace_back(path.u8string(), std::move(path));
+    } while (FindNextFileW(search, &found) != 0);
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) {
+        return failure(error);
+    }
+    if (names.empty()) {
+        return failure(ERROR_FILE_NOT_FOUND);
+    }
+    // UTF-8 bytes sort as the code points they encode.
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::filesystem::path> paths;
+    paths.reserve(names.size());
+    for (auto& name : names) {
+        paths.push_back(std::move(name.second));
+    }
+    return paths;
+}
 
 Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit)
 {

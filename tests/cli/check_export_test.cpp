@@ -148,7 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"import", "p.csv", "--abbr"},
                   "rivlo-dat: import: manca il valore dell'opzione --abbr\nPer l'aiuto: rivlo-dat import --help\n"},
         UsageCase{{"import", "a.csv", "b.csv"},
-                  "rivlo-dat: import: indica un solo file CSV\nPer l'aiuto: rivlo-dat import --help\n"}));
+                  "rivlo-dat: import: indica un solo file CSV\nPer l'aiuto: rivlo-dat import --help\n"},
+        // A word that looks like an option is never taken as the value before it.
+        UsageCase{{"import", "p.csv", "--name", "A", "--abbr", "B", "--id", "1", "--intro", "", "-o", "--force"},
+                  "rivlo-dat: import: manca il valore dell'opzione --output: \"--force\" è preso per un'opzione (un "
+                  "valore che comincia con \"-\" si scrive --output=VALORE)\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--name", "-h", "--abbr", "B", "--id", "1", "--intro", ""},
+                  "rivlo-dat: import: manca il valore dell'opzione --name: \"-h\" è preso per un'opzione (un valore "
+                  "che comincia con \"-\" si scrive --name=VALORE)\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--output", "--", "x.DAT"},
+                  "rivlo-dat: import: manca il valore dell'opzione --output: \"--\" è preso per un'opzione (un valore "
+                  "che comincia con \"-\" si scrive --output=VALORE)\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--name", "A", "--abbr", "B", "--id", "1", "--intro", "", "-o", ""},
+                  "rivlo-dat: import: il valore dell'opzione --output è vuoto: indica il file da scrivere, o - per lo "
+                  "standard output\nPer l'aiuto: rivlo-dat import --help\n"},
+        UsageCase{{"import", "p.csv", "--name", "A", "--abbr", "B", "--id", "1", "--intro", "", "--output="},
+                  "rivlo-dat: import: il valore dell'opzione --output è vuoto: indica il file da scrivere, o - per lo "
+                  "standard output\nPer l'aiuto: rivlo-dat import --help\n"},
+        // What the user typed is quoted up to 40 characters.
+        UsageCase{{std::string(100, 'c')},
+                  "rivlo-dat: comando sconosciuto \"" + std::string(40, 'c') + "…\"\nPer l'aiuto: rivlo-dat --help\n"},
+        UsageCase{{"check", "--" + std::string(100, 'x'), "a.DAT"},
+                  "rivlo-dat: check: opzione sconosciuta \"--" + std::string(38, 'x') +
+                      "…\"\nPer l'aiuto: rivlo-dat check --help\n"}));
 
 TEST(Help, EveryCommandExplainsItselfOnStandardOutput)
 {
@@ -224,6 +246,33 @@ TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
     ugoTenni[0] = '3';
     EXPECT_EQ(r.out, exportHeader(',') + "\r\n" + kRossiRow + ugoTenni);
     EXPECT_EQ(r.err, bad + ":7: dopo il segno \"=\" servono tre numeri e il nome, separati da virgole\n");
+}
+
+TEST_F(Export, AFileThatIsNotATeamFileIsReportedAsCheckReportsItAndGivesOne)
+{
+    const std::string tigri = file("Tigri.DAT", kExampleTeam);
+    for (const std::string& other : {file("note.txt", "Tigri: 23 giocatori\r\n"),
+                                     file("keys.DAT", "[data]\r\nintro=x\r\nid=n1\r\nname=Tigri\r\nshortname=T\r\n"
+                                                      "p1=-2140143616,0,0,Rossi\r\n"),
+                                     file("empty.DAT", "")}) {
+        const auto check = runCli({"check", other});
+        ASSERT_EQ(check.code, kExitProblems) << other;
+        const auto alone = runCli({"export", other});
+        EXPECT_EQ(alone.code, kExitProblems) << other;
+        EXPECT_EQ(alone.err, check.out);
+        EXPECT_EQ(alone.out, exportHeader(',') + "\r\n") << "no player of it";
+        // Beside a team file: the team's players are written all the same.
+        const auto both = runCli({"export", other, tigri});
+        EXPECT_EQ(both.code, kExitProblems);
+        EXPECT_EQ(both.err, check.out);
+        EXPECT_EQ(both.out,
+                  "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow);
+    }
+    const std::string note = core::utf8FromPath(m_dir / "note.txt");
+    EXPECT_EQ(runCli({"export", note}).err,
+              withPath("FILE: il file ha 1 righe: si possono modificare solo file di 27 righe (22 giocatori) o di 28 "
+                       "righe (23 giocatori)\nFILE:1: la prima riga dovrebbe essere \"[data]\"\n",
+                       note));
 }
 
 TEST_F(Export, AMissingFileGivesTwoAndWritesNothingOnStandardOutput)

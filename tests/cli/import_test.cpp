@@ -323,6 +323,20 @@ TEST_F(Import, OutputGoesWhereOTells)
     EXPECT_FALSE(std::filesystem::exists(teamPath()));
 }
 
+TEST_F(Import, AValueMayStartWithADashWhenItIsNoOptionOrIsJoinedToItsOption)
+{
+    // "-1" and "- …" cannot be taken for options; "--intro=--" says it is the value.
+    auto r = import("Nome\nRossi\n", {"--id", "-1", "--intro", "- Squadra di prova"});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_NE(readBytes(teamPath()).find("\r\nintro=- Squadra di prova\r\nid=n-1\r\n"), std::string::npos);
+
+    const std::string target = core::utf8FromPath(m_dir / "--force");
+    r = runCli({"import", csvPath(), "--name", "Tigri", "--abbr", "", "--id", "", "--intro=--x", "--output=" + target},
+               m_dir.path());
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_NE(readBytes(core::pathFromUtf8(target)).find("\r\nintro=--x\r\n"), std::string::npos);
+}
+
 TEST_F(Import, AFailedWriteGivesTwoAndSaysWhy)
 {
     const std::string target = core::utf8FromPath(m_dir / "nessuna" / "Tigri.DAT");

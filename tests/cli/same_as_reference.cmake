@@ -4,7 +4,9 @@
 #   and export --semicolon --bom --safe on all of them at once: the same standard output,
 #   standard error and exit code;
 # - import of the CSVs the reference exported, and of CSV_FIXTURE: the same messages and exit
-#   code, and the same team file bytes.
+#   code, and the same team file bytes;
+# - a missing file, and a wildcard pattern that matches nothing (which the Windows build expands
+#   itself): the same message.
 # Each build runs in a folder of its own holding copies of the files, named alike, so that the
 # messages name the same files.
 foreach(var EXE REFERENCE FIXTURES CSV_FIXTURE WORK_DIR)
@@ -70,6 +72,8 @@ run_both(strict-all check --strict ${teams})
 run_both(export-all export ${teams})
 run_both(excel-all export --semicolon --bom --safe ${teams})
 run_both(missing check manca.DAT)
+# Windows expands a pattern itself; one that matches nothing reads as the same missing file.
+run_both(unmatched check *.XYZ)
 
 # The reference's CSVs, with commas and with semicolons, imported by both.
 set(imports ${csv_fixture})

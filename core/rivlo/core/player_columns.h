@@ -5,6 +5,7 @@
 // takes. `rivlo-dat export` and `import` and the window's copy and paste all use it.
 
 #include "rivlo/core/player.h"
+#include "rivlo/core/text.h"
 
 #include <array>
 #include <cstddef>
