@@ -5,7 +5,8 @@
 #      caption and its border around the team values;
 #   2. 182 typed into the height box and the box left: its three digits are drawn whole;
 #   3. the text of a combo box sits in the middle of its box, from top to bottom;
-#   4. every combo box's drop-down list opens wide enough for its widest item.
+#   4. every combo box's drop-down list opens wide enough for its widest item;
+#   5. rivlo.exe --help lists the roster keys and dropping a file on the window.
 # Runs as root and without a display: it starts its own Xvfb.
 # Usage: rivlo_exe_look_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX PROBE_EXE
 set -euo pipefail
@@ -212,6 +213,17 @@ look_at_dpi() {
 
 look_at_dpi 96
 look_at_dpi 144
+
+echo "== rivlo.exe --help"
+(cd "$scratch" && exec "$wine_run" "$exe" --help >"$scratch/help.log" 2>&1) &
+wait_window '^Rivlo$'
+sleep 0.5
+help=$(probe message Rivlo)
+for words in "Ctrl+C" "Ctrl+V" "Ctrl+Z" "Ctrl+Y" "Alt+Su" "Alt+Giù" "trascina"; do
+    check "the help names $words" grep -qF -- "$words" <<<"$help"
+done
+xdotool key Return
+wait_window '^Rivlo$' gone
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures checks failed" >&2
