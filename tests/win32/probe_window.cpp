@@ -10,6 +10,10 @@
 //                               border and scroll bar), then the widest item and the letter "M" in
 //                               the combo box's font at the window's DPI:
 //                               BOX LIST COLUMN WIDEST M
+//   rivlo_probe text NAME       where a text box (or a combo box's edit box) draws its text: the
+//                               left edge of its first and of its last character, and the width of
+//                               the box's inside, in pixels from the inside's left edge (a text
+//                               scrolled out at the left starts below 0): FIRST LAST WIDTH
 //   rivlo_probe message TITLE   the text of the message box with that title (UTF-8)
 // Exit status 0, or 1 when the window, control or message box is not there.
 
@@ -169,6 +173,21 @@ int main(int argc, char* argv[])
         std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", whole.left, whole.top, whole.right - whole.left,
                     whole.bottom - whole.top, inner.left, inner.top, inner.right - inner.left,
                     inner.bottom - inner.top);
+        return 0;
+    }
+    if (command == "text" && (row->kind == form::ControlKind::TextBox || row->kind == form::ControlKind::ComboBox)) {
+        HWND edit =
+            row->kind == form::ControlKind::TextBox ? control : FindWindowExW(control, nullptr, L"Edit", nullptr);
+        const auto length = static_cast<WPARAM>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0));
+        if (edit == nullptr || length == 0) {
+            return 1;
+        }
+        RECT inside{};
+        GetClientRect(edit, &inside);
+        const auto first = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+        const auto last = SendMessageW(edit, EM_POSFROMCHAR, length - 1, 0);
+        std::printf("%d %d %ld\n", static_cast<short>(LOWORD(first)), static_cast<short>(LOWORD(last)),
+                    inside.right - inside.left);
         return 0;
     }
     if (command == "list" && row->kind == form::ControlKind::ComboBox) {

@@ -4,7 +4,8 @@
 #   1. a complete team opened from the command line: the "Valori Totali Squadra" frame shows its
 #      caption and its border around the team values;
 #   2. 182 typed into the height box and the box left: its three digits are drawn whole;
-#   3. the text of a combo box sits in the middle of its box, from top to bottom;
+#   3. the text of a combo box sits in the middle of its box, from top to bottom, and the role's
+#      longest item, typed, shows whole from its first letter;
 #   4. every combo box's drop-down list opens wide enough for its widest item;
 #   5. rivlo.exe --help lists the roster keys and dropping a file on the window.
 # Runs as root and without a display: it starts its own Xvfb.
@@ -196,6 +197,19 @@ look_at_dpi() {
     check "combo box text centred from top to bottom ($above pixels above, $below below)" \
         test $((above - below)) -le 2 -a $((below - above)) -le 2 -a "$above" -gt 0
     [[ $failures -eq 0 ]] || keep_screen "$shot"
+
+    #    The role's longest item, typed into its box, starts inside the box when the box is left.
+    read -r ax ay aw ah _ <<<"$(probe rect cboRuolo)"
+    xdotool mousemove $((ax + aw / 3)) $((ay + ah / 2)) click 1
+    sleep 0.3
+    xdotool key --delay 20 End shift+Home
+    xdotool type --delay 20 "Centrocampista Difensivo"
+    xdotool key Tab
+    sleep 0.8
+    local first last width
+    read -r first last width <<<"$(probe text cboRuolo)"
+    check "the role's longest item drawn whole (first letter at $first, last at $last, box $width pixels)" \
+        test "${first:--1}" -ge 0 -a "${last:-1000}" -lt "${width:-0}"
 
     # 4. Every drop-down list: at least as wide as its box, and its items' column (the list less
     #    its border and scroll bar) holds the widest item with an "M" of room either side.

@@ -209,6 +209,8 @@ private:
     std::vector<MadeFont> m_fonts;
     // The font each text box shows its text in: its own, or a smaller one its text fits in.
     std::unordered_map<HWND, HFONT> m_boxFonts;
+    // The edit box of each combo box.
+    std::unordered_map<HWND, HWND> m_comboEdits;
     std::map<COLORREF, HBRUSH> m_brushes;
 
     std::deque<Control> m_focusLost;
@@ -356,6 +358,7 @@ void FrmRivlo::buildControls()
             if (GetComboBoxInfo(control, &info) != FALSE) {
                 m_rows.emplace(info.hwndItem, &row);
                 m_rows.emplace(info.hwndList, &row);
+                m_comboEdits.emplace(control, info.hwndItem);
                 // Keys and the focus are seen in the edit box, which holds the focus.
                 SetWindowSubclass(info.hwndItem, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
             }
@@ -484,6 +487,10 @@ void FrmRivlo::applyFonts()
             if (boxHeight > frame) {
                 SendMessageW(built.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), boxHeight - frame);
             }
+            if (const auto edit = m_comboEdits.find(built.window); edit != m_comboEdits.end()) {
+                m_boxFonts[edit->second] = font;
+                fitText(edit->second, *built.row);
+            }
             centreComboText(built.window);
             widenList(built.window, *built.row);
         }
@@ -494,14 +501,17 @@ void FrmRivlo::applyFonts()
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-// A text box with a typing limit shows its whole text, whatever font takes Verdana's place: a
-// text wider than the box, as three digits in the height box can be, is shown in the largest
-// smaller size that fits. A box without a limit scrolls its text as usual.
+// A text box with a typing limit shows its whole text, and a combo box any of its items whole,
+// whatever font takes Verdana's place: a text wider than the box (three digits in the height box,
+// "Centrocampista Difensivo" in the role's) is shown in the largest smaller size that fits. Any
+// other text, as in a box without a limit, is shown in the box's own font and scrolls as usual.
+// `box` is a text box or the edit box of a combo box.
 void FrmRivlo::fitText(HWND box, const ControlLayout& row)
 {
-    if (!row.typingLimit) {
-        return;
-    }
+    const bool combo = row.kind == ControlKind::ComboBox;
+    const std::string shown = windowText(box);
+    const bool whole =
+        combo ? std::ranges::find(row.items, std::string_view(shown)) != row.items.end() : row.typingLimit.has_value();
     // Where the box draws its text, less room for the caret after the last character, or the box
     // scrolls its text to show it.
     RECT inside{};
@@ -509,11 +519,11 @@ void FrmRivlo::fitText(HWND box, const ControlLayout& row)
     DWORD caret = 1;
     SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caret, 0);
     const int room = static_cast<int>(inside.right - inside.left) - static_cast<int>(caret);
-    const std::wstring text = toWide(windowText(box));
+    const std::wstring text = toWide(shown);
 
     const int full = pixelsOf(row.look.font);
     // Below half its size a font is no longer read at a glance: the text scrolls instead.
-    const int smallest = std::max(1, full / 2);
+    const int smallest = whole ? std::max(1, full / 2) : full;
     HDC dc = GetDC(box);
     HGDIOBJ previous = GetCurrentObject(dc, OBJ_FONT);
     HFONT chosen = fontFor(row.look.font, full);
@@ -530,21 +540,27 @@ void FrmRivlo::fitText(HWND box, const ControlLayout& row)
     SelectObject(dc, previous);
     ReleaseDC(box, dc);
 
-    HFONT& shown = m_boxFonts[box];
-    if (shown == chosen) {
+    HFONT& current = m_boxFonts[box];
+    if (current == chosen) {
         return;
     }
-    shown = chosen;
+    current = chosen;
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
-    SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    if (!combo) {
+        SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
     // The box may have scrolled while the text was too wide: back to its start, then the
     // selection as it was, which now fits.
     SendMessageW(box, EM_SETSEL, 0, 0);
     SendMessageW(box, EM_SCROLLCARET, 0, 0);
     SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(end));
+    if (combo) {
+        // As tall as its new font, in the middle of the field.
+        centreComboText(GetParent(box));
+    }
 }
 
 // The edit box of a combo box sits in the middle of the selection field, as tall as its text,
@@ -860,6 +876,15 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
             return result;
         }
         break;
+    case WM_SETTEXT:
+        if (const ControlLayout* row = rowOf(window);
+            row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) != window) {
+            // The combo box puts a text into its edit box: a chosen item, or the program's text.
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            fitText(window, *row);
+            return result;
+        }
+        break;
     case WM_PAINT:
         if (const ControlLayout* row = rowOf(window);
             row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
@@ -903,8 +928,13 @@ void FrmRivlo::command(HWND from, WORD code)
         }
         break;
     case ControlKind::ComboBox:
-        if (code == CBN_EDITCHANGE && !m_rendering) {
-            form::textEdited(m_model, *control, windowText(from));
+        if (code == CBN_EDITCHANGE) {
+            if (const auto edit = m_comboEdits.find(from); edit != m_comboEdits.end()) {
+                fitText(edit->second, row);
+            }
+            if (!m_rendering) {
+                form::textEdited(m_model, *control, windowText(from));
+            }
         } else if (code == CBN_SELCHANGE && !m_rendering) {
             // A choice from the list, by mouse or wheel: the box shows the item only after this
             // message, so the item's own text goes to the model.
