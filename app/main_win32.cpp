@@ -7,6 +7,7 @@
 #include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/editing/team_folder.h"
+#include "rivlo/ui/form/key_help.h"
 #include "rivlo/ui/win32/folders.h"
 #include "rivlo/ui/win32/frm_rivlo.h"
 #include "rivlo/version.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <shellapi.h>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <windows.h>
 
@@ -35,6 +37,22 @@ int usageError(const std::wstring& message)
     return kExitUsage;
 }
 
+std::wstring wide(std::string_view text)
+{
+    return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
+}
+
+// The roster's keys and the dropping of a file, one key a line.
+std::wstring rosterKeysHelp()
+{
+    namespace form = rivlo::ui::form;
+    std::wstring text = wide(form::kRosterKeysTitle) + L":\n";
+    for (const form::KeyHelp& key : form::kRosterKeys) {
+        text += wide(key.keys) + L": " + wide(key.what) + L".\n";
+    }
+    return text + wide(form::kRosterKeysWhere) + L"\n\n" + wide(form::kDropHelp);
+}
+
 std::wstring helpText(const std::filesystem::path& rivloInDocuments)
 {
     return kUsage +
@@ -45,7 +63,7 @@ std::wstring helpText(const std::filesystem::path& rivloInDocuments)
            L"Dove vanno i file di squadra: nella cartella di rivlo.exe, quando il programma può "
            L"scriverci; altrimenti (per esempio sotto \"Programmi\") nella cartella Rivlo dentro i "
            L"documenti dell'utente, creata al primo salvataggio: " +
-           rivloInDocuments.wstring();
+           rivloInDocuments.wstring() + L"\n\n" + rosterKeysHelp();
 }
 
 // A path named on the command line, made absolute against the folder the program started in.

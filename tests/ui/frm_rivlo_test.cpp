@@ -172,6 +172,7 @@ private slots:
     void wheelOverAComboBoxWithoutTheFocusDoesNothing();
     void wheelOnTheFocusedComboBoxActsAsTheArrowKeys();
     void teamValueRowsStayInsideTheFrame();
+    void dropDownListsFitTheirWidestItem();
     void fonts();
     void captionIconAndAccessibleNames();
     void hiddenControlsNeverShow();
@@ -922,6 +923,36 @@ void FrmRivloTest::teamValueRowsStayInsideTheFrame()
     QCOMPARE(image.pixelColor(clearColumn, lineBottom), line);
     for (const char* control : {"Label44", "pbTec", "lblPcTec"}) {
         QVERIFY2(h->child(control)->geometry().bottom() < lineBottom, control);
+    }
+}
+
+void FrmRivloTest::dropDownListsFitTheirWidestItem()
+{
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        if (row.kind != form::ControlKind::ComboBox) {
+            continue;
+        }
+        const QString name = qs(row.name);
+        auto* box = h->child<QComboBox>(name);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QVERIFY2(QTest::qWaitForWindowExposed(list->window()), qPrintable(name));
+
+        // Measured in the font the list draws its items in.
+        const QFontMetrics metrics(list->font());
+        int widest = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+        }
+        const int room = metrics.horizontalAdvance(qs(form::kListItemRoom));
+        QVERIFY2(list->window()->width() >= box->width(), qPrintable(name));
+        QVERIFY2(list->viewport()->width() >= widest + 2 * room,
+                 qPrintable(QStringLiteral("%1: items' column %2, widest item %3, room %4")
+                                .arg(name)
+                                .arg(list->viewport()->width())
+                                .arg(widest)
+                                .arg(room)));
+        box->hidePopup();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "choice_box.h"
 
+#include "rivlo/ui/form/layout.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
@@ -8,7 +10,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace rivlo::ui {
 
@@ -50,7 +54,25 @@ void ChoiceBox::showPopup()
         m_listBuilt = true;
         view()->window()->setFont(font());
     }
+    widenList();
     QComboBox::showPopup();
+}
+
+void ChoiceBox::widenList()
+{
+    QAbstractItemView* list = view();
+    const QFontMetrics metrics(list->font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    }
+    const QString room =
+        QString::fromUtf8(form::kListItemRoom.data(), static_cast<qsizetype>(form::kListItemRoom.size()));
+    int width = widest + 2 * metrics.horizontalAdvance(room) + 2 * list->frameWidth();
+    if (count() > maxVisibleItems()) {
+        width += list->verticalScrollBar()->sizeHint().width();
+    }
+    list->setMinimumWidth(width);
 }
 
 void ChoiceBox::changeEvent(QEvent* event)

@@ -3,7 +3,8 @@
 // A combo box of the window: a drop-down list whose text can also be typed freely. Typed text
 // stays exactly as typed (no completion, no case change, no insertion into the list), and only
 // choosing an item from the list (mouse, arrow keys, wheel) counts as a choice. The wheel acts
-// only on the box that has the focus, as its arrow keys; over any other box it does nothing.
+// only on the box that has the focus, as its arrow keys; over any other box it does nothing. The
+// drop-down list opens wide enough for its widest item (form::kListItemRoom).
 
 #include <QComboBox>
 
@@ -32,6 +33,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // At least as wide as the box, and as the widest item with room either side.
+    void widenList();
+
     // Set while the focus leaves: Qt then matches the typed text against the items and reports
     // an activation, which is typing, not a choice.
     bool m_leaving = false;

@@ -33,8 +33,6 @@ using form::ControlKind;
 using form::ControlLayout;
 using form::twipsToPixels;
 
-constexpr wchar_t kWindowClass[] = L"RivloFrmRivlo";
-
 // Posted when a control lost the focus to another control of the window: its rule runs once the
 // move is complete.
 constexpr UINT kFocusLostMessage = WM_APP + 1;
@@ -152,6 +150,12 @@ private:
     void placeControls();
     void applyFonts();
     HFONT fontFor(const form::Font& font);
+    HFONT fontFor(const form::Font& font, int pixels);
+    int pixelsOf(const form::Font& font) const;
+    void fitText(HWND box, const ControlLayout& row);
+    void centreComboText(HWND combo);
+    void paintComboField(HWND combo, const ControlLayout& row);
+    void widenList(HWND combo, const ControlLayout& row);
     HBRUSH brushFor(COLORREF colour);
     COLORREF backgroundOf(const ControlLayout& row) const;
     COLORREF textColourOf(const ControlLayout& row) const;
@@ -196,7 +200,17 @@ private:
     std::vector<std::string> m_shownLines;
     std::optional<int> m_shownSelection;
 
-    std::vector<std::pair<form::Font, HFONT>> m_fonts;
+    struct MadeFont
+    {
+        form::Font look;
+        int pixels = 0;
+        HFONT handle = nullptr;
+    };
+    std::vector<MadeFont> m_fonts;
+    // The font each text box shows its text in: its own, or a smaller one its text fits in.
+    std::unordered_map<HWND, HFONT> m_boxFonts;
+    // The edit box of each combo box.
+    std::unordered_map<HWND, HWND> m_comboEdits;
     std::map<COLORREF, HBRUSH> m_brushes;
 
     std::deque<Control> m_focusLost;
@@ -214,8 +228,8 @@ private:
 
 FrmRivlo::~FrmRivlo()
 {
-    for (auto& [font, handle] : m_fonts) {
-        DeleteObject(handle);
+    for (const MadeFont& font : m_fonts) {
+        DeleteObject(font.handle);
     }
     for (auto& [colour, brush] : m_brushes) {
         DeleteObject(brush);
@@ -325,7 +339,9 @@ void FrmRivlo::buildControls()
         if (row.everShown) {
             style |= WS_VISIBLE;
         }
-        HWND control = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, m_window, nullptr,
+        // A child's identifier goes where a top-level window's menu would.
+        auto* id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + m_built.size()));
+        HWND control = CreateWindowExW(exStyle, windowClass, caption.c_str(), style, 0, 0, 0, 0, m_window, id,
                                        m_instance, nullptr);
         m_built.push_back({&row, control});
         m_byName.emplace(row.name, control);
@@ -342,6 +358,7 @@ void FrmRivlo::buildControls()
             if (GetComboBoxInfo(control, &info) != FALSE) {
                 m_rows.emplace(info.hwndItem, &row);
                 m_rows.emplace(info.hwndList, &row);
+                m_comboEdits.emplace(control, info.hwndItem);
                 // Keys and the focus are seen in the edit box, which holds the focus.
                 SetWindowSubclass(info.hwndItem, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
             }
@@ -379,10 +396,12 @@ void FrmRivlo::buildControls()
             m_controls.at(static_cast<std::size_t>(*row.control)) = control;
         }
     }
-    // Frames lie beneath the controls they hold.
-    for (const Built& built : m_built) {
-        if (built.row->kind == ControlKind::Frame) {
-            SetWindowPos(built.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Frames lie beneath the controls they hold, and a frame inside another above the outer one
+    // (fraValori over Frame4), or the outer frame would paint over it: each goes to the bottom in
+    // turn from the last built, so the first built, an outer frame, ends lowest.
+    for (auto built = m_built.rbegin(); built != m_built.rend(); ++built) {
+        if (built->row->kind == ControlKind::Frame) {
+            SetWindowPos(built->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
 }
@@ -413,15 +432,26 @@ void FrmRivlo::placeControls()
     }
 }
 
+// The font's height in pixels at the window's DPI.
+int FrmRivlo::pixelsOf(const form::Font& font) const
+{
+    return static_cast<int>(std::lround(font.points * m_dpi / 72.0));
+}
+
 HFONT FrmRivlo::fontFor(const form::Font& font)
 {
-    for (const auto& [look, handle] : m_fonts) {
-        if (look == font) {
-            return handle;
+    return fontFor(font, pixelsOf(font));
+}
+
+HFONT FrmRivlo::fontFor(const form::Font& font, int pixels)
+{
+    for (const MadeFont& made : m_fonts) {
+        if (made.look == font && made.pixels == pixels) {
+            return made.handle;
         }
     }
     LOGFONTW logFont{};
-    logFont.lfHeight = -static_cast<LONG>(std::lround(font.points * m_dpi / 72.0));
+    logFont.lfHeight = -pixels;
     logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     logFont.lfItalic = font.italic ? TRUE : FALSE;
     logFont.lfCharSet = DEFAULT_CHARSET;
@@ -429,22 +459,25 @@ HFONT FrmRivlo::fontFor(const form::Font& font)
     const std::wstring family = toWide(form::kFontFamily);
     family.copy(logFont.lfFaceName, LF_FACESIZE - 1);
     HFONT handle = CreateFontIndirectW(&logFont);
-    m_fonts.emplace_back(font, handle);
+    m_fonts.push_back({font, pixels, handle});
     return handle;
 }
 
 // Fonts are made once per DPI: a new DPI makes them again.
 void FrmRivlo::applyFonts()
 {
-    std::vector<std::pair<form::Font, HFONT>> old;
+    std::vector<MadeFont> old;
     old.swap(m_fonts);
+    m_boxFonts.clear();
     for (const Built& built : m_built) {
         HFONT font = fontFor(built.row->look.font);
         SendMessageW(built.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if (built.row->kind == ControlKind::TextBox) {
-            // No margins inside the border: narrow boxes (height, age) show their three digits
-            // whole. A new font brings the margins back, so they go after it.
+            // No margins inside the border: narrow boxes (height, age) have room for their
+            // digits. A new font brings the margins back, so they go after it.
             SendMessageW(built.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+            m_boxFonts[built.window] = font;
+            fitText(built.window, *built.row);
         }
         if (built.row->kind == ControlKind::ComboBox) {
             // The box keeps the height its place gives it, whatever the font.
@@ -454,12 +487,157 @@ void FrmRivlo::applyFonts()
             if (boxHeight > frame) {
                 SendMessageW(built.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), boxHeight - frame);
             }
+            if (const auto edit = m_comboEdits.find(built.window); edit != m_comboEdits.end()) {
+                m_boxFonts[edit->second] = font;
+                fitText(edit->second, *built.row);
+            }
+            centreComboText(built.window);
+            widenList(built.window, *built.row);
         }
     }
-    for (auto& [look, handle] : old) {
-        DeleteObject(handle);
+    for (const MadeFont& font : old) {
+        DeleteObject(font.handle);
     }
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// A text box with a typing limit shows its whole text, and a combo box any of its items whole,
+// whatever font takes Verdana's place: a text wider than the box (three digits in the height box,
+// "Centrocampista Difensivo" in the role's) is shown in the largest smaller size that fits. Any
+// other text, as in a box without a limit, is shown in the box's own font and scrolls as usual.
+// `box` is a text box or the edit box of a combo box.
+void FrmRivlo::fitText(HWND box, const ControlLayout& row)
+{
+    const bool combo = row.kind == ControlKind::ComboBox;
+    const std::string shown = windowText(box);
+    const bool whole =
+        combo ? std::ranges::find(row.items, std::string_view(shown)) != row.items.end() : row.typingLimit.has_value();
+    // Where the box draws its text, less room for the caret after the last character, or the box
+    // scrolls its text to show it.
+    RECT inside{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+    DWORD caret = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caret, 0);
+    const int room = static_cast<int>(inside.right - inside.left) - static_cast<int>(caret);
+    const std::wstring text = toWide(shown);
+
+    const int full = pixelsOf(row.look.font);
+    // Below half its size a font is no longer read at a glance: the text scrolls instead.
+    const int smallest = whole ? std::max(1, full / 2) : full;
+    HDC dc = GetDC(box);
+    HGDIOBJ previous = GetCurrentObject(dc, OBJ_FONT);
+    HFONT chosen = fontFor(row.look.font, full);
+    for (int pixels = full; pixels >= smallest; --pixels) {
+        HFONT font = fontFor(row.look.font, pixels);
+        SelectObject(dc, font);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        if (extent.cx <= room) {
+            chosen = font;
+            break;
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(box, dc);
+
+    HFONT& current = m_boxFonts[box];
+    if (current == chosen) {
+        return;
+    }
+    current = chosen;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+    if (!combo) {
+        SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+    // The box may have scrolled while the text was too wide: back to its start, then the
+    // selection as it was, which now fits.
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(end));
+    if (combo) {
+        // As tall as its new font, in the middle of the field.
+        centreComboText(GetParent(box));
+    }
+}
+
+// The edit box of a combo box sits in the middle of the selection field, as tall as its text,
+// so the text is centred from top to bottom; the combo box would put it at the field's top.
+void FrmRivlo::centreComboText(HWND combo)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) == FALSE || info.hwndItem == nullptr) {
+        return;
+    }
+    const RECT& field = info.rcItem;
+    HDC dc = GetDC(info.hwndItem);
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(info.hwndItem, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(info.hwndItem, dc);
+
+    const int fieldHeight = static_cast<int>(field.bottom - field.top);
+    const int height = std::min(fieldHeight, static_cast<int>(metrics.tmHeight));
+    const int top = static_cast<int>(field.top) + (fieldHeight - height) / 2;
+    RECT now{};
+    GetWindowRect(info.hwndItem, &now);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&now), 2);
+    if (now.top != top || now.bottom - now.top != height) {
+        SetWindowPos(info.hwndItem, nullptr, now.left, top, now.right - now.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(combo, nullptr, TRUE);
+    }
+}
+
+// The selection field around the centred edit box takes the edit box's colour, so the whole field
+// looks as one.
+void FrmRivlo::paintComboField(HWND combo, const ControlLayout& row)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) == FALSE || info.hwndItem == nullptr) {
+        return;
+    }
+    RECT edit{};
+    GetWindowRect(info.hwndItem, &edit);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&edit), 2);
+    HDC dc = GetDC(combo);
+    ExcludeClipRect(dc, edit.left, edit.top, edit.right, edit.bottom);
+    FillRect(dc, &info.rcItem, brushFor(backgroundOf(row)));
+    ReleaseDC(combo, dc);
+}
+
+// The drop-down list opens wide enough for its widest item, with the room of form::kListItemRoom
+// on either side, beside its scroll bar when it has one; never narrower than the box.
+void FrmRivlo::widenList(HWND combo, const ControlLayout& row)
+{
+    const int dpi = static_cast<int>(m_dpi);
+    HDC dc = GetDC(combo);
+    HGDIOBJ previous = SelectObject(dc, fontFor(row.look.font));
+    const auto widthOf = [dc](std::string_view text) {
+        const std::wstring wide = toWide(text);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    int widest = 0;
+    for (const std::string_view item : row.items) {
+        widest = std::max(widest, widthOf(item));
+    }
+    const int room = widthOf(form::kListItemRoom);
+    SelectObject(dc, previous);
+    ReleaseDC(combo, dc);
+
+    int width = widest + 2 * room + 2 * GetSystemMetricsForDpi(SM_CXBORDER, m_dpi);
+    if (static_cast<int>(row.items.size()) > kVisibleItems) {
+        width += GetSystemMetricsForDpi(SM_CXVSCROLL, m_dpi);
+    }
+    SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(width, twipsToPixels(row.place.width, dpi))),
+                 0);
 }
 
 HBRUSH FrmRivlo::brushFor(COLORREF colour)
@@ -687,6 +865,34 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
             return result;
         }
         break;
+    case WM_SIZE:
+    case WM_SETFONT:
+    case CB_SETITEMHEIGHT:
+        if (const ControlLayout* row = rowOf(window);
+            row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
+            // The combo box places its edit box again: back to the middle.
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            centreComboText(window);
+            return result;
+        }
+        break;
+    case WM_SETTEXT:
+        if (const ControlLayout* row = rowOf(window);
+            row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) != window) {
+            // The combo box puts a text into its edit box: a chosen item, or the program's text.
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            fitText(window, *row);
+            return result;
+        }
+        break;
+    case WM_PAINT:
+        if (const ControlLayout* row = rowOf(window);
+            row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
+            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            paintComboField(window, *row);
+            return result;
+        }
+        break;
     case WM_ERASEBKGND:
         if (const ControlLayout* row = rowOf(window); row != nullptr && row->kind == ControlKind::Frame) {
             // A frame draws only its line and caption: the area inside it is the window's.
@@ -714,13 +920,21 @@ void FrmRivlo::command(HWND from, WORD code)
     const ControlLayout& row = form::layoutOf(*control);
     switch (row.kind) {
     case ControlKind::TextBox:
-        if (code == EN_CHANGE && !m_rendering) {
-            form::textEdited(m_model, *control, windowText(from));
+        if (code == EN_CHANGE) {
+            fitText(from, row);
+            if (!m_rendering) {
+                form::textEdited(m_model, *control, windowText(from));
+            }
         }
         break;
     case ControlKind::ComboBox:
-        if (code == CBN_EDITCHANGE && !m_rendering) {
-            form::textEdited(m_model, *control, windowText(from));
+        if (code == CBN_EDITCHANGE) {
+            if (const auto edit = m_comboEdits.find(from); edit != m_comboEdits.end()) {
+                fitText(edit->second, row);
+            }
+            if (!m_rendering) {
+                form::textEdited(m_model, *control, windowText(from));
+            }
         } else if (code == CBN_SELCHANGE && !m_rendering) {
             // A choice from the list, by mouse or wheel: the box shows the item only after this
             // message, so the item's own text goes to the model.

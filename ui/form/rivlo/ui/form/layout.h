@@ -81,6 +81,11 @@ struct Font
 // The window's font; every control uses it unless its row names another.
 inline constexpr Font kWindowFont{8.25, false, false};
 
+// A combo box's drop-down list opens at least as wide as the box, and wide enough to show its
+// widest item with the width of this text free on either side, beside its scroll bar when the
+// list scrolls.
+inline constexpr std::string_view kListItemRoom = "M";
+
 enum class Align : std::uint8_t {
     Left,
     Centre,

@@ -14,6 +14,12 @@
 
 namespace rivlo::ui::win32 {
 
+// The window's class. Each control is numbered (its window's identifier) by its place in
+// form::windowLayout(), counting from kFirstControlId, so that a tool looking at the window from
+// outside finds a control by its name.
+inline constexpr wchar_t kWindowClass[] = L"RivloFrmRivlo";
+inline constexpr int kFirstControlId = 0x100;
+
 // Creates the window, shows it and runs its message loop until it closes. `teamFolder` is where
 // team files are saved and where the open dialog starts; `fileToOpen`, when given, opens once the
 // window is on the screen, as Open does with that file chosen. Returns the program's exit code.
