@@ -375,7 +375,13 @@ TEST_F(Exchange, AMessageAboutAHugeCellQuotesItsStartOnly)
     }
 }
 
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIVLO_ADDRESS_SANITIZER 1
+#endif
+#endif
+// A memory limit leaves the address sanitizer's shadow memory no room.
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(RIVLO_ADDRESS_SANITIZER)
 // Under a memory limit a huge clipboard is refused and a megabyte of rows read within a few
 // megabytes: what a paste holds follows what it keeps, not what it was offered. Run in a child
 // process, so that the limit holds for the paste alone.
