@@ -76,7 +76,7 @@ public:
         return m_window.chooseFileToOpen(folder, filter);
     }
     std::filesystem::path programFolder() override { return m_window.programFolder(); }
-    std::string clipboardText() override { return m_window.clipboardText(); }
+    std::optional<std::string> clipboardText(std::size_t limit) override { return m_window.clipboardText(limit); }
     void setClipboardText(std::string_view text) override { m_window.setClipboardText(text); }
 
     // Forgets the calls kept so far.
@@ -182,19 +182,32 @@ void copyToClipboard(const WindowModel& model, WindowPort& port)
         for (const std::size_t i : copy.unreadable) {
             text += "\n" + rosterLineName(i);
         }
-        port.showMessage(text, MessageIcon::None);
+        port.showMessage(text, MessageIcon::Warning);
     }
 }
 
-std::vector<TabRow> readTabRows(std::string_view text)
+std::optional<TabRow> TabRowReader::next()
 {
-    std::vector<TabRow> rows;
-    TabRow current{1, {}};
+    const std::string_view text = m_text;
+    if (m_at >= text.size()) {
+        return std::nullopt;
+    }
+    TabRow current{++m_row, {}, 0};
+    std::size_t column = 0; // the cells of the row read so far
     std::string cell;
-    bool open = false; // something of the current row has been read
-    std::size_t i = 0;
+    const auto endCell = [&] {
+        ++column;
+        if (current.cells.size() < kMaxTabRowCells) {
+            current.cells.push_back(std::exchange(cell, {}));
+            return;
+        }
+        if (!cell.empty() && current.textBeyond == 0) {
+            current.textBeyond = column;
+        }
+        cell.clear();
+    };
+    std::size_t i = m_at;
     while (i < text.size()) {
-        open = true;
         const char ch = text[i];
         if (ch == '"' && cell.empty()) {
             // A quoted cell, up to the quote that is not doubled; without one the quote is text.
@@ -225,70 +238,106 @@ std::vector<TabRow> readTabRows(std::string_view text)
             }
         }
         if (ch == '\t') {
-            current.cells.push_back(std::exchange(cell, {}));
+            endCell();
             ++i;
             continue;
         }
         if (ch == '\r' || ch == '\n') {
-            current.cells.push_back(std::exchange(cell, {}));
-            const std::size_t next = current.row + 1;
-            rows.push_back(std::exchange(current, TabRow{next, {}}));
-            open = false;
-            i += ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2U : 1U;
-            continue;
+            endCell();
+            m_at = i + (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2U : 1U);
+            return current;
         }
         cell += ch;
         ++i;
     }
-    if (open) {
-        current.cells.push_back(std::move(cell));
-        rows.push_back(std::move(current));
+    endCell();
+    m_at = i;
+    return current;
+}
+
+std::vector<TabRow> readTabRows(std::string_view text)
+{
+    std::vector<TabRow> rows;
+    TabRowReader reader(text);
+    while (auto row = reader.next()) {
+        rows.push_back(std::move(*row));
     }
     return rows;
 }
 
 bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
 {
-    std::vector<TabRow> rows = readTabRows(text);
-    std::erase_if(rows, [](const TabRow& row) {
-        return std::ranges::all_of(row.cells, [](const std::string& cell) { return cell.empty(); });
-    });
-    if (rows.empty()) {
-        port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
+    if (text.size() > kMaxPasteBytes) {
+        port.showMessage(kMsgPasteTooLarge, MessageIcon::Warning);
+        return false;
+    }
+    const std::size_t players = playerLineCount(model);
+    const std::size_t room = model.listDat.size() >= core::kCompleteLineCount ? 0 : core::kTeamPlayers - players;
+
+    // The rows are read one at a time: rows without any text are passed over, and of the players
+    // only as many as the roster can take are kept, the others only counted.
+    TabRowReader reader(text);
+    const auto nextWithText = [&reader]() -> std::optional<TabRow> {
+        while (auto row = reader.next()) {
+            if (row->textBeyond != 0 ||
+                !std::ranges::all_of(row->cells, [](const std::string& cell) { return cell.empty(); })) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    };
+    std::optional<TabRow> first = nextWithText();
+    if (!first) {
+        port.showMessage(kMsgNoPlayerRows, MessageIcon::Warning);
         return false;
     }
 
     std::vector<RowProblem> problems;
+    const auto textBeyondProblem = [&problems](const TabRow& row) {
+        if (row.textBeyond != 0) {
+            problems.push_back(
+                {row.row, row.textBeyond,
+                 "c'è un valore oltre la colonna " + std::to_string(kMaxTabRowCells) + ", l'ultima che si legge"});
+        }
+    };
+    std::vector<TabRow> rows;
+    std::size_t count = 0;
+    bool wide = false; // a row of two cells or more
+    const auto take = [&](TabRow row) {
+        ++count;
+        wide = wide || row.cells.size() >= 2 || row.textBeyond != 0;
+        if (count <= room) {
+            rows.push_back(std::move(row));
+        }
+    };
+
     core::PlayerColumnMap columns;
-    const bool named = std::ranges::any_of(rows.front().cells, [](const auto& c) { return core::isColumnName(c); });
+    const bool named = std::ranges::any_of(first->cells, [](const auto& c) { return core::isColumnName(c); });
     if (named) {
-        columns = core::readColumnNames(rows.front().cells);
+        columns = core::readColumnNames(first->cells);
         for (const auto& p : columns.problems) {
-            problems.push_back({rows.front().row, p.column, p.message});
+            problems.push_back({first->row, p.column, p.message});
         }
-        rows.erase(rows.begin());
+        textBeyondProblem(*first);
     } else {
-        // Without the names, rows of one cell are no spreadsheet rows of players.
-        if (std::ranges::all_of(rows, [](const TabRow& row) { return row.cells.size() < 2; })) {
-            port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
-            return false;
-        }
         columns = core::writtenColumns();
+        take(std::move(*first));
     }
-    if (rows.empty()) {
-        port.showMessage(kMsgNoPlayerRows, MessageIcon::None);
+    while (auto row = nextWithText()) {
+        take(std::move(*row));
+    }
+    // Without the names, rows of one cell are no spreadsheet rows of players.
+    if (count == 0 || (!named && !wide)) {
+        port.showMessage(kMsgNoPlayerRows, MessageIcon::Warning);
         return false;
     }
-
-    const std::size_t players = playerLineCount(model);
-    const std::size_t room = model.listDat.size() >= core::kCompleteLineCount ? 0 : core::kTeamPlayers - players;
-    if (rows.size() > room) {
-        port.showMessage("Nessun giocatore incollato: negli appunti " +
-                             std::string(rows.size() == 1 ? "c'è 1 giocatore"
-                                                          : "ci sono " + std::to_string(rows.size()) + " giocatori") +
-                             ", ma l'elenco ne può prendere ancora " + std::to_string(room) + " (al massimo " +
-                             std::to_string(core::kTeamPlayers) + " giocatori).",
-                         MessageIcon::None);
+    if (count > room) {
+        port.showMessage(
+            "Nessun giocatore incollato: negli appunti " +
+                std::string(count == 1 ? "c'è 1 giocatore" : "ci sono " + std::to_string(count) + " giocatori") +
+                ", ma l'elenco ne può prendere ancora " + std::to_string(room) + " (al massimo " +
+                std::to_string(core::kTeamPlayers) + " giocatori).",
+            MessageIcon::Warning);
         return false;
     }
 
@@ -306,7 +355,8 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
         for (auto& p : read.problems) {
             problems.push_back({row.row, p.column, std::move(p.message)});
         }
-        if (read.problems.empty()) {
+        textBeyondProblem(row);
+        if (read.problems.empty() && row.textBeyond == 0) {
             const auto encoded = core::EncodePlayer(std::to_string(players + r + 1), read.fields);
             if (encoded.error) {
                 const std::size_t column = read.columnOf[static_cast<std::size_t>(encoded.error->field)];
@@ -316,7 +366,7 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
         fields.push_back(std::move(read.fields));
     }
     if (!problems.empty()) {
-        port.showMessage(pasteProblemsMessage(problems), MessageIcon::None);
+        port.showMessage(pasteProblemsMessage(problems), MessageIcon::Warning);
         return false;
     }
 
@@ -341,7 +391,12 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
 
 bool pasteFromClipboard(WindowModel& model, WindowPort& port)
 {
-    return pasteRows(model, port, port.clipboardText());
+    const std::optional<std::string> text = port.clipboardText(kMaxPasteBytes);
+    if (!text) {
+        port.showMessage(kMsgPasteTooLarge, MessageIcon::Warning);
+        return false;
+    }
+    return pasteRows(model, port, *text);
 }
 
 bool movePlayer(WindowModel& model, WindowPort& port, int delta)

@@ -21,11 +21,17 @@ std::size_t RosterHistory::redoSteps() const
 
 WindowModel withoutHistory(WindowModel& model)
 {
-    // Set aside while copying: a copy of every step in every step would grow without end.
+    // Set aside while copying: a copy of every step in every step would grow without end. It goes
+    // back also when the copy fails.
     RosterHistory history = std::exchange(model.history, {});
-    WindowModel copy = model;
-    model.history = std::move(history);
-    return copy;
+    try {
+        WindowModel copy = model;
+        model.history = std::move(history);
+        return copy;
+    } catch (...) {
+        model.history = std::move(history);
+        throw;
+    }
 }
 
 void recordStep(WindowModel& model, WindowModel before)

@@ -90,7 +90,7 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
     if (!unreadable.empty()) {
         port.showMessage("Valori della squadra non calcolati: alcune righe non sono righe di giocatore leggibili." +
                              unreadable,
-                         MessageIcon::None);
+                         MessageIcon::Warning);
         return;
     }
     std::size_t g = 0;
@@ -133,7 +133,7 @@ void listDat_Click(WindowModel& model, WindowPort& port)
     if (const auto problem = showLine(model, *index)) {
         port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " + *problem +
                              ".",
-                         MessageIcon::None);
+                         MessageIcon::Warning);
     }
 }
 
@@ -177,7 +177,7 @@ template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port
 
     auto read = core::readTeamFile(*chosen);
     if (!read) {
-        port.showMessage(read.error(), MessageIcon::None);
+        port.showMessage(read.error(), MessageIcon::Warning);
         return;
     }
     std::vector<std::string> lines = std::move(read).value();
@@ -185,13 +185,13 @@ template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port
         port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: ha " +
                              std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
                              ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
-                         MessageIcon::None);
+                         MessageIcon::Warning);
         return;
     }
     const auto header = readHeader(lines);
     if (!header) {
         port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: " + header.error() + ".",
-                         MessageIcon::None);
+                         MessageIcon::Warning);
         return;
     }
 

@@ -1,5 +1,6 @@
 // Building the roster: Next, New, Update and Save, with the procedures that empty the fields.
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_texts.h"
@@ -7,6 +8,7 @@
 #include "rivlo/editing/commands.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -73,7 +75,7 @@ std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, int c
                                       model.player.txtName);
     }
     if (problem) {
-        port.showMessage(problem->message, MessageIcon::None);
+        port.showMessage(problem->message, MessageIcon::Warning);
         port.setFocus(problem->control);
         return std::nullopt;
     }
@@ -83,7 +85,7 @@ std::optional<core::EncodeResult> encodeOrRefuse(const WindowModel& model, int c
 bool refuseHeader(const WindowModel& model, WindowPort& port)
 {
     if (const auto problem = unwritableHeader(model)) {
-        port.showMessage(problem->message, MessageIcon::None);
+        port.showMessage(problem->message, MessageIcon::Warning);
         port.setFocus(problem->control);
         return true;
     }
@@ -101,6 +103,14 @@ void takeDefaults(WindowModel& model, core::PlayerFieldSet defaulted)
 }
 
 } // namespace
+
+std::string fileCreatedMessage(const std::filesystem::path& file)
+{
+    // The whole path, so that a team opened from another folder is not thought saved back there.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+    return std::string(kMsgFileCreated) + "\n" + core::utf8FromPath(error ? file : absolute);
+}
 
 void Form_Load(WindowModel& model)
 {
@@ -214,7 +224,7 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
     }
     const auto path = core::teamFilePath(port.programFolder(), model.txtSquadra);
     if (!path) {
-        port.showMessage(path.error(), MessageIcon::None);
+        port.showMessage(path.error(), MessageIcon::Warning);
         port.setFocus(Control::txtSquadra);
         return;
     }
@@ -222,17 +232,17 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
     // first save.
     const auto folder = core::createTeamFolder(port.programFolder());
     if (!folder) {
-        port.showMessage(folder.error(), MessageIcon::None);
+        port.showMessage(folder.error(), MessageIcon::Warning);
         return;
     }
     // Written beside the target and renamed over it, the earlier file kept as its .bak: on failure
     // any earlier file stays whole.
     const auto written = core::saveTeamFile(*path, model.listDat);
     if (!written) {
-        port.showMessage(written.error(), MessageIcon::None);
+        port.showMessage(written.error(), MessageIcon::Warning);
         return;
     }
-    port.showMessage(kMsgFileCreated, MessageIcon::Information);
+    port.showMessage(fileCreatedMessage(*path), MessageIcon::Information);
 }
 
 void cmdUpDate_Click(WindowModel& model, WindowPort& port)

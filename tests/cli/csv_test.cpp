@@ -1,5 +1,6 @@
 #include "cli_test_support.h"
 #include "rivlo/cli/csv.h"
+#include "rivlo/core/player_columns.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,6 +11,9 @@ namespace {
 
 using testing::kByWhat;
 using Cells = std::vector<std::vector<std::string>>;
+
+// The window's paste reads as much text as an import reads from a CSV file.
+static_assert(kMaxFileBytes == core::kMaxPlayerTableBytes);
 
 struct ReadCase
 {

@@ -6,6 +6,12 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace rivlo::editing {
 namespace {
@@ -99,7 +105,7 @@ TEST_F(Exchange, CopyQuotesACellWithATabAndLeavesOutUnreadableLines)
     copyToClipboard(model, port);
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 2U);
-    EXPECT_EQ(calls[1], message("Attenzione: questa riga non è una riga di giocatore leggibile e non è stata "
+    EXPECT_EQ(calls[1], warning("Attenzione: questa riga non è una riga di giocatore leggibile e non è stata "
                                 "copiata:\nriga 8 dell'elenco (giocatore 3)"));
 }
 
@@ -135,6 +141,31 @@ TEST(TabRows, AreReadAsSpreadsheetsCopyThem)
     for (const auto& c : cases) {
         EXPECT_EQ(readTabRows(c.text), c.rows) << c.text;
     }
+}
+
+// A row is read only when asked for, and keeps no more than kMaxTabRowCells cells: further empty
+// cells are passed over, a text among them is told by its column.
+TEST(TabRows, AreReadOneAtATimeAndKeepAtMostTheCellsLimit)
+{
+    std::string wide;
+    for (std::size_t c = 1; c <= kMaxTabRowCells + 40; ++c) {
+        wide += (c > 1 ? "\t" : "") + std::string(c == kMaxTabRowCells + 30 ? "oltre" : c <= 2 ? "x" : "");
+    }
+    const std::string text = "a\tb\n" + wide + "\n" + std::string(kMaxTabRowCells + 10, '\t') + "\nfine";
+    TabRowReader reader(text);
+    EXPECT_EQ(reader.next(), (TabRow{1, {"a", "b"}, 0}));
+    const auto second = reader.next();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->row, 2U);
+    EXPECT_EQ(second->cells.size(), kMaxTabRowCells);
+    EXPECT_EQ(second->cells.front(), "x");
+    EXPECT_EQ(second->textBeyond, kMaxTabRowCells + 30);
+    const auto third = reader.next();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->cells.size(), kMaxTabRowCells);
+    EXPECT_EQ(third->textBeyond, 0U) << "empty cells beyond the limit are no text";
+    EXPECT_EQ(reader.next(), (TabRow{4, {"fine"}, 0}));
+    EXPECT_EQ(reader.next(), std::nullopt);
 }
 
 // --- Paste --------------------------------------------------------------------------------
@@ -280,11 +311,115 @@ TEST_F(Exchange, ARefusedPasteShowsOneMessageAndChangesNothing)
         p.take();
         const WindowModel before = m;
         EXPECT_FALSE(pasteRows(m, p, c.text));
-        EXPECT_EQ(p.take(), Calls{message(c.message)});
+        EXPECT_EQ(p.take(), Calls{warning(c.message)});
         EXPECT_TRUE(m == before);
         EXPECT_EQ(m.listDat, before.listDat);
     }
 }
+
+// A clipboard beyond what an import reads is refused by its size, before a row of it is read and
+// without its text being copied out of the clipboard: one message, nothing changed.
+TEST_F(Exchange, AClipboardLargerThanAnImportIsRefusedWithOneMessage)
+{
+    typeHeader(model);
+    typeTeam(model, port, 3);
+    port.take();
+    const WindowModel before = model;
+
+    port.clipboard = std::string(50U << 20U, '\n');
+    EXPECT_FALSE(pasteFromClipboard(model, port));
+    EXPECT_EQ(port.take(), Calls{warning(kMsgPasteTooLarge)});
+    EXPECT_EQ(port.clipboardLimit, kMaxPasteBytes);
+    EXPECT_TRUE(model == before);
+
+    // The limit is the one of rivlo-dat import: a text one byte over it is refused, whatever it holds.
+    std::string text = namesRow() + playerRow(4, 4);
+    text.append(kMaxPasteBytes + 1 - text.size(), '\n');
+    EXPECT_FALSE(pasteRows(model, port, text));
+    EXPECT_EQ(port.take(), Calls{warning(kMsgPasteTooLarge)});
+    EXPECT_TRUE(model == before);
+
+    // One byte less is read, row by row: a megabyte of empty rows is passed over.
+    text.pop_back();
+    EXPECT_TRUE(pasteRows(model, port, text));
+    EXPECT_EQ(model.listDat.size(), before.listDat.size() + 1);
+    EXPECT_EQ(model.listDat.back(), teamLines(4).back());
+}
+
+// A huge cell, name or column name is quoted by its first 40 characters: the message stays small.
+TEST_F(Exchange, AMessageAboutAHugeCellQuotesItsStartOnly)
+{
+    const std::string huge(kMaxPasteBytes - 100, 'N'); // as long as a paste can be
+    const std::string quotedStart = "\"" + std::string(40, 'N') + "…\"";
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a name", "Nome\tAltezza\n" + huge + "\t180\n"},
+        {"a column name", "Nome\t" + huge + "\nRossi\t180\n"},
+        {"a player number", huge + "\tRossi\n"},
+        {"a cell without a column name", "Nome\t\nRossi\t" + huge + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeHeader(model);
+        const WindowModel before = model;
+        EXPECT_FALSE(pasteRows(model, port, c.text));
+        const Calls calls = port.take();
+        ASSERT_EQ(calls.size(), 1U);
+        EXPECT_LT(calls[0].size(), 1000U) << calls[0].substr(0, 1000);
+        EXPECT_NE(calls[0].find(quotedStart), std::string::npos) << calls[0];
+        EXPECT_TRUE(model == before);
+    }
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIVLO_ADDRESS_SANITIZER 1
+#endif
+#endif
+// A memory limit leaves the address sanitizer's shadow memory no room.
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(RIVLO_ADDRESS_SANITIZER)
+// Under a memory limit a huge clipboard is refused and a megabyte of rows read within a few
+// megabytes: what a paste holds follows what it keeps, not what it was offered. Run in a child
+// process, so that the limit holds for the paste alone.
+TEST_F(Exchange, PastingHugeTextStaysWithinAFewMegabytes)
+{
+    typeHeader(model);
+    typeTeam(model, port, 3);
+    port.take();
+    port.clipboard = std::string(50U << 20U, '\n'); // made before the limit
+    const std::string newlines(kMaxPasteBytes, '\n');
+    std::string oneWideRow = namesRow();
+    while (oneWideRow.size() + 2 <= kMaxPasteBytes) {
+        oneWideRow += "x\t";
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        rlimit limit{};
+        const long pageSize = ::sysconf(_SC_PAGESIZE);
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        limit.rlim_cur = limit.rlim_max = pages * static_cast<std::size_t>(pageSize) + (48U << 20U);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+            ::_exit(3);
+        }
+        const WindowModel before = model;
+        bool sound = !pasteFromClipboard(model, port) && port.take() == Calls{warning(kMsgPasteTooLarge)};
+        sound = sound && !pasteRows(model, port, newlines) && port.take() == Calls{warning(kMsgNoPlayerRows)};
+        sound = sound && !pasteRows(model, port, oneWideRow) && port.take().size() == 1;
+        ::_exit(sound && model == before ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the paste ended the process (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 TEST_F(Exchange, AHeaderBoxTheFileCannotHoldRefusesThePasteAsNextDoes)
 {

@@ -134,7 +134,7 @@ TEST_F(Reading, AnUnreadablePlayerLineIsReportedAndShowsNoValues)
     model.listDat[8] = "p4=12,abc,3,Rossi";
     selectLine(model, port, 7); // a good player first
     selectLine(model, port, 8);
-    EXPECT_EQ(port.take(), Calls{message("Attenzione: la riga 9 dell'elenco (giocatore 4) non è una riga di giocatore "
+    EXPECT_EQ(port.take(), Calls{warning("Attenzione: la riga 9 dell'elenco (giocatore 4) non è una riga di giocatore "
                                          "leggibile: il secondo numero \"abc\" non è un numero intero fra "
                                          "-2147483648 e 2147483647.")});
     core::PlayerFields nameOnly;
@@ -565,7 +565,7 @@ TEST_F(Reading, OpeningUpdatingEveryPlayerAndSavingGivesTheSameBytes)
     cmdUpDate_Click(model, port);
     port.take();
     cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    EXPECT_EQ(port.take(), Calls{fileCreated(program / "Tigri.DAT")});
     EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), rivlo::testing::readBytes(files / "Originale.DAT"));
 }
 

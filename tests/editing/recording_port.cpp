@@ -8,7 +8,17 @@ namespace rivlo::editing::testing {
 
 void RecordingPort::showMessage(std::string_view text, MessageIcon icon)
 {
-    calls.push_back(icon == MessageIcon::Information ? infoMessage(text) : message(text));
+    switch (icon) {
+    case MessageIcon::None:
+        calls.push_back(message(text));
+        break;
+    case MessageIcon::Information:
+        calls.push_back(infoMessage(text));
+        break;
+    case MessageIcon::Warning:
+        calls.push_back(warning(text));
+        break;
+    }
 }
 
 void RecordingPort::setFocus(Control control)
@@ -21,6 +31,15 @@ std::optional<std::filesystem::path> RecordingPort::chooseFileToOpen(const std::
 {
     calls.push_back("open: " + core::utf8FromPath(folder) + " " + std::string(filter));
     return std::exchange(fileToOpen, std::nullopt);
+}
+
+std::optional<std::string> RecordingPort::clipboardText(std::size_t limit)
+{
+    clipboardLimit = limit;
+    if (clipboard.size() > limit) {
+        return std::nullopt;
+    }
+    return clipboard;
 }
 
 void RecordingPort::setClipboardText(std::string_view text)
@@ -42,6 +61,16 @@ std::string message(std::string_view text)
 std::string infoMessage(std::string_view text)
 {
     return "message(i): " + std::string(text);
+}
+
+std::string warning(std::string_view text)
+{
+    return "message(!): " + std::string(text);
+}
+
+std::string fileCreated(const std::filesystem::path& file)
+{
+    return infoMessage(std::string(kMsgFileCreated) + "\n" + core::utf8FromPath(file));
 }
 
 std::string focus(Control control)

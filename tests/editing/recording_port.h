@@ -23,17 +23,20 @@ public:
     std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                           std::string_view filter) override;
     std::filesystem::path programFolder() override { return m_folder; }
-    std::string clipboardText() override { return clipboard; }
+    std::optional<std::string> clipboardText(std::size_t limit) override;
     void setClipboardText(std::string_view text) override;
 
-    // "message: <text>", "message(i): <text>" with the information icon, "focus: txtName",
-    // "open: <folder> <filter>", "clipboard: <text>" when text is put on the clipboard.
+    // "message: <text>", "message(i): <text>" with the information icon, "message(!): <text>" with
+    // the warning icon, "focus: txtName", "open: <folder> <filter>", "clipboard: <text>" when text
+    // is put on the clipboard.
     std::vector<std::string> calls;
     // What the next file dialog answers (nullopt: cancelled).
     std::optional<std::filesystem::path> fileToOpen;
 
     // What the clipboard holds: the last text put there, or what a test puts there.
     std::string clipboard;
+    // The limit of the last clipboardText() call.
+    std::optional<std::size_t> clipboardLimit;
 
     // The recorded calls, then forgets them.
     std::vector<std::string> take();
@@ -45,6 +48,10 @@ private:
 // How the recorded calls read.
 std::string message(std::string_view text);
 std::string infoMessage(std::string_view text);
+std::string warning(std::string_view text);
+// "File creato con successo" and, on its second line, the file's full path, with the information
+// icon.
+std::string fileCreated(const std::filesystem::path& file);
 std::string focus(Control control);
 
 } // namespace rivlo::editing::testing

@@ -109,7 +109,7 @@ TEST_P(NextRefuses, AFieldThatCannotBeWritten)
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 2U);
     EXPECT_NE(calls[0].find(GetParam().inMessage), std::string::npos) << calls[0];
-    EXPECT_EQ(calls[0].rfind("message: ", 0), 0U) << "no icon";
+    EXPECT_EQ(calls[0].rfind("message(!): ", 0), 0U) << "the warning icon";
     EXPECT_EQ(calls[1], focus(GetParam().field));
     EXPECT_EQ(model, before);
 }
@@ -204,7 +204,7 @@ TEST_F(Roster, SaveWritesTheRosterAsTheTeamFileAndChangesNothingInTheWindow)
     port.take();
     const WindowModel before = model;
     cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    EXPECT_EQ(port.take(), Calls{fileCreated(folder / "Tigri.DAT")});
     EXPECT_EQ(model, before);
 
     std::string expected;
@@ -222,7 +222,7 @@ TEST_F(Roster, SavingTwiceLeavesTheSecondContentAndTheFirstAsItsBackup)
     cmdSave_Click(model, port);
     model.listDat.push_back("p1=-2140143616,0,0,");
     cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), (Calls{infoMessage(kMsgFileCreated), infoMessage(kMsgFileCreated)}));
+    EXPECT_EQ(port.take(), (Calls{fileCreated(folder / "Tigri.DAT"), fileCreated(folder / "Tigri.DAT")}));
     EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"),
               "[data]\r\nintro=\r\nid=n\r\nlongname=Tigri\r\nshortname=\r\np1=-2140143616,0,0,\r\n");
     EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT.bak"),
@@ -242,7 +242,7 @@ TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
     model.listDat = teamLines(23);
     cmdSave_Click(model, port);
     const std::string backup = core::utf8FromPath(folder / "Tigri.DAT.bak");
-    EXPECT_EQ(port.take(), Calls{message("Impossibile salvare il file \"" + core::utf8FromPath(folder / "Tigri.DAT") +
+    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::utf8FromPath(folder / "Tigri.DAT") +
                                          "\": la copia di sicurezza \"" + backup +
                                          "\" non si può scrivere: è una cartella, non un file. Il file precedente è "
                                          "rimasto com'era.")});
@@ -262,7 +262,7 @@ TEST_P(SaveRefusesTeamName, ThatCannotBeAFileNameInTheProgramFolder)
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 2U);
     EXPECT_NE(calls[0].find(GetParam()), std::string::npos) << calls[0];
-    EXPECT_EQ(calls[0].rfind("message: ", 0), 0U);
+    EXPECT_EQ(calls[0].rfind("message(!): ", 0), 0U);
     EXPECT_EQ(calls[1], focus(Control::txtSquadra));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
     EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "x.DAT"));
@@ -281,8 +281,8 @@ TEST_P(SaveAcceptsTeamName, EndingInADotOrASpace)
     model.listDat = teamLines(23);
     model.txtSquadra = GetParam();
     cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
     const std::string fileName = std::string(GetParam()) + ".DAT";
+    EXPECT_EQ(port.take(), Calls{fileCreated(folder / fileName)});
     EXPECT_EQ(rivlo::testing::readBytes(folder / fileName), core::encodeTeamFile(teamLines(23)).value());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }

@@ -40,7 +40,7 @@ TEST(SpecialFiles, OpeningAFifoSaysWhatItIsAndLoadsNothing)
     }
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);
-    EXPECT_EQ(calls[2], message("Impossibile leggere il file \"" + (program / "Tubo.DAT").string() +
+    EXPECT_EQ(calls[2], warning("Impossibile leggere il file \"" + (program / "Tubo.DAT").string() +
                                 "\": non è un file normale ma una pipe con nome (FIFO)"));
     EXPECT_TRUE(model.listDat.empty());
 }
@@ -57,7 +57,7 @@ TEST(SpecialFiles, SavingATeamFileThatIsALinkWritesItsTargetAndKeepsTheLink)
     model.listDat = teamLines(23);
     cmdSave_Click(model, port);
 
-    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    EXPECT_EQ(port.take(), Calls{fileCreated(program / "Tigri.DAT")}) << "the link's path, where the rule saves";
     EXPECT_TRUE(fs::is_symlink(program / "Tigri.DAT"));
     EXPECT_EQ(rivlo::testing::readBytes(elsewhere / "Tigri.DAT"), *core::encodeTeamFile(model.listDat));
 }
@@ -72,7 +72,7 @@ TEST(SpecialFiles, SavingOverALinkToNothingSaysSoAndWritesNothing)
     model.listDat = teamLines(23);
     cmdSave_Click(model, port);
 
-    EXPECT_EQ(port.take(), Calls{message("Impossibile salvare il file \"" + (program / "Tigri.DAT").string() +
+    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + (program / "Tigri.DAT").string() +
                                          "\": è un collegamento simbolico a \"" + (program / "Altrove.DAT").string() +
                                          "\", che non esiste. Il file non è stato scritto.")});
     EXPECT_TRUE(fs::is_symlink(program / "Tigri.DAT"));

@@ -52,7 +52,7 @@ TEST(SaveIntoTeamFolder, CreatesTheMissingFolderOnTheFirstSave)
     typeTeam(model, port, 23);
     port.take();
     cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), Calls{infoMessage(kMsgFileCreated)});
+    EXPECT_EQ(port.take(), Calls{fileCreated(folder / "Tigri.DAT")});
     EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), core::encodeTeamFile(teamLines(23)).value());
 }
 
@@ -92,7 +92,7 @@ TEST(SaveIntoTeamFolder, AFolderThatCannotBeMadeIsNamedWithTheReason)
         port.take();
         cmdSave_Click(model, port);
         EXPECT_EQ(port.take(),
-                  Calls{message("Impossibile creare la cartella \"" + folder.string() + "\": " +
+                  Calls{warning("Impossibile creare la cartella \"" + folder.string() + "\": " +
                                 (c.needsNonRoot ? std::string(c.reason)
                                                 : "al suo posto, o sul percorso, " + std::string(c.reason)) +
                                 ". Il file non è stato scritto.")});

@@ -4,6 +4,7 @@
 
 #include "recording_port.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/guard.h"
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
 #include "team_fixture.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +283,81 @@ TEST(FormKeys, OnlyHeightAndAgeFilterTypedCharacters)
     }
 }
 
+// The usual editing keys are no typed characters: they edit a box as in any text box, the digit
+// boxes included.
+TEST(FormKeys, TheUsualEditingKeysAreKnownByTheirChords)
+{
+    const Modifiers none{};
+    const Modifiers ctrl{true, false, false};
+    const Modifiers shift{false, true, false};
+    const Modifiers ctrlShift{true, true, false};
+    const Modifiers ctrlAlt{true, false, true};
+    struct Case
+    {
+        Key key;
+        Modifiers modifiers;
+        std::optional<EditKey> edit;
+    };
+    const Case cases[] = {
+        {Key::C, ctrl, EditKey::Copy},      {Key::Insert, ctrl, EditKey::Copy}, {Key::X, ctrl, EditKey::Cut},
+        {Key::Delete, shift, EditKey::Cut}, {Key::V, ctrl, EditKey::Paste},     {Key::Insert, shift, EditKey::Paste},
+        {Key::A, ctrl, EditKey::SelectAll}, {Key::Z, ctrl, EditKey::Undo},      {Key::Y, ctrl, EditKey::Redo},
+        {Key::Z, ctrlShift, EditKey::Redo}, {Key::V, none, std::nullopt},       {Key::V, shift, std::nullopt},
+        {Key::V, ctrlShift, std::nullopt},  {Key::V, ctrlAlt, std::nullopt},    {Key::Insert, none, std::nullopt},
+        {Key::Delete, none, std::nullopt},  {Key::Delete, ctrl, std::nullopt},  {Key::Up, ctrl, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(editKeyOf(c.key, c.modifiers), c.edit)
+            << "key " << static_cast<int>(c.key) << " ctrl " << c.modifiers.ctrl << " shift " << c.modifiers.shift
+            << " alt " << c.modifiers.alt;
+    }
+}
+
+// A paste into the height or age box keeps what typing would have let in: the digits, in order, up
+// to the typing limit once the selection is replaced.
+TEST(FormKeys, APasteIntoADigitBoxKeepsWhatTypingWouldHave)
+{
+    struct Case
+    {
+        const char* pasted;
+        std::size_t length;
+        std::size_t selected;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"182", 0, 0, "182"},
+        {"1,82 m", 0, 0, "182"},
+        {" 1 8 2 ", 0, 0, "182"},
+        {"18234", 0, 0, "182"},       // the typing limit: three digits
+        {"95", 1, 0, "95"},           // "1" in the box: room for two
+        {"95", 2, 0, "9"},            // room for one
+        {"95", 3, 0, ""},             // full: nothing goes in
+        {"95", 3, 1, "9"},            // one digit selected is replaced
+        {"200", 3, 3, "200"},         // everything selected
+        {"altezza", 0, 0, ""},        // nothing kept: the box stays as it was
+        {"\b1\t2\r\n3", 0, 0, "123"}, // a pasted Backspace or line break types nothing
+        {"１８２è½", 0, 0, ""},       // only the ten decimal digits
+        {"", 0, 0, ""},
+    };
+    for (const Control control : {Control::txtAlt, Control::txtEta}) {
+        EXPECT_TRUE(filtersTyping(control));
+        for (const Case& c : cases) {
+            EXPECT_EQ(pastedText(control, c.pasted, c.length, c.selected), c.kept)
+                << nameOf(control) << " \"" << c.pasted << "\" " << c.length << " " << c.selected;
+        }
+    }
+    for (const Control control : allControls()) {
+        if (control != Control::txtAlt && control != Control::txtEta) {
+            EXPECT_FALSE(filtersTyping(control)) << nameOf(control);
+        }
+    }
+    // A box without a key-press handler keeps every character but control ones, up to its limit.
+    EXPECT_EQ(pastedText(Control::txtName, "Bergè\tRossi Ugo", 0, 0), "BergèRossi");
+    EXPECT_EQ(pastedText(Control::txtIntro, "Squadra di prova", 30, 0), "Squadra di prova");
+    // A megabyte pasted keeps three digits, read no further than it needs.
+    EXPECT_EQ(pastedText(Control::txtAlt, std::string(1U << 20U, '7'), 0, 0), "777");
+}
+
 TEST(FormKeys, AccessKeyLeavesTheFieldBeforeItPresses)
 {
     for (const char letter : {'A', 'a'}) {
@@ -522,6 +599,90 @@ TEST(FormRosterKeys, ActOnlyWhereTheKeysDidNothingBefore)
             << nameOf(c.focused) << " key " << static_cast<int>(c.key) << " ctrl " << c.modifiers.ctrl << " shift "
             << c.modifiers.shift << " alt " << c.modifiers.alt;
     }
+}
+
+// After Next, New, Open or a paste the focus is in the name box: with nothing of its own to take
+// back there, Ctrl+Z takes back the roster, and Ctrl+Y (Ctrl+Shift+Z) makes it again.
+TEST(FormRosterKeys, UndoInANameBoxWithNothingToUndoTakesBackTheRoster)
+{
+    const Modifiers ctrl{true, false, false};
+    const Modifiers ctrlShift{true, true, false};
+    const BoxEdits both{true, true};
+    const BoxEdits nothing{false, false};
+    const BoxEdits undoOnly{true, false};
+    struct Case
+    {
+        Control focused;
+        Key key;
+        Modifiers modifiers;
+        BoxEdits box;
+        std::optional<RosterKey> action;
+    };
+    const Case cases[] = {
+        {Control::txtName, Key::Z, ctrl, nothing, RosterKey::Undo},
+        {Control::txtName, Key::Y, ctrl, nothing, RosterKey::Redo},
+        {Control::txtName, Key::Z, ctrlShift, nothing, RosterKey::Redo},
+        {Control::txtName, Key::Z, ctrl, both, std::nullopt},
+        {Control::txtName, Key::Y, ctrl, both, std::nullopt},
+        {Control::txtName, Key::Z, ctrl, undoOnly, std::nullopt},
+        {Control::txtName, Key::Y, ctrl, undoOnly, RosterKey::Redo},
+        {Control::txtName, Key::C, ctrl, nothing, std::nullopt},
+        {Control::txtName, Key::V, ctrl, nothing, std::nullopt},
+        {Control::txtName, Key::Z, Modifiers{true, false, true}, nothing, std::nullopt},
+        // Every other box keeps its own undo, whatever it holds.
+        {Control::txtSquadra, Key::Z, ctrl, nothing, std::nullopt},
+        {Control::txtAlt, Key::Z, ctrl, nothing, std::nullopt},
+        {Control::cboVel, Key::Y, ctrl, nothing, std::nullopt},
+        {Control::listDat, Key::Z, ctrl, both, RosterKey::Undo},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rosterKeyOf(c.focused, c.key, c.modifiers, c.box), c.action)
+            << nameOf(c.focused) << " key " << static_cast<int>(c.key) << " shift " << c.modifiers.shift << " undo "
+            << c.box.canUndo << " redo " << c.box.canRedo;
+    }
+
+    // Ctrl+V in the list, then at once Ctrl+Z where the paste left the focus.
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 2);
+    const WindowModel typed = view.model;
+    view.port.clipboard = "Nome\nRossi\n";
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Paste));
+    EXPECT_EQ(view.focused, Control::txtName);
+    EXPECT_EQ(view.model.listDat.size(), 8U);
+    const auto undo = rosterKeyOf(view.focused, Key::Z, ctrl, nothing);
+    ASSERT_EQ(undo, RosterKey::Undo);
+    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, *undo));
+    EXPECT_TRUE(view.model == typed);
+}
+
+// A command that throws, from any event, gives one message and leaves the model as it was.
+TEST(FormFailures, ACommandThatThrowsBecomesAMessage)
+{
+    class ShortOfMemory final : public RecordingPort
+    {
+    public:
+        std::optional<std::string> clipboardText(std::size_t /*limit*/) override { throw std::bad_alloc(); }
+        std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& /*folder*/,
+                                                              std::string_view /*filter*/) override
+        {
+            throw std::bad_alloc();
+        }
+    };
+    HeadlessView view;
+    ShortOfMemory port;
+    editing::testing::typeTeam(view.model, port, 3);
+    port.take();
+    const WindowModel typed = view.model;
+
+    EXPECT_TRUE(rosterKeyPressed(view.model, port, RosterKey::Paste)) << "shown again";
+    EXPECT_EQ(port.take(), std::vector<std::string>{editing::testing::warning(editing::kMsgOutOfMemory)});
+    EXPECT_TRUE(view.model == typed);
+
+    // Open empties the window before it asks for the file: all of it comes back.
+    EXPECT_EQ(buttonClicked(view.model, port, Control::cmdApri), Pressed::CommandRan);
+    EXPECT_EQ(port.take(), std::vector<std::string>{editing::testing::warning(editing::kMsgOutOfMemory)});
+    EXPECT_TRUE(view.model == typed);
+    EXPECT_EQ(view.model.history.undoSteps(), 0U) << "no step kept for a command that did not run";
 }
 
 TEST(FormRosterKeys, UndoTakesBackExactlyTheCommandsThatChangeTheRoster)

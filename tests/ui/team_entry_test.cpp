@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSet>
 
+namespace core = rivlo::core;
 using rivlo::testing::ExamplePlayer;
 using rivlo::testing::WindowHarness;
 
@@ -43,6 +44,11 @@ private:
     bool moveTo(const QString& control);
     void fill(const QString& control, const QString& text);
     void typePlayer(const ExamplePlayer& player);
+    // The message of a save: its first line, then the saved file's full path.
+    QString fileCreated() const
+    {
+        return kFileCreated + '\n' + QString::fromStdString(core::utf8FromPath(h->programFolder / "Tigri.DAT"));
+    }
     QByteArray savedTeamFile() const
     {
         return QByteArray::fromStdString(rivlo::testing::readBytes(h->programFolder / "Tigri.DAT"));
@@ -119,7 +125,7 @@ void TeamEntryTest::typeTwentyThreePlayersAndSave()
 
     h->press(Qt::Key_S, Qt::AltModifier);
     QCOMPARE(h->dialogs.events.size(), 2);
-    QCOMPARE(h->dialogs.messages.at(1).text, kFileCreated);
+    QCOMPARE(h->dialogs.messages.at(1).text, fileCreated());
     QCOMPARE(h->dialogs.messages.at(1).icon, rivlo::editing::MessageIcon::Information);
     QCOMPARE(savedTeamFile(), expectedFile(rivlo::testing::exampleTeamLines(23)));
 }
@@ -142,7 +148,7 @@ void TeamEntryTest::openTwentyTwoPlayersAddTheLastAndSave()
     QCOMPARE(h->dialogs.events.last(), "message: " + kRosterComplete);
 
     h->press(Qt::Key_S, Qt::AltModifier);
-    QCOMPARE(h->dialogs.events.last(), "message: " + kFileCreated);
+    QCOMPARE(h->dialogs.events.last(), "message: " + fileCreated());
     QStringList expected = rivlo::testing::exampleTeamLines(22);
     expected.push_back("p23=" + rivlo::testing::kWorkedExampleNumbers + ",Ugo Tenni");
     QCOMPARE(savedTeamFile(), expectedFile(expected));

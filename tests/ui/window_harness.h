@@ -13,6 +13,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <deque>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,8 @@ public:
     QStringList events;
     std::vector<Message> messages;
     std::vector<OpenRequest> openRequests;
-    std::deque<QString> fileAnswers; // the files chosen, in turn; none left: the dialog is cancelled
+    std::deque<QString> fileAnswers;  // the files chosen, in turn; none left: the dialog is cancelled
+    bool openRunsOutOfMemory = false; // the file dialog fails as when memory runs out
 
     void showMessage(QWidget* /*parent*/, const QString& title, const QString& text, editing::MessageIcon icon) override
     {
@@ -49,6 +51,9 @@ public:
     {
         openRequests.push_back({folder, filter});
         events.push_back(QStringLiteral("open: ") + filter);
+        if (openRunsOutOfMemory) {
+            throw std::bad_alloc();
+        }
         if (fileAnswers.empty()) {
             return std::nullopt;
         }

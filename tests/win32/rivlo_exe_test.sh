@@ -8,16 +8,21 @@
 #   3. a complete file named on the command line with --cartella, the last player moved up twice in
 #      the roster list with Alt+Up, the second move undone with Ctrl+Z, and the team saved into
 #      that folder; then the last player copied with Ctrl+C, a team of 22 opened, the player pasted
-#      with Ctrl+V as the 23rd and saved over the earlier file (kept as .bak).
+#      with Ctrl+V as the 23rd and saved over the earlier file (kept as .bak);
+#   4. a paste taken back at once with Ctrl+Z in the name box, where it left the focus; a height
+#      and an age pasted from texts that hold more than digits (Ctrl+V, Shift+Insert); the 23rd
+#      player added with a new name and saved; clipboard text that is no player rows refused.
 # Each saved file is compared byte for byte with the file the worked examples give, written down
-# here by hand. Runs as root and without a display: it starts its own Xvfb.
-# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE
+# here by hand; the messages are read with their icons (the saving one names the file's path).
+# Runs as root and without a display: it starts its own Xvfb.
+# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE DESKTOP_PROBE_EXE
 set -euo pipefail
 
 exe=$(realpath "$1")
 wine_run=$(realpath "$2")
 export RIVLO_WINEPREFIX=$3
 type_unicode=$(realpath "$4")
+desktop_probe=$(realpath "$5")
 
 window_title='Create File .DAT Team WE2K2'
 # xdotool reads the text it types by the locale's character set: "è" needs UTF-8.
@@ -95,11 +100,41 @@ wait_window() {
     fail "window '$pattern' not $want"
 }
 
-# A message box titled "Rivlo" comes up; Return presses its OK button.
+# A message box titled "Rivlo" comes up; Return presses its OK button. With an icon ("none",
+# "information", "warning") and a text, the box must show exactly those.
 close_message() {
     wait_window '^Rivlo$'
+    if [[ $# -gt 0 ]]; then
+        local want_icon=$1 want_text=$2 shown=
+        for _ in $(seq 50); do
+            shown=$("$wine_run" "$desktop_probe" message 2>/dev/null | tr -d '\r') && [[ -n $shown ]] && break
+            sleep 0.2
+        done
+        local want
+        want=$(printf 'icon: %s\n%s' "$want_icon" "$want_text")
+        [[ $shown == "$want" ]] || fail "message box shows
+$shown
+instead of
+$want"
+    fi
     key Return
     wait_window '^Rivlo$' gone
+}
+
+# Puts a text on the clipboard, from inside Wine.
+set_clipboard() {
+    local text=$1 codes=() i
+    for ((i = 0; i < ${#text}; i++)); do
+        codes+=("$(printf '%x' "'${text:i:1}")")
+    done
+    "$wine_run" "$desktop_probe" clipboard "${codes[@]}" || fail "could not put '$text' on the clipboard"
+}
+
+msg_complete="Ok dati completi salva il file"
+msg_team_of_22="Squadra di 22 giocatori,OK devi inserire il 23°"
+# "File creato con successo" and, on its second line, where the file went.
+msg_created() {
+    printf 'File creato con successo\n%s' "$(windows_path "$1")"
 }
 
 # A path of the scratch folder as the program sees it under Wine.
@@ -247,9 +282,9 @@ for _ in $(seq 8); do key Return; done
 for i in $(seq 0 22); do
     type_player "$i"
 done
-close_message # "Ok dati completi salva il file"
+close_message none "$msg_complete"
 key alt+s
-close_message # "File creato con successo"
+close_message information "$(msg_created "$scratch/program/Tigri.DAT")"
 expected_file 23 >"$scratch/expected-23.DAT"
 compare_saved "$scratch/expected-23.DAT"
 quit_program
@@ -264,12 +299,12 @@ sleep 0.5
 type_text "$(windows_path "$scratch/program/Tigri.DAT")"
 key Return
 wait_window '^(Open|Apri)$' gone
-close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
+close_message none "$msg_team_of_22"
 type_worked_example "ugo tenni" No
 key alt+v
-close_message # "Ok dati completi salva il file"
+close_message none "$msg_complete"
 key alt+s
-close_message # "File creato con successo"
+close_message information "$(msg_created "$scratch/program/Tigri.DAT")"
 expected_file 22 "p23=$worked_numbers,Ugo Tenni" >"$scratch/expected-22+1.DAT"
 compare_saved "$scratch/expected-22+1.DAT"
 quit_program
@@ -287,7 +322,8 @@ key End
 key alt+Up alt+Up # p23 to line 22, then on to line 21
 key ctrl+z        # the second move undone
 key alt+s
-close_message # "File creato con successo"
+# Opened from input/, saved by the rule into the --cartella folder: the message says so.
+close_message information "$(msg_created "$scratch/teams/Tigri.DAT")"
 {
     expected_file 21
     printf '%s\r\n' "p22=$worked_numbers,Ugo Tenni" "p23=$worked_numbers,Serra"
@@ -310,17 +346,58 @@ sleep 0.5
 type_text "$(windows_path "$scratch/input-22/Tigri.DAT")"
 key Return
 wait_window '^(Open|Apri)$' gone
-close_message # "Squadra di 22 giocatori,OK devi inserire il 23°"
+close_message none "$msg_team_of_22"
 # The focus is in the name box now: a click in the list, and End back to p22.
 xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
 sleep 0.5
 key End ctrl+v
-close_message # "Ok dati completi salva il file"
+close_message none "$msg_complete"
 key alt+s
-close_message # "File creato con successo"
+close_message information "$(msg_created "$scratch/teams/Tigri.DAT")"
 expected_file 22 "p23=$worked_numbers,Serra" >"$scratch/expected-pasted.DAT"
 compare_saved "$scratch/expected-pasted.DAT" "$scratch/teams/Tigri.DAT"
 cmp -s "$scratch/expected-moved.DAT" "$scratch/teams/Tigri.DAT.bak" || fail "Tigri.DAT.bak is not the earlier file"
-quit_program
 echo "   the copied player pasted through the clipboard, the earlier file kept as .bak"
+
+echo "== a paste undone at once in the name box; a height and an age pasted from text; a refused paste"
+# The team of 22 again, the copied player pasted from the list: the focus goes to the name box, where
+# Ctrl+Z takes the paste back (the box has nothing of its own to undo) and leaves p22 shown.
+key alt+a
+wait_window '^(Open|Apri)$'
+sleep 0.5
+type_text "$(windows_path "$scratch/input-22/Tigri.DAT")"
+key Return
+wait_window '^(Open|Apri)$' gone
+close_message none "$msg_team_of_22"
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+key End ctrl+v
+close_message none "$msg_complete"
+key ctrl+z
+# The fields show p22 (the worked example): its height and age are emptied and pasted back from
+# texts, through the digit filter: "alt. 1,78 m" gives 178, "età: 24 anni" 24. From the name box
+# backwards: cboRuolo, txtAlt (Shift+Tab selects the whole text), then cboFisico, txtEta.
+key shift+Tab shift+Tab Delete
+set_clipboard "alt. 1,78 m"
+key ctrl+v
+key shift+Tab shift+Tab Delete
+set_clipboard "età: 24 anni"
+key shift+Insert
+key Return Return Return Return # cboFisico, txtAlt, cboRuolo, txtName: no range message
+key End shift+Home && type_text Nuovo
+# Next adds the 23rd player only because the paste was taken back: a complete roster takes none.
+key alt+v
+close_message none "$msg_complete"
+key alt+s
+close_message information "$(msg_created "$scratch/teams/Tigri.DAT")"
+expected_file 22 "p23=$worked_numbers,Nuovo" >"$scratch/expected-undone.DAT"
+compare_saved "$scratch/expected-undone.DAT" "$scratch/teams/Tigri.DAT"
+# Text on the clipboard that is no player rows: refused, with the warning icon.
+xdotool mousemove --window "$(xdotool search --onlyvisible --name "^$window_title\$" | head -n 1)" 560 420 click 1
+sleep 0.5
+set_clipboard "lista della spesa"
+key ctrl+v
+close_message warning "Negli appunti non ci sono righe di giocatori da incollare: servono righe separate da tabulazioni, come le copia un foglio di calcolo, con le colonne che scrive rivlo-dat export (la riga dei nomi delle colonne si può tenere)."
+quit_program
+echo "   the paste undone from the name box, the pasted digits in the saved bytes"
 echo "PASS"

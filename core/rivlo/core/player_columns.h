@@ -22,6 +22,9 @@ inline constexpr std::string_view kColumnPlayer = "Giocatore";
 // The column of the team file, when an export reads several.
 inline constexpr std::string_view kColumnFile = "File";
 
+// The most bytes of player rows taken at once: a CSV file imported, a text pasted into the window.
+inline constexpr std::size_t kMaxPlayerTableBytes = 1024 * 1024;
+
 // The field columns: "Nome" first, then the other 29 fields in player-line order.
 const std::vector<const PlayerFieldInfo*>& playerColumns();
 

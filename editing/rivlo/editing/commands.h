@@ -10,6 +10,7 @@
 #include "rivlo/editing/port.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -45,8 +46,13 @@ void cmdNext_Click(WindowModel& model, WindowPort& port);
 // state and the team-value bars and labels stay as they were.
 void cmdNew_Click(WindowModel& model, WindowPort& port);
 
+// What Save says once the team file is written: kMsgFileCreated, and on a second line the file's
+// full path.
+std::string fileCreatedMessage(const std::filesystem::path& file);
+
 // Save: writes the roster list to the team name plus ".DAT" in the program's folder (a
-// temporary file renamed over it), then says "File creato con successo". An empty team name,
+// temporary file renamed over it), then says "File creato con successo" and where the file is
+// (fileCreatedMessage). An empty team name,
 // a team name that cannot be a file name, a character the file cannot hold and a failed write
 // are each reported, and nothing is left half-written.
 void cmdSave_Click(WindowModel& model, WindowPort& port);

@@ -4,11 +4,13 @@
 // as spreadsheet rows and pasting such rows back, moving a player one place, and opening a team
 // file dropped on the window.
 
+#include "rivlo/core/player_columns.h"
 #include "rivlo/editing/model.h"
 #include "rivlo/editing/port.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,10 @@ inline constexpr std::string_view kMsgNoPlayerRows =
     "Negli appunti non ci sono righe di giocatori da incollare: servono righe separate da tabulazioni, come "
     "le copia un foglio di calcolo, con le colonne che scrive rivlo-dat export (la riga dei nomi delle colonne "
     "si può tenere).";
+
+inline constexpr std::string_view kMsgPasteTooLarge =
+    "Nessun giocatore incollato: negli appunti c'è più di 1024 KB di testo, più di quanto si legge di righe di "
+    "giocatori (come fa rivlo-dat import con un file CSV).";
 
 // The most problems one paste message lists.
 inline constexpr std::size_t kPasteProblemsShown = 20;
@@ -39,29 +45,60 @@ RosterCopy copyRoster(const WindowModel& model);
 // message. With no player to copy the clipboard stays as it is.
 void copyToClipboard(const WindowModel& model, WindowPort& port);
 
+// The most text a paste reads, as much as `rivlo-dat import` reads from a CSV file: a longer text is
+// refused before any of it is read as rows.
+inline constexpr std::size_t kMaxPasteBytes = core::kMaxPlayerTableBytes;
+static_assert(kMaxPasteBytes == 1024 * 1024, "kMsgPasteTooLarge names the limit");
+
+// The most cells of one row that are kept: far more than the columns a player row has. A text in a
+// cell beyond them is reported by its column; empty cells there are not.
+inline constexpr std::size_t kMaxTabRowCells = 256;
+
 // The rows and cells of tab-separated text, as spreadsheets copy it: rows end in CR LF, LF or
 // CR; a cell in double quotes may hold tabs, line breaks and "" for a quote. Each row keeps its
-// number, counting from 1 (a quoted line break does not start a row).
+// number, counting from 1 (a quoted line break does not start a row), and at most kMaxTabRowCells
+// cells.
 struct TabRow
 {
     std::size_t row = 0;
     std::vector<std::string> cells;
+    // The column of the first cell beyond kMaxTabRowCells that holds a text; 0 when none does.
+    std::size_t textBeyond = 0;
 
     bool operator==(const TabRow&) const = default;
 };
+
+// Reads the rows one at a time, so that what is held is one row, whatever the length of the text.
+class TabRowReader
+{
+public:
+    explicit TabRowReader(std::string_view text) : m_text(text) {}
+
+    // The next row; nullopt after the last.
+    std::optional<TabRow> next();
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_row = 0;
+};
+
+// Every row of the text, read by TabRowReader.
 std::vector<TabRow> readTabRows(std::string_view text);
 
 // Ctrl+V with `text` on the clipboard: tab-separated player rows, the row of column names first
 // or not at all (without it the columns are those copyRoster() writes). Each row is checked with
 // the rules of `rivlo-dat import` and the players are added as pressing Next once per row would:
 // the header lines first when the roster is empty, each player numbered by its place, then the
-// counter, the states, the focus and the completion message as after the last Next. Text that is
-// not player rows, more players than the roster can still take, and rows with wrong values each
-// get one message (the problems listed by row and column), and nothing changes. true when
-// players were added.
+// counter, the states, the focus and the completion message as after the last Next. A text longer
+// than kMaxPasteBytes, text that is not player rows, more players than the roster can still take,
+// and rows with wrong values each get one message (the problems listed by row and column), and
+// nothing changes. The rows are read one at a time and only those the roster can take are kept.
+// true when players were added.
 bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text);
 
-// pasteRows() with the clipboard's text.
+// pasteRows() with the clipboard's text; a clipboard holding more than kMaxPasteBytes of text is
+// refused as pasteRows() refuses it, without its text being copied.
 bool pasteFromClipboard(WindowModel& model, WindowPort& port);
 
 // Alt+Up (delta -1) and Alt+Down (+1): the selected player and the one above or below change

@@ -6,6 +6,8 @@
 
 #include "rivlo/editing/model.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +19,9 @@ namespace rivlo::editing {
 inline constexpr std::string_view kMessageTitle = "Rivlo";
 
 enum class MessageIcon : std::uint8_t {
-    None,        // warnings and workflow messages
+    None,        // the warnings of the entry rules and the workflow messages
     Information, // the two messages of saving
+    Warning,     // what the program adds: a file or a text it cannot take, a command that could not run
 };
 
 class WindowPort
@@ -42,8 +45,9 @@ public:
     // exist before the first save.
     virtual std::filesystem::path programFolder() = 0;
 
-    // The text the system clipboard holds (UTF-8), empty when it holds no text.
-    virtual std::string clipboardText() = 0;
+    // The text the system clipboard holds (UTF-8), empty when it holds no text; nullopt when it
+    // holds more than `limit` bytes of text, which are then not copied.
+    virtual std::optional<std::string> clipboardText(std::size_t limit) = 0;
 
     // Puts a text (UTF-8) on the system clipboard.
     virtual void setClipboardText(std::string_view text) = 0;

@@ -1,8 +1,10 @@
 #include "rivlo/ui/form/bindings.h"
 
+#include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/exchange.h"
+#include "rivlo/editing/guard.h"
 #include "rivlo/editing/history.h"
 #include "rivlo/editing/previews.h"
 #include "rivlo/ui/form/layout.h"
@@ -52,8 +54,31 @@ bool run(WindowModel& model, editing::WindowPort& port, Control control, Event e
     if (binding == nullptr || binding->command == nullptr) {
         return false;
     }
-    binding->command(model, port);
+    editing::runGuarded(model, port, [&] { binding->command(model, port); });
     return true;
+}
+
+// The character a UTF-8 sequence of one character stands for.
+char32_t decodeCharacter(std::string_view bytes)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
+    switch (bytes.size()) {
+    case 1:
+        return byte(0);
+    case 2:
+        return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
+    case 3:
+        return ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
+    case 4:
+        return ((byte(0) & 0x07U) << 18U) | ((byte(1) & 0x3FU) << 12U) | ((byte(2) & 0x3FU) << 6U) | (byte(3) & 0x3FU);
+    default:
+        return 0xFFFD;
+    }
+}
+
+bool isControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
 } // namespace
@@ -115,11 +140,13 @@ Pressed buttonClicked(WindowModel& model, editing::WindowPort& port, Control but
     if (binding->endsProgram) {
         return Pressed::EndProgram;
     }
-    if (binding->undoable) {
-        editing::recordChange(model, [&] { binding->command(model, port); });
-    } else {
-        binding->command(model, port);
-    }
+    editing::runGuarded(model, port, [&] {
+        if (binding->undoable) {
+            editing::recordChange(model, [&] { binding->command(model, port); });
+        } else {
+            binding->command(model, port);
+        }
+    });
     return Pressed::CommandRan;
 }
 
@@ -152,8 +179,86 @@ bool textPasses(Control control, std::u32string_view text)
     return std::ranges::all_of(text, [control](char32_t typed) { return characterPasses(control, typed); });
 }
 
-std::optional<RosterKey> rosterKeyOf(Control focused, Key key, Modifiers modifiers)
+bool filtersTyping(Control control)
 {
+    return bindingOf(control, E::KeyPress) != nullptr;
+}
+
+std::string pastedText(Control control, std::string_view pasted, std::size_t length, std::size_t selected)
+{
+    const std::size_t kept = length > selected ? length - selected : 0;
+    const auto limit = editing::typingLimit(control);
+    std::size_t room = !limit ? pasted.size() : (*limit > kept ? *limit - kept : 0);
+    std::string text;
+    std::string_view rest = pasted;
+    while (room > 0 && !rest.empty()) {
+        const std::string_view character = core::firstCharacters(rest, 1);
+        if (character.empty()) {
+            break;
+        }
+        rest.remove_prefix(character.size());
+        const char32_t c = decodeCharacter(character);
+        if (isControlCharacter(c) || !characterPasses(control, c)) {
+            continue;
+        }
+        text += character;
+        --room;
+    }
+    return text;
+}
+
+std::optional<EditKey> editKeyOf(Key key, Modifiers modifiers)
+{
+    if (modifiers.alt) {
+        return std::nullopt;
+    }
+    if (modifiers.ctrl && !modifiers.shift) {
+        switch (key) {
+        case Key::C:
+        case Key::Insert:
+            return EditKey::Copy;
+        case Key::X:
+            return EditKey::Cut;
+        case Key::V:
+            return EditKey::Paste;
+        case Key::A:
+            return EditKey::SelectAll;
+        case Key::Z:
+            return EditKey::Undo;
+        case Key::Y:
+            return EditKey::Redo;
+        default:
+            return std::nullopt;
+        }
+    }
+    if (modifiers.ctrl && modifiers.shift) {
+        return key == Key::Z ? std::optional{EditKey::Redo} : std::nullopt;
+    }
+    if (modifiers.shift) {
+        if (key == Key::Insert) {
+            return EditKey::Paste;
+        }
+        if (key == Key::Delete) {
+            return EditKey::Cut;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RosterKey> rosterKeyOf(Control focused, Key key, Modifiers modifiers, BoxEdits box)
+{
+    if (focused == Control::txtName && modifiers.ctrl && !modifiers.alt) {
+        // After a change to the roster the focus is here, with nothing typed yet: undo and redo go
+        // to the roster rather than to a box that has nothing to take back.
+        const auto edit = editKeyOf(key, modifiers);
+        if (edit == EditKey::Undo && !box.canUndo) {
+            return RosterKey::Undo;
+        }
+        if (edit == EditKey::Redo && !box.canRedo) {
+            return RosterKey::Redo;
+        }
+        return std::nullopt;
+    }
     if (modifiers.alt && !modifiers.ctrl && !modifiers.shift) {
         if (focused != Control::listDat) {
             return std::nullopt;
@@ -188,26 +293,31 @@ std::optional<RosterKey> rosterKeyOf(Control focused, Key key, Modifiers modifie
 
 bool rosterKeyPressed(WindowModel& model, editing::WindowPort& port, RosterKey key)
 {
-    switch (key) {
-    case RosterKey::Copy:
-        editing::copyToClipboard(model, port);
-        return false;
-    case RosterKey::Paste:
-        editing::recordChange(model, [&] { editing::pasteFromClipboard(model, port); });
-        return true;
-    case RosterKey::Undo:
-        return editing::undoRoster(model);
-    case RosterKey::Redo:
-        return editing::redoRoster(model);
-    case RosterKey::MoveUp:
-    case RosterKey::MoveDown: {
-        bool moved = false;
-        editing::recordChange(model,
-                              [&] { moved = editing::movePlayer(model, port, key == RosterKey::MoveUp ? -1 : 1); });
-        return moved;
-    }
-    }
-    return false;
+    bool changed = false;
+    const bool ran = editing::runGuarded(model, port, [&] {
+        switch (key) {
+        case RosterKey::Copy:
+            editing::copyToClipboard(model, port);
+            break;
+        case RosterKey::Paste:
+            editing::recordChange(model, [&] { editing::pasteFromClipboard(model, port); });
+            changed = true;
+            break;
+        case RosterKey::Undo:
+            changed = editing::undoRoster(model);
+            break;
+        case RosterKey::Redo:
+            changed = editing::redoRoster(model);
+            break;
+        case RosterKey::MoveUp:
+        case RosterKey::MoveDown:
+            editing::recordChange(
+                model, [&] { changed = editing::movePlayer(model, port, key == RosterKey::MoveUp ? -1 : 1); });
+            break;
+        }
+    });
+    // A key that failed put the model back: it is shown again as it was.
+    return changed || !ran;
 }
 
 bool dropAccepted(std::span<const std::filesystem::path> files)
@@ -220,8 +330,15 @@ bool filesDropped(WindowModel& model, editing::WindowPort& port, std::span<const
     if (!dropAccepted(files)) {
         return false;
     }
-    editing::recordChange(model, [&] { editing::openDroppedFile(model, port, files.front()); });
+    editing::runGuarded(model, port, [&] {
+        editing::recordChange(model, [&] { editing::openDroppedFile(model, port, files.front()); });
+    });
     return true;
+}
+
+void fileNamedAtStart(WindowModel& model, editing::WindowPort& port, const std::filesystem::path& file)
+{
+    editing::runGuarded(model, port, [&] { editing::openTeamFile(model, port, file); });
 }
 
 bool enterPressed(FocusTarget& target, Control focused)

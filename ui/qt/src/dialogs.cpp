@@ -15,8 +15,17 @@ constexpr auto kOpenDialogTitle = "Apri";
 
 void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString& text, editing::MessageIcon icon)
 {
-    const QMessageBox::Icon shown =
-        icon == editing::MessageIcon::Information ? QMessageBox::Information : QMessageBox::NoIcon;
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    switch (icon) {
+    case editing::MessageIcon::None:
+        break;
+    case editing::MessageIcon::Information:
+        shown = QMessageBox::Information;
+        break;
+    case editing::MessageIcon::Warning:
+        shown = QMessageBox::Warning;
+        break;
+    }
     QMessageBox box(shown, title, text, QMessageBox::Ok, parent);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

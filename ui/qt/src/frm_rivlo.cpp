@@ -12,8 +12,10 @@
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -166,10 +169,18 @@ QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(path.native().c_str());
 }
 
-// A key of the roster's additions, as the window's rules name it.
-std::optional<form::Key> rosterKey(const QKeyEvent* event)
+// A key of the roster's additions or of the usual editing, as the window's rules name it.
+std::optional<form::Key> formKey(const QKeyEvent* event)
 {
     switch (event->key()) {
+    case Qt::Key_A:
+        return form::Key::A;
+    case Qt::Key_X:
+        return form::Key::X;
+    case Qt::Key_Insert:
+        return form::Key::Insert;
+    case Qt::Key_Delete:
+        return form::Key::Delete;
     case Qt::Key_C:
         return form::Key::C;
     case Qt::Key_V:
@@ -242,7 +253,20 @@ public:
 
     std::filesystem::path programFolder() override { return m_window.m_programFolder; }
 
-    std::string clipboardText() override { return QGuiApplication::clipboard()->text().toStdString(); }
+    std::optional<std::string> clipboardText(std::size_t limit) override
+    {
+        const QString text = QGuiApplication::clipboard()->text();
+        // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too long
+        // before it is converted.
+        if (static_cast<std::size_t>(text.size()) > limit) {
+            return std::nullopt;
+        }
+        std::string utf8 = text.toStdString();
+        if (utf8.size() > limit) {
+            return std::nullopt;
+        }
+        return utf8;
+    }
 
     void setClipboardText(std::string_view text) override { QGuiApplication::clipboard()->setText(qs(text)); }
 
@@ -538,6 +562,9 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
         }
     }
     const auto control = controlOf(qobject_cast<QWidget*>(watched));
+    if (control && form::filtersTyping(*control) && filterPaste(*control, event)) {
+        return true;
+    }
     if (control && event->type() == QEvent::KeyPress) {
         if (filterKey(*control, static_cast<QKeyEvent*>(event))) {
             return true;
@@ -555,15 +582,24 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
 // character typed. true when the key is used up here.
 bool FrmRivlo::filterKey(Control control, QKeyEvent* event)
 {
-    if (const auto key = rosterKey(event); key && !(event->modifiers() & Qt::MetaModifier)) {
+    if (const auto key = formKey(event); key && !(event->modifiers() & Qt::MetaModifier)) {
         const Qt::KeyboardModifiers held = event->modifiers();
         const form::Modifiers modifiers{(held & Qt::ControlModifier) != 0, (held & Qt::ShiftModifier) != 0,
                                         (held & Qt::AltModifier) != 0};
-        if (const auto action = form::rosterKeyOf(control, *key, modifiers)) {
+        form::BoxEdits edits;
+        if (const auto* box = qobject_cast<const QLineEdit*>(widgetOf(control))) {
+            edits = {box->isUndoAvailable(), box->isRedoAvailable()};
+        }
+        if (const auto action = form::rosterKeyOf(control, *key, modifiers, edits)) {
             if (form::rosterKeyPressed(m_model, *m_port, *action)) {
                 render();
             }
             return true;
+        }
+        if (form::editKeyOf(*key, modifiers)) {
+            // The usual editing keys edit the box, whatever its key-press handler: they type no
+            // character. A paste into a digit box goes through filterPaste.
+            return false;
         }
     }
     if (isEnterKey(event)) {
@@ -573,6 +609,110 @@ bool FrmRivlo::filterKey(Control control, QKeyEvent* event)
         return !form::characterPasses(control, *typed);
     }
     return false;
+}
+
+// What a paste brings into a box whose key-press handler filters typing: only what typing would
+// have let in (form::pastedText), whichever way it comes: a paste key, the context menu's Paste,
+// the middle button's paste of the selection, or text dropped on the box. true when the event is
+// used up here.
+bool FrmRivlo::filterPaste(Control control, QEvent* event)
+{
+    auto* box = qobject_cast<QLineEdit*>(widgetOf(control));
+    if (box == nullptr) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers held = key->modifiers();
+        const form::Modifiers modifiers{(held & Qt::ControlModifier) != 0, (held & Qt::ShiftModifier) != 0,
+                                        (held & Qt::AltModifier) != 0};
+        const auto formKeyPressed = formKey(key);
+        const bool paste = (formKeyPressed && !(held & Qt::MetaModifier) &&
+                            form::editKeyOf(*formKeyPressed, modifiers) == form::EditKey::Paste) ||
+                           key->matches(QKeySequence::Paste);
+        if (!paste) {
+            return false;
+        }
+        pasteInto(control, box, QGuiApplication::clipboard()->text());
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The box's own menu, with its Paste going through the filter.
+        QMenu* menu = box->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        for (QAction* action : menu->actions()) {
+            // The Paste item is the one that calls the box's paste (connected by name or not).
+            const bool paste = disconnect(action, SIGNAL(triggered()), box, SLOT(paste())) ||
+                               disconnect(action, &QAction::triggered, box, &QLineEdit::paste);
+            if (paste) {
+                connect(action, &QAction::triggered, this,
+                        [this, control, box] { pasteInto(control, box, QGuiApplication::clipboard()->text()); });
+            }
+        }
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton ||
+            !QGuiApplication::clipboard()->supportsSelection()) {
+            return false;
+        }
+        box->deselect();
+        pasteInto(control, box, QGuiApplication::clipboard()->text(QClipboard::Selection));
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!drop->mimeData()->hasText()) {
+            return false;
+        }
+        box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
+        pasteInto(control, box, drop->mimeData()->text());
+        // Copied, never moved: the text stays where it was dragged from.
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Inserts what form::pastedText keeps of `text` where the box's cursor or selection is, as one
+// edit the box can undo; nothing when nothing is kept. A huge text is read in pieces, and no
+// further than the box has room.
+void FrmRivlo::pasteInto(Control control, QLineEdit* box, const QString& text)
+{
+    constexpr qsizetype kPiece = 4096;
+    const std::size_t length = static_cast<std::size_t>(box->text().toUcs4().size());
+    const std::size_t selected = static_cast<std::size_t>(box->selectedText().toUcs4().size());
+    const std::size_t limit = editing::typingLimit(control).value_or(static_cast<std::size_t>(box->maxLength()));
+    std::string kept;
+    std::size_t keptCharacters = 0;
+    qsizetype at = 0;
+    while (at < text.size() && length - selected + keptCharacters < limit) {
+        qsizetype size = std::min(kPiece, text.size() - at);
+        // A character of two UTF-16 units stays whole.
+        if (at + size < text.size() && text.at(at + size - 1).isHighSurrogate()) {
+            ++size;
+        }
+        const std::string piece =
+            form::pastedText(control, text.mid(at, size).toStdString(), length + keptCharacters, selected);
+        kept += piece;
+        keptCharacters += static_cast<std::size_t>(qs(piece).toUcs4().size());
+        at += size;
+    }
+    if (kept.empty()) {
+        return;
+    }
+    if (!box->hasSelectedText() && !box->text().isEmpty()) {
+        // A step of its own for the box's undo, as its own paste is: a move of the cursor ends the
+        // step before. (Replacing a selection ends it anyway.)
+        const int cursor = box->cursorPosition();
+        box->setCursorPosition(cursor == 0 ? 1 : 0);
+        box->setCursorPosition(cursor);
+    }
+    box->insert(qs(kept));
 }
 
 QWidget* FrmRivlo::widgetOf(Control control) const
@@ -635,7 +775,7 @@ bool FrmRivlo::takeDrop(QDropEvent* event)
 // A team file named when the program starts opens as Open does with that file chosen.
 void FrmRivlo::openFile(const std::filesystem::path& file)
 {
-    editing::openTeamFile(m_model, *m_port, file);
+    form::fileNamedAtStart(m_model, *m_port, file);
     render();
 }
 

@@ -1,6 +1,7 @@
 #include "rivlo/ui/win32/frm_rivlo.h"
 
 #include "resource_ids.h"
+#include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/model.h"
@@ -66,10 +67,18 @@ bool keyDown(int key)
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
-// A key of the roster's additions, as the window's rules name it.
-std::optional<form::Key> rosterKey(WPARAM virtualKey)
+// A key of the roster's additions or of the usual editing, as the window's rules name it.
+std::optional<form::Key> formKey(WPARAM virtualKey)
 {
     switch (virtualKey) {
+    case 'A':
+        return form::Key::A;
+    case 'X':
+        return form::Key::X;
+    case VK_INSERT:
+        return form::Key::Insert;
+    case VK_DELETE:
+        return form::Key::Delete;
     case 'C':
         return form::Key::C;
     case 'V':
@@ -86,6 +95,65 @@ std::optional<form::Key> rosterKey(WPARAM virtualKey)
         return std::nullopt;
     }
 }
+
+// Whether a character that reaches a text box is one an editing key sends (Ctrl+C is 3, Ctrl+V 22,
+// Ctrl+X 24, Ctrl+Z 26, Ctrl+A 1): the box acts on it, it types nothing.
+bool isEditingKeyCharacter(WPARAM character)
+{
+    if (character < 1 || character > 26 || !keyDown(VK_CONTROL) || keyDown(VK_MENU)) {
+        return false;
+    }
+    const auto key = formKey('A' + character - 1);
+    return key && form::editKeyOf(*key, {true, keyDown(VK_SHIFT), false});
+}
+
+// The text on the clipboard, open while it lives: its UTF-16 units, read in place.
+class ClipboardText
+{
+public:
+    explicit ClipboardText(HWND owner)
+    {
+        if (IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE || OpenClipboard(owner) == FALSE) {
+            return;
+        }
+        m_open = true;
+        m_data = GetClipboardData(CF_UNICODETEXT);
+        if (m_data == nullptr) {
+            return;
+        }
+        m_units = static_cast<const wchar_t*>(GlobalLock(m_data));
+        if (m_units != nullptr) {
+            m_capacity = GlobalSize(m_data) / sizeof(wchar_t);
+        }
+    }
+    ~ClipboardText()
+    {
+        if (m_units != nullptr) {
+            GlobalUnlock(m_data);
+        }
+        if (m_open) {
+            CloseClipboard();
+        }
+    }
+    ClipboardText(const ClipboardText&) = delete;
+    ClipboardText& operator=(const ClipboardText&) = delete;
+
+    // Up to `most` units of the text from unit `from` on, fewer where the text ends. Read no
+    // further: a huge text is never measured whole.
+    std::wstring_view units(std::size_t from, std::size_t most) const
+    {
+        if (m_units == nullptr || from >= m_capacity) {
+            return {};
+        }
+        return {m_units + from, wcsnlen(m_units + from, std::min(m_capacity - from, most))};
+    }
+
+private:
+    bool m_open = false;
+    HANDLE m_data = nullptr;
+    const wchar_t* m_units = nullptr;
+    std::size_t m_capacity = 0;
+};
 
 // The files a drop carries.
 std::vector<std::filesystem::path> droppedFiles(HDROP drop)
@@ -124,7 +192,7 @@ public:
                                                           std::string_view filter) override;
     std::filesystem::path programFolder() override { return m_programFolder; }
     // The system clipboard as text, for the roster's copy and paste.
-    std::string clipboardText() override;
+    std::optional<std::string> clipboardText(std::size_t limit) override;
     void setClipboardText(std::string_view text) override;
 
     // form::FocusTarget
@@ -163,6 +231,7 @@ private:
 
     void command(HWND from, WORD code);
     bool rosterKeyPressed(const MSG& message);
+    void pasteInto(HWND box, Control control);
     void filesDropped(HDROP drop);
     void buttonClicked(Control button);
     void itemChosen(HWND combo, Control control, LRESULT index);
@@ -750,7 +819,7 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case kOpenAtStartMessage:
         // As if Open had been pressed and the file chosen.
         if (m_fileToOpen) {
-            editing::openTeamFile(m_model, *this, *m_fileToOpen);
+            form::fileNamedAtStart(m_model, *this, *m_fileToOpen);
             m_fileToOpen.reset();
             render();
         }
@@ -809,14 +878,35 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     switch (message) {
     case WM_CHAR: {
-        // The key-press handlers: a character they discard never reaches the box.
+        // The key-press handlers: a character they discard never reaches the box. The editing
+        // keys type no character: the box acts on them (a paste comes back as WM_PASTE).
         const auto control = controlOf(window);
-        if (control && !form::characterPasses(*control, static_cast<char32_t>(wParam))) {
+        if (control && !isEditingKeyCharacter(wParam) &&
+            !form::characterPasses(*control, static_cast<char32_t>(wParam))) {
             return 0;
         }
         break;
     }
+    case WM_PASTE:
+        // Every paste (Ctrl+V, Shift+Insert, the context menu's Paste) into a box whose key-press
+        // handler filters typing brings in only what typing would have.
+        if (const auto control = controlOf(window); control && form::filtersTyping(*control)) {
+            pasteInto(window, *control);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
+        if (wParam == VK_INSERT) {
+            // Shift+Insert pastes inside the box without a WM_PASTE: into a box that filters typing,
+            // the paste is the window's own. (Ctrl+V comes back as WM_PASTE.)
+            const auto control = controlOf(window);
+            const form::Modifiers modifiers{keyDown(VK_CONTROL), keyDown(VK_SHIFT), keyDown(VK_MENU)};
+            if (control && form::filtersTyping(*control) &&
+                form::editKeyOf(form::Key::Insert, modifiers) == form::EditKey::Paste) {
+                pasteInto(window, *control);
+                return 0;
+            }
+        }
         if (wParam == VK_DOWN || wParam == VK_UP) {
             const ControlLayout* row = rowOf(window);
             if (row != nullptr && row->kind == ControlKind::ComboBox && !keyDown(VK_MENU) &&
@@ -1117,13 +1207,18 @@ bool FrmRivlo::preTranslate(const MSG& message)
 // and the buttons. In a text or combo box they keep their own editing. true when the key is used up.
 bool FrmRivlo::rosterKeyPressed(const MSG& message)
 {
-    const auto key = rosterKey(message.wParam);
+    const auto key = formKey(message.wParam);
     const auto focused = focusedControl();
     if (!key || !focused || keyDown(VK_LWIN) || keyDown(VK_RWIN)) {
         return false;
     }
     const form::Modifiers modifiers{keyDown(VK_CONTROL), keyDown(VK_SHIFT), keyDown(VK_MENU)};
-    const auto action = form::rosterKeyOf(*focused, *key, modifiers);
+    form::BoxEdits edits;
+    if (form::layoutOf(*focused).kind == ControlKind::TextBox) {
+        // A text box undoes its last edit (and an undo again); it has no redo.
+        edits = {SendMessageW(windowOf(*focused), EM_CANUNDO, 0, 0) != FALSE, false};
+    }
+    const auto action = form::rosterKeyOf(*focused, *key, modifiers, edits);
     if (!action) {
         return false;
     }
@@ -1135,6 +1230,46 @@ bool FrmRivlo::rosterKeyPressed(const MSG& message)
         render();
     }
     return true;
+}
+
+// What form::pastedText keeps of the clipboard's text goes in where the box's selection is, as an
+// edit the box can undo; nothing when nothing is kept. A huge text is read in pieces, and no further
+// than the box has room.
+void FrmRivlo::pasteInto(HWND box, Control control)
+{
+    constexpr std::size_t kPiece = 4096;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring current = toWide(windowText(box));
+    const std::size_t length = core::characterCount(toUtf8(current));
+    const std::size_t selected =
+        start < end && end <= current.size() ? core::characterCount(toUtf8(current.substr(start, end - start))) : 0;
+    const std::size_t limit = editing::typingLimit(control).value_or(length + kPiece);
+    std::string text;
+    {
+        const ClipboardText clipboard(m_window);
+        std::size_t keptCharacters = 0;
+        std::size_t at = 0;
+        while (length - selected + keptCharacters < limit) {
+            // One unit more than a piece, to keep a character of two units whole.
+            std::wstring_view piece = clipboard.units(at, kPiece + 1);
+            if (piece.empty()) {
+                break;
+            }
+            if (piece.size() > kPiece) {
+                piece = piece.substr(0, IS_HIGH_SURROGATE(piece[kPiece - 1]) ? kPiece + 1 : kPiece);
+            }
+            const std::string kept = form::pastedText(control, toUtf8(piece), length + keptCharacters, selected);
+            text += kept;
+            keptCharacters += core::characterCount(kept);
+            at += piece.size();
+        }
+    }
+    if (!text.empty()) {
+        const std::wstring units = toWide(text);
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(units.c_str()));
+    }
 }
 
 // Files dropped on the window: one team file opens as Open does with it chosen; anything else
@@ -1194,7 +1329,17 @@ void FrmRivlo::showMessage(std::string_view text, editing::MessageIcon icon)
     render();
     const std::wstring body = toWide(text);
     const std::wstring title = toWide(editing::kMessageTitle);
-    const UINT type = MB_OK | (icon == editing::MessageIcon::Information ? MB_ICONINFORMATION : 0U);
+    UINT type = MB_OK;
+    switch (icon) {
+    case editing::MessageIcon::None:
+        break;
+    case editing::MessageIcon::Information:
+        type |= MB_ICONINFORMATION;
+        break;
+    case editing::MessageIcon::Warning:
+        type |= MB_ICONWARNING;
+        break;
+    }
     ++m_messagesShown;
     MessageBoxW(m_window, body.c_str(), title.c_str(), type);
 }
@@ -1235,19 +1380,19 @@ std::optional<std::filesystem::path> FrmRivlo::chooseFileToOpen(const std::files
     return std::filesystem::path(chosen);
 }
 
-std::string FrmRivlo::clipboardText()
+std::optional<std::string> FrmRivlo::clipboardText(std::size_t limit)
 {
-    std::string text;
-    if (IsClipboardFormatAvailable(CF_UNICODETEXT) == FALSE || OpenClipboard(m_window) == FALSE) {
-        return text;
+    const ClipboardText clipboard(m_window);
+    // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too long before
+    // it is converted, and is not read past the limit.
+    const std::wstring_view units = clipboard.units(0, limit + 1);
+    if (units.size() > limit) {
+        return std::nullopt;
     }
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
-        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data)); units != nullptr) {
-            text = toUtf8(units);
-            GlobalUnlock(data);
-        }
+    std::string text = toUtf8(units);
+    if (text.size() > limit) {
+        return std::nullopt;
     }
-    CloseClipboard();
     return text;
 }
 

@@ -79,6 +79,8 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void onRowSelected(int row);
     bool filterKey(editing::Control control, class QKeyEvent* event);
+    bool filterPaste(editing::Control control, QEvent* event);
+    void pasteInto(editing::Control control, QLineEdit* box, const QString& text);
     bool takeDrop(QDropEvent* event);
 
     QWidget* widgetOf(editing::Control control) const;

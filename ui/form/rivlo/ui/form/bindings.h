@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,9 @@ bool enabledIn(const editing::WindowModel& model, editing::Control control);
 bool canTakeFocus(const editing::WindowModel& model, editing::Control control);
 
 // The events a view reports. Each returns whether a command ran; the view then shows the model.
+// A command that throws (memory running out on a huge text, or anything unforeseen) never reaches
+// the view: the model goes back to what it was before the event and one message with the warning
+// icon says the command did not run (editing::runGuarded).
 
 // The user edited a text or combo box's text: it goes into the model as typed.
 void textEdited(editing::WindowModel& model, editing::Control control, std::string_view text);
@@ -82,8 +86,18 @@ bool characterPasses(editing::Control control, char32_t typed);
 // Whether every character of a text that arrives at once (an input method's) would pass.
 bool textPasses(editing::Control control, std::u32string_view text);
 
-// The keys of the roster's additions, as a view reports them.
-enum class Key : std::uint8_t { C, V, Y, Z, Up, Down };
+// Whether the control's key-press handler may discard typed characters (txtAlt, txtEta): what a
+// paste brings into it then goes through pastedText().
+bool filtersTyping(editing::Control control);
+
+// What a paste into a text box keeps of the `pasted` text: the characters that typing them one by
+// one would have let in, in order, and no more than the typing limit leaves room for once the
+// `selected` characters of the box's `length` are replaced. Control characters are never kept (a
+// Backspace pasted deletes nothing). Empty when nothing is kept: the box then stays as it was.
+std::string pastedText(editing::Control control, std::string_view pasted, std::size_t length, std::size_t selected);
+
+// The keys of the roster's additions and of the usual editing, as a view reports them.
+enum class Key : std::uint8_t { C, V, Y, Z, Up, Down, A, X, Insert, Delete };
 
 struct Modifiers
 {
@@ -91,6 +105,21 @@ struct Modifiers
     bool shift = false;
     bool alt = false;
 };
+
+// The usual editing keys of a text or combo box. They edit the box as in any text box, the digit
+// boxes included (their key-press handler judges typed characters, not these keys); a paste into
+// a digit box keeps what pastedText() keeps.
+enum class EditKey : std::uint8_t {
+    Copy,      // Ctrl+C, Ctrl+Insert
+    Cut,       // Ctrl+X, Shift+Delete
+    Paste,     // Ctrl+V, Shift+Insert
+    SelectAll, // Ctrl+A
+    Undo,      // Ctrl+Z
+    Redo,      // Ctrl+Y, Ctrl+Shift+Z
+};
+
+// The editing key pressed, or nullopt.
+std::optional<EditKey> editKeyOf(Key key, Modifiers modifiers);
 
 enum class RosterKey : std::uint8_t {
     Copy,     // Ctrl+C: the players to the clipboard as spreadsheet rows
@@ -101,11 +130,22 @@ enum class RosterKey : std::uint8_t {
     MoveDown, // Alt+Down
 };
 
+// Whether the focused box has edits of its own that its undo and redo would take back or make
+// again.
+struct BoxEdits
+{
+    bool canUndo = true;
+    bool canRedo = true;
+};
+
 // What a key pressed in the focused control does to the roster, or nullopt when it is not one of
 // these keys there and keeps its ordinary effect. Copy, paste, undo and redo act in the roster
 // list and on the buttons (where those keys did nothing before); in a text or combo box they
-// keep editing its text. The moves act in the roster list only.
-std::optional<RosterKey> rosterKeyOf(editing::Control focused, Key key, Modifiers modifiers);
+// keep editing its text. The name box, where the focus goes after Next, New, Open and a paste, is
+// the exception for undo and redo: when it has nothing of its own to undo (`box`), Ctrl+Z undoes
+// the roster, and when it has nothing to redo, Ctrl+Y and Ctrl+Shift+Z redo it. The moves act in
+// the roster list only.
+std::optional<RosterKey> rosterKeyOf(editing::Control focused, Key key, Modifiers modifiers, BoxEdits box = {});
 
 // Runs a roster key; true when the model may have changed (the view then shows it).
 bool rosterKeyPressed(editing::WindowModel& model, editing::WindowPort& port, RosterKey key);
@@ -116,6 +156,10 @@ bool dropAccepted(std::span<const std::filesystem::path> files);
 // Files dropped on the window: a team file opens as Open does with it chosen, as one undoable
 // step. false when the drop is not accepted.
 bool filesDropped(editing::WindowModel& model, editing::WindowPort& port, std::span<const std::filesystem::path> files);
+
+// A team file named on the command line, once the window is on the screen: opened as Open does
+// with it chosen.
+void fileNamedAtStart(editing::WindowModel& model, editing::WindowPort& port, const std::filesystem::path& file);
 
 // What the keyboard rules ask of a view.
 class FocusTarget
