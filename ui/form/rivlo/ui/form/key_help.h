@@ -19,7 +19,9 @@ inline constexpr std::string_view kRosterKeysTitle = "Tasti dell'elenco";
 // Where the keys act.
 inline constexpr std::string_view kRosterKeysWhere =
     "Agiscono nell'elenco delle righe e sui pulsanti; nelle caselle di testo e nelle caselle a discesa "
-    "Ctrl+C, Ctrl+V, Ctrl+Z e Ctrl+Y restano quelli del testo.";
+    "Ctrl+C, Ctrl+V, Ctrl+Z e Ctrl+Y restano quelli del testo. Nella casella del nome, quando non c'è "
+    "nulla del testo da annullare (per esempio subito dopo un incolla o New), Ctrl+Z annulla l'ultima "
+    "modifica all'elenco.";
 
 inline constexpr std::array<KeyHelp, 5> kRosterKeys{{
     {"Ctrl+C", "copia i giocatori negli appunti come righe per un foglio di calcolo, con le colonne di "
