@@ -93,6 +93,15 @@ struct SaveTarget
 // (ErrorKind::NotRegular) and a chain of links too long or circular.
 Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path);
 
+// Whether a rename can put a new file in the place of `path`, told before anything is written:
+// true when something is there to be replaced, false when nothing is. `path` itself is looked at:
+// a symbolic link there is not followed, since a rename replaces the link. A folder fails
+// (ErrorKind::Folder), and so do a device, FIFO or socket (ErrorKind::NotRegular, with the reason
+// readRegularFile() gives) and what the system tells without trying that it will not let go: on
+// Windows a read-only file ("il file è di sola lettura") or one that another program holds open
+// without sharing, with the reasons replaceFile() gives.
+Outcome<bool> checkReplaceable(const std::filesystem::path& path);
+
 // A file open for writing. Closed, never removed, when destroyed.
 class WriteFile
 {

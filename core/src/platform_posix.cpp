@@ -272,6 +272,24 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     }
 }
 
+Outcome<bool> checkReplaceable(const std::filesystem::path& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            return false;
+        }
+        return failure(error);
+    }
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    return typeProblem(info.st_mode);
+}
+
 WriteFile::~WriteFile()
 {
     if (isOpen()) {

@@ -201,6 +201,8 @@ std::filesystem::path finalPath(HANDLE handle)
     return text;
 }
 
+constexpr const char* kReadOnlyReason = "il file è di sola lettura";
+
 // A file the program cannot replace because of its read-only attribute.
 bool isReadOnly(const std::filesystem::path& path)
 {
@@ -415,6 +417,32 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     return SaveTarget{path, true};
 }
 
+Outcome<bool> checkReplaceable(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        // Not a link: what is there, looked at as readRegularFile() looks at it.
+        Handle file(openToLookAt(path));
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                return false;
+            }
+            return openFailure(error);
+        }
+        if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+            return problem;
+        }
+    }
+    if (isReadOnly(path)) {
+        return Error{ErrorKind::Other, kReadOnlyReason};
+    }
+    if (isHeldByAnotherProgram(path)) {
+        return failure(ERROR_SHARING_VIOLATION);
+    }
+    return true;
+}
+
 WriteFile::~WriteFile()
 {
     if (isOpen()) {
@@ -497,7 +525,7 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
     // Windows refuses to replace a read-only file; asked first, the answer is the same wherever
     // the program runs, Wine included.
     if (isReadOnly(to)) {
-        return Error{ErrorKind::Other, "il file è di sola lettura"};
+        return Error{ErrorKind::Other, kReadOnlyReason};
     }
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -509,7 +537,7 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
             break;
         }
         if (isReadOnly(to)) {
-            return Error{ErrorKind::Other, "il file è di sola lettura"};
+            return Error{ErrorKind::Other, kReadOnlyReason};
         }
         if (attempt + 1 < kAttempts) {
             Sleep(50);

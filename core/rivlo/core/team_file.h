@@ -87,13 +87,19 @@ inline constexpr std::string_view kBackupSuffix = ".bak";
 inline constexpr std::size_t kMaxBackupBytes = 64 * 1024 * 1024;
 
 // Saves the lines as writeTeamFile() does, keeping the file it replaces and checking what it wrote:
-// - When the target exists (through symbolic links, the file they end at), its bytes are first
-//   copied beside it, to its name followed by kBackupSuffix. One level: an earlier backup is
-//   replaced. The copy goes through its own temporary file renamed over the backup, so the backup
-//   is never half-written, and it takes the earlier file's permissions. A backup that cannot be
-//   written refuses the save, naming the reason; the earlier file stays as it was.
-// - Then the new file goes in by writeTeamFile()'s atomic replace, and is read back and compared
-//   with the bytes meant: a difference fails with verifyWrittenFile()'s message, the backup kept.
+// - When the target exists (through symbolic links, the file they end at), its bytes go beside
+//   it, to its name followed by kBackupSuffix. One level: an earlier backup is replaced. The copy
+//   goes through its own temporary file renamed over the backup, so the backup is never
+//   half-written, and it takes the earlier file's permissions. A backup that cannot be written
+//   refuses the save, naming the reason; so does a folder, a device, a FIFO or a socket in the
+//   backup's place (a symbolic link there is replaced itself). The earlier file stays as it was.
+// - Whatever can be told beforehand (what is in both places, the earlier file's bytes, on Windows
+//   a read-only file or one another program holds) is checked before anything is written. The
+//   backup's copy and the new file are then written whole, and only then renamed into their
+//   places, the backup first. A save that fails at any step leaves the file and its earlier
+//   backup exactly as they were: a failed last rename puts the earlier backup back.
+// - The new file is read back and compared with the bytes meant: a difference fails with
+//   verifyWrittenFile()'s message, the backup kept.
 Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Whether the file at `path` holds exactly `expected`. Fails with a message saying that the file
