@@ -174,6 +174,12 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
         bytes += *encoded;
         bytes += "\r\n";
     }
+    // What is written must open again: reading refuses a larger file.
+    if (bytes.size() > kMaxTeamFileBytes) {
+        return Result<std::string>::failure("Il file sarebbe di " + std::to_string(bytes.size()) + " byte, più dei " +
+                                            std::to_string(kMaxTeamFileBytes / 1024) +
+                                            " KB che un file di squadra può avere per essere riaperto");
+    }
     return Result<std::string>::success(std::move(bytes));
 }
 

@@ -346,6 +346,43 @@ TEST(TeamFile, RefusesACharacterBeforeWritingAnything)
     EXPECT_EQ(readBytes(path), "before\r\n");
 }
 
+// Nothing is written that reading would refuse: the limit counts the bytes on disk (an "è" is one
+// byte there, two in memory), and a save past it leaves the earlier file, and no backup, as it was.
+TEST(TeamFile, WritesOnlyWhatCanBeReadBack)
+{
+    const std::string fullLine(kMaxTeamFileBytes - 2, 'x');
+    const auto full = encodeTeamFile({fullLine});
+    ASSERT_TRUE(full.ok()) << full.error();
+    EXPECT_EQ(full->size(), kMaxTeamFileBytes);
+    EXPECT_TRUE(decodeTeamFile(*full).ok());
+
+    std::string accents;
+    for (std::size_t i = 0; i < kMaxTeamFileBytes - 2; ++i) {
+        accents += "è";
+    }
+    const auto fullOfAccents = encodeTeamFile({accents});
+    ASSERT_TRUE(fullOfAccents.ok()) << fullOfAccents.error();
+    EXPECT_EQ(fullOfAccents->size(), kMaxTeamFileBytes);
+
+    const std::string message = "Il file sarebbe di 1048577 byte, più dei 1024 KB che un file di squadra può avere per "
+                                "essere riaperto";
+    const auto oneMore = encodeTeamFile({fullLine + "x"});
+    ASSERT_FALSE(oneMore.ok());
+    EXPECT_EQ(oneMore.error(), message);
+    const auto oneMoreLine = encodeTeamFile({std::string(kMaxTeamFileBytes - 3, 'x'), ""});
+    ASSERT_FALSE(oneMoreLine.ok());
+    EXPECT_EQ(oneMoreLine.error(), message);
+
+    TempDir dir;
+    const auto path = dir / "Tigri.DAT";
+    writeBytes(path, kTigriBytes);
+    const auto saved = saveTeamFile(path, {fullLine + "x"});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), message + ". Il file non è stato scritto.");
+    EXPECT_EQ(readBytes(path), kTigriBytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(HeaderValue, DropsAsManyCharactersAsTheKeyHas)
 {
     EXPECT_EQ(headerValue(1, "intro=Squadra di prova").value(), "Squadra di prova");

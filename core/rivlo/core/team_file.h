@@ -55,7 +55,9 @@ std::array<std::string, kHeaderLineCount> headerLines(const TeamHeader& header);
 Result<std::string> headerValue(std::size_t index, std::string_view line);
 
 // The bytes of a team file: every line in Windows-1252 followed by CR LF. Fails, naming the line
-// and the character, when a line holds a character Windows-1252 cannot hold or a line break.
+// and the character, when a line holds a character Windows-1252 cannot hold or a line break, and
+// naming the size and the limit when the bytes are more than kMaxTeamFileBytes, which reading
+// would refuse: every writer goes through here, so nothing is written that cannot be read back.
 Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 
 // The lines of a team file's bytes. A line ends at CR LF, at CR alone or at LF alone; the ends are
