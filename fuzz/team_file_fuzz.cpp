@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto lines = decodeTeamFile(bytes);
-    const bool refuse = bytes.size() > kMaxTeamFileBytes || std::any_of(bytes.begin(), bytes.end(), isBinary);
+    const bool refuse = bytes.size() > kMaxTeamFileBytes || bytes.starts_with("\xEF\xBB\xBF") ||
+                        std::any_of(bytes.begin(), bytes.end(), isBinary);
     RIVLO_FUZZ_REQUIRE(lines.ok() != refuse);
     if (!lines) {
         RIVLO_FUZZ_REQUIRE(!lines.error().empty());

@@ -31,6 +31,8 @@ bool isBinaryByte(unsigned char b)
     return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 std::string hexByte(unsigned char b)
 {
     char text[8];
@@ -197,6 +199,11 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     using R = Result<std::vector<std::string>>;
     if (bytes.size() > kMaxTeamFileBytes) {
         return R::failure(tooLargeMessage());
+    }
+    // A text editor's "UTF-8" puts these bytes first; in Windows-1252 they would read as "ï»¿".
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        return R::failure("non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                          "l'editor del gioco vuole testo Windows-1252 senza BOM");
     }
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);

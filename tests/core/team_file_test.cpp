@@ -133,6 +133,31 @@ TEST(TeamFile, RefusesBytesThatAreNotATeamFile)
     EXPECT_EQ(huge.error(), "non è un file di squadra: è più grande di 1024 KB");
 }
 
+// A UTF-8 byte-order mark opens the file only: the same bytes further on are the Windows-1252
+// letters they stand for.
+TEST(TeamFile, RefusesAUtf8ByteOrderMarkNamingIt)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto marked = decodeTeamFile(bom + "[data]\r\nintro=\r\n");
+    ASSERT_FALSE(marked.ok());
+    EXPECT_EQ(marked.error(), "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                              "l'editor del gioco vuole testo Windows-1252 senza BOM");
+    EXPECT_FALSE(decodeTeamFile(bom).ok());
+
+    const auto inside = decodeTeamFile("[data]\r\nintro=" + bom + "\r\n");
+    ASSERT_TRUE(inside.ok()) << inside.error();
+    EXPECT_EQ(inside.value(), (std::vector<std::string>{"[data]", "intro=ï»¿"}));
+    const auto twoOfThree = decodeTeamFile("\xEF\xBB[data]");
+    ASSERT_TRUE(twoOfThree.ok()) << twoOfThree.error();
+    EXPECT_EQ(twoOfThree.value(), std::vector<std::string>{"ï»[data]"});
+
+    TempDir dir;
+    writeBytes(dir / "Tigri.DAT", bom + std::string(kTigriBytes));
+    const auto read = readTeamFile(dir / "Tigri.DAT");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Il file \"" + utf8FromPath(dir / "Tigri.DAT") + "\" " + marked.error());
+}
+
 TEST(TeamFile, WriteThenReadGivesTheLines)
 {
     TempDir dir;

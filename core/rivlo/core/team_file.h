@@ -62,7 +62,8 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 
 // The lines of a team file's bytes. A line ends at CR LF, at CR alone or at LF alone; the ends are
 // not kept; an empty line is an entry; a last line without an end is an entry too. Fails when
-// the bytes are far larger than a team file or hold binary content (NUL or other control bytes
+// the bytes are far larger than a team file, begin with a UTF-8 byte-order mark (the game's
+// editor reads Windows-1252 text without one) or hold binary content (NUL or other control bytes
 // but TAB, CR and LF).
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 
