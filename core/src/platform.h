@@ -143,6 +143,15 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
 // folder holds `from`.
 Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Creates the folder `path`; the folder above it must exist. ErrorKind::Exists when something is
+// there already (a folder or not), ErrorKind::NotFound when a folder above it is missing.
+Outcome<void> createFolder(const std::filesystem::path& path);
+
+// The reason a system error number gives in the Errors above: an errno value on POSIX systems, a
+// Windows error code on Windows; a number the implementation does not know gives
+// "errore di sistema " and the number.
+std::string systemErrorReason(int code);
+
 // Removes a file (a symbolic link itself, not its target). Best effort: false when it could not.
 bool removeFile(const std::filesystem::path& path);
 

@@ -407,6 +407,20 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
     return {};
 }
 
+Outcome<void> createFolder(const std::filesystem::path& path)
+{
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        const int error = errno;
+        return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
+    }
+    return {};
+}
+
+std::string systemErrorReason(int code)
+{
+    return reason(code);
+}
+
 bool removeFile(const std::filesystem::path& path)
 {
     return ::unlink(path.c_str()) == 0;

@@ -638,52 +638,52 @@ std::string teamNameProblem(std::string_view teamName)
     return {};
 }
 
-namespace {
-
-// Why a folder could not be made, in the words the platform layer uses for the same failures.
-std::string folderErrorReason(const std::error_code& error)
-{
-    const std::error_condition condition = error.default_error_condition();
-    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
-        return "permesso negato";
-    }
-    if (condition == std::errc::read_only_file_system) {
-        return "il disco è di sola lettura";
-    }
-    if (condition == std::errc::no_space_on_device) {
-        return "il disco è pieno";
-    }
-    if (condition == std::errc::file_exists || condition == std::errc::not_a_directory) {
-        return "al suo posto, o sul percorso, c'è un file che non è una cartella";
-    }
-    if (condition == std::errc::filename_too_long) {
-        return "il nome è troppo lungo";
-    }
-    if (condition == std::errc::too_many_symbolic_link_levels) {
-        return "troppi collegamenti simbolici";
-    }
-    if (condition == std::errc::io_error) {
-        return "errore di lettura o scrittura sul disco";
-    }
-    return "errore di sistema " + std::to_string(error.value());
-}
-
-} // namespace
-
 Result<void> createTeamFolder(const std::filesystem::path& folder)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error)) {
+    if (folder.empty() || fs::is_directory(folder, error)) {
         return Result<void>::success(); // empty: the current folder
     }
-    std::filesystem::create_directories(folder, error);
-    // create_directories() reports success without a folder when the path names something else.
-    if (!error && !std::filesystem::is_directory(folder, error) && !error) {
-        error = std::make_error_code(std::errc::not_a_directory);
+    const auto failure = [&](const std::string& reason) {
+        return Result<void>::failure("Impossibile creare la cartella " + quotedPath(folder) + ": " + reason +
+                                     ". Il file non è stato scritto.");
+    };
+    const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
+    const auto isFileInTheWay = [](const fs::path& path) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        return fs::exists(status) && !fs::is_directory(status);
+    };
+
+    // The folder and the folders above it that are missing, up to the first that is there (or
+    // cannot be looked at: making the folder below it then says why).
+    std::vector<fs::path> missing{folder};
+    for (fs::path above = folder.parent_path(); !above.empty() && above != missing.back();
+         above = above.parent_path()) {
+        std::error_code ec;
+        if (fs::status(above, ec).type() != fs::file_type::not_found) {
+            break;
+        }
+        missing.push_back(above);
     }
-    if (error) {
-        return Result<void>::failure("Impossibile creare la cartella " + quotedPath(folder) + ": " +
-                                     folderErrorReason(error) + ". Il file non è stato scritto.");
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const auto made = platform::createFolder(*it);
+        if (made) {
+            continue;
+        }
+        const platform::Error& problem = made.error();
+        if (problem.kind == platform::ErrorKind::Exists) {
+            if (fs::is_directory(*it, error)) {
+                continue; // made by another program meanwhile
+            }
+            return failure(fileInTheWay);
+        }
+        return failure(isFileInTheWay(it->parent_path()) ? fileInTheWay : problem.reason);
+    }
+    // Some names make no folder and fail no call (a device's, on Windows).
+    if (!fs::is_directory(folder, error)) {
+        return failure(fileInTheWay);
     }
     return Result<void>::success();
 }
