@@ -139,8 +139,8 @@ Result<std::string> headerValue(std::size_t index, std::string_view line)
     const std::string_view key = kHeaderKeys[index < kHeaderKeys.size() ? index : 0];
     const auto value = dropCharacters(line, characterCount(key));
     if (!value) {
-        return Result<std::string>::failure("la riga " + std::to_string(index + 1) + " \"" + std::string(line) +
-                                            "\" è più corta della sua chiave \"" + std::string(key) + "\"");
+        return Result<std::string>::failure("la riga " + std::to_string(index + 1) + " " + core::quoted(line) +
+                                            " è più corta della sua chiave " + core::quoted(key));
     }
     return Result<std::string>::success(std::string(*value));
 }
@@ -164,7 +164,7 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
             bytes += "\r\n";
             continue;
         }
-        const auto where = [&] { return "La riga " + std::to_string(i + 1) + " \"" + line + "\" contiene "; };
+        const auto where = [&] { return "La riga " + std::to_string(i + 1) + " " + core::quoted(line) + " contiene "; };
         if (line.find_first_of("\r\n") != std::string::npos) {
             return Result<std::string>::failure(where() + "un a capo, che il file di squadra non può contenere");
         }
@@ -621,7 +621,7 @@ std::string teamNameProblem(std::string_view teamName)
         return std::string(kMsgTeamNameMissing);
     }
     const std::string start =
-        "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
+        "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
     for (const char ch : teamName) {
         const auto b = static_cast<unsigned char>(ch);
