@@ -1,6 +1,7 @@
 // Fuzz target: arbitrary bytes as the content of a team file. What reads must be lines without
-// line ends that write back to the same bytes (line ends made CR LF) and read again the same; the
-// checker and the player line functions must cope with every line.
+// line ends that write back to the same bytes (line ends made CR LF; refused only when that makes
+// the file larger than reading takes) and read again the same; the checker and the player line
+// functions must cope with every line.
 
 #include "fuzz_check.h"
 #include "player_line_properties.h"
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto lines = decodeTeamFile(bytes);
-    const bool refuse = bytes.size() > kMaxTeamFileBytes || std::any_of(bytes.begin(), bytes.end(), isBinary);
+    const bool refuse = bytes.size() > kMaxTeamFileBytes || bytes.starts_with("\xEF\xBB\xBF") ||
+                        std::any_of(bytes.begin(), bytes.end(), isBinary);
     RIVLO_FUZZ_REQUIRE(lines.ok() != refuse);
     if (!lines) {
         RIVLO_FUZZ_REQUIRE(!lines.error().empty());
@@ -61,11 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : *lines) {
         RIVLO_FUZZ_REQUIRE(line.find_first_of("\r\n") == std::string::npos);
     }
+    // Writing refuses only what reading would refuse: CR LF may make a file past the limit.
+    const std::string expected = withCrLf(bytes);
     const auto written = encodeTeamFile(*lines);
-    RIVLO_FUZZ_REQUIRE(written.ok());
-    RIVLO_FUZZ_REQUIRE(*written == withCrLf(bytes));
-    const auto again = decodeTeamFile(*written);
-    RIVLO_FUZZ_REQUIRE(again.ok() && *again == *lines);
+    RIVLO_FUZZ_REQUIRE(written.ok() == (expected.size() <= kMaxTeamFileBytes));
+    if (written) {
+        RIVLO_FUZZ_REQUIRE(*written == expected);
+        const auto again = decodeTeamFile(*written);
+        RIVLO_FUZZ_REQUIRE(again.ok() && *again == *lines);
+    }
 
     for (const auto& problem : checkTeamLines(*lines)) {
         RIVLO_FUZZ_REQUIRE(problem.line <= lines->size());

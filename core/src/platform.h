@@ -93,6 +93,15 @@ struct SaveTarget
 // (ErrorKind::NotRegular) and a chain of links too long or circular.
 Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path);
 
+// Whether a rename can put a new file in the place of `path`, told before anything is written:
+// true when something is there to be replaced, false when nothing is. `path` itself is looked at:
+// a symbolic link there is not followed, since a rename replaces the link. A folder fails
+// (ErrorKind::Folder), and so do a device, FIFO or socket (ErrorKind::NotRegular, with the reason
+// readRegularFile() gives) and what the system tells without trying that it will not let go: on
+// Windows a read-only file ("il file è di sola lettura") or one that another program holds open
+// without sharing, with the reasons replaceFile() gives.
+Outcome<bool> checkReplaceable(const std::filesystem::path& path);
+
 // A file open for writing. Closed, never removed, when destroyed.
 class WriteFile
 {
@@ -133,6 +142,15 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
 // then makes the rename itself durable (flushes the folder where the system needs it). `to`'s
 // folder holds `from`.
 Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Creates the folder `path`; the folder above it must exist. ErrorKind::Exists when something is
+// there already (a folder or not), ErrorKind::NotFound when a folder above it is missing.
+Outcome<void> createFolder(const std::filesystem::path& path);
+
+// The reason a system error number gives in the Errors above: an errno value on POSIX systems, a
+// Windows error code on Windows; a number the implementation does not know gives
+// "errore di sistema " and the number.
+std::string systemErrorReason(int code);
 
 // Removes a file (a symbolic link itself, not its target). Best effort: false when it could not.
 bool removeFile(const std::filesystem::path& path);

@@ -272,6 +272,24 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     }
 }
 
+Outcome<bool> checkReplaceable(const std::filesystem::path& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT) {
+            return false;
+        }
+        return failure(error);
+    }
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        return true;
+    }
+    return typeProblem(info.st_mode);
+}
+
 WriteFile::~WriteFile()
 {
     if (isOpen()) {
@@ -387,6 +405,20 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
         ::close(fd);
     }
     return {};
+}
+
+Outcome<void> createFolder(const std::filesystem::path& path)
+{
+    if (::mkdir(path.c_str(), 0777) != 0) {
+        const int error = errno;
+        return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
+    }
+    return {};
+}
+
+std::string systemErrorReason(int code)
+{
+    return reason(code);
 }
 
 bool removeFile(const std::filesystem::path& path)

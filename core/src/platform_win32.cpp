@@ -19,6 +19,8 @@ namespace {
 constexpr DWORD kErrorVirusInfected = 225;
 constexpr DWORD kErrorVirusDeleted = 226;
 constexpr DWORD kErrorDiskQuotaExceeded = 1295;
+constexpr DWORD kErrorFileReadOnly = 6009;
+constexpr DWORD kErrorElevationRequired = 740;
 
 // What went wrong, in the words a user understands.
 std::string reason(DWORD error)
@@ -26,7 +28,53 @@ std::string reason(DWORD error)
     switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_PRIVILEGE_NOT_HELD:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_INVALID_ACCESS:
+    case ERROR_CANT_ACCESS_FILE:
         return "accesso negato";
+    case kErrorElevationRequired:
+        return "accesso negato: servono i permessi di amministratore";
+    case kErrorFileReadOnly:
+        return "il file è di sola lettura";
+    case ERROR_BUSY:
+    case ERROR_PATH_BUSY:
+    case ERROR_DRIVE_LOCKED:
+        return "il file è in uso";
+    case ERROR_DELETE_PENDING:
+        return "il file sta per essere cancellato da un altro programma";
+    case ERROR_CURRENT_DIRECTORY:
+        return "la cartella è in uso";
+    case ERROR_CANNOT_MAKE:
+        return "il file o la cartella non si può creare";
+    case ERROR_BAD_UNIT:
+    case ERROR_GEN_FAILURE:
+        return "il dispositivo non esiste o non è pronto";
+    case ERROR_WRONG_DISK:
+    case ERROR_NOT_DOS_DISK:
+    case ERROR_DISK_CORRUPT:
+    case ERROR_FILE_CORRUPT:
+        return "errore di lettura o scrittura sul disco";
+    case ERROR_FILE_INVALID:
+        return "il file non è più valido";
+    case ERROR_HANDLE_EOF:
+        return "il file finisce prima del previsto";
+    case ERROR_BUFFER_OVERFLOW:
+        return "il nome è troppo lungo";
+    case ERROR_OPEN_FAILED:
+        return "il file non si può aprire";
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_NOT_ENOUGH_QUOTA:
+        return "memoria esaurita";
+    case ERROR_PIPE_BUSY:
+    case ERROR_PIPE_NOT_CONNECTED:
+    case ERROR_BAD_PIPE:
+        return "la pipe con nome non è pronta";
+    case ERROR_NETWORK_BUSY:
+    case ERROR_BAD_NET_RESP:
+    case ERROR_REQ_NOT_ACCEP:
+        return "la cartella di rete non risponde";
+    case ERROR_LOGON_FAILURE:
+        return "la cartella di rete chiede un nome utente e una password";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
@@ -200,6 +248,8 @@ std::filesystem::path finalPath(HANDLE handle)
     }
     return text;
 }
+
+constexpr const char* kReadOnlyReason = "il file è di sola lettura";
 
 // A file the program cannot replace because of its read-only attribute.
 bool isReadOnly(const std::filesystem::path& path)
@@ -415,6 +465,32 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     return SaveTarget{path, true};
 }
 
+Outcome<bool> checkReplaceable(const std::filesystem::path& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        // Not a link: what is there, looked at as readRegularFile() looks at it.
+        Handle file(openToLookAt(path));
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                return false;
+            }
+            return openFailure(error);
+        }
+        if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+            return problem;
+        }
+    }
+    if (isReadOnly(path)) {
+        return Error{ErrorKind::Other, kReadOnlyReason};
+    }
+    if (isHeldByAnotherProgram(path)) {
+        return failure(ERROR_SHARING_VIOLATION);
+    }
+    return true;
+}
+
 WriteFile::~WriteFile()
 {
     if (isOpen()) {
@@ -497,7 +573,7 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
     // Windows refuses to replace a read-only file; asked first, the answer is the same wherever
     // the program runs, Wine included.
     if (isReadOnly(to)) {
-        return Error{ErrorKind::Other, "il file è di sola lettura"};
+        return Error{ErrorKind::Other, kReadOnlyReason};
     }
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -509,7 +585,7 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
             break;
         }
         if (isReadOnly(to)) {
-            return Error{ErrorKind::Other, "il file è di sola lettura"};
+            return Error{ErrorKind::Other, kReadOnlyReason};
         }
         if (attempt + 1 < kAttempts) {
             Sleep(50);
@@ -519,6 +595,19 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
         error = ERROR_SHARING_VIOLATION;
     }
     return failure(error);
+}
+
+Outcome<void> createFolder(const std::filesystem::path& path)
+{
+    if (CreateDirectoryW(path.c_str(), nullptr) == 0) {
+        return lastFailure();
+    }
+    return {};
+}
+
+std::string systemErrorReason(int code)
+{
+    return reason(static_cast<DWORD>(code));
 }
 
 bool removeFile(const std::filesystem::path& path)

@@ -25,7 +25,7 @@ std::string listOf(std::span<const std::string_view> items)
 {
     std::string list;
     for (const auto item : items) {
-        list += (list.empty() ? "" : ", ") + quoted(item);
+        list += (list.empty() ? "" : ", ") + core::quoted(item);
     }
     return list;
 }
@@ -93,18 +93,19 @@ PlayerColumnMap readColumnNames(std::span<const std::string> names)
             column.kind = PlayerColumn::Field;
             column.info = info;
         } else if (name == kColumnFile) {
-            map.problems.push_back({c + 1, "la colonna " + quoted(name) +
+            map.problems.push_back({c + 1, "la colonna " + core::quoted(name) +
                                                " viene da un export di più file: si importa una squadra alla volta, "
                                                "senza questa colonna"});
         } else {
             map.problems.push_back(
-                {c + 1, "colonna sconosciuta " + quoted(name) + ": le colonne sono quelle che scrive rivlo-dat export",
+                {c + 1,
+                 "colonna sconosciuta " + core::quoted(name) + ": le colonne sono quelle che scrive rivlo-dat export",
                  true});
         }
         if (!name.empty()) {
             const auto [first, isFirst] = firstColumn.try_emplace(name, c);
             if (!isFirst) {
-                map.problems.push_back({c + 1, "la colonna " + quoted(name) +
+                map.problems.push_back({c + 1, "la colonna " + core::quoted(name) +
                                                    " compare due volte (la prima in colonna " +
                                                    std::to_string(first->second + 1) + ")"});
                 column.kind = PlayerColumn::Ignored;
@@ -133,7 +134,7 @@ PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::str
         const PlayerColumn column =
             c < columns.columns.size() ? columns.columns[c] : PlayerColumn{PlayerColumn::Unnamed, nullptr};
         if (column.kind == PlayerColumn::Unnamed && !text.empty()) {
-            row.problems.push_back({c + 1, "il valore " + quoted(text) + " sta in una colonna senza nome"});
+            row.problems.push_back({c + 1, "il valore " + core::quoted(text) + " sta in una colonna senza nome"});
         }
         if (column.kind != PlayerColumn::Field) {
             continue;
@@ -150,11 +151,11 @@ PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::str
 std::string characterProblem(std::string_view what, std::string_view text)
 {
     if (const auto c = firstControlCharacter(text)) {
-        return std::string(what) + " " + quoted(text) + " contiene il carattere di controllo " + describeCharacter(*c) +
-               ", che la finestra non può mostrare";
+        return std::string(what) + " " + core::quoted(text) + " contiene il carattere di controllo " +
+               describeCharacter(*c) + ", che la finestra non può mostrare";
     }
     if (const auto c = firstUnmappable(text)) {
-        return std::string(what) + " " + quoted(text) + " contiene " + describeCharacter(*c) +
+        return std::string(what) + " " + core::quoted(text) + " contiene " + describeCharacter(*c) +
                std::string(kNotInWindows1252);
     }
     return {};
@@ -166,7 +167,7 @@ std::string lengthProblem(std::string_view what, std::string_view text, std::siz
     if (count <= limit) {
         return {};
     }
-    return std::string(what) + " " + quoted(text) + " ha " + std::to_string(count) +
+    return std::string(what) + " " + core::quoted(text) + " ha " + std::to_string(count) +
            " caratteri: la finestra ne tiene al massimo " + std::to_string(limit);
 }
 
@@ -181,7 +182,7 @@ std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
         // The window codes any "Attacco" outside 13–19 as 12; from a spreadsheet that is a typing
         // error, so it is held to the range of the other ratings.
         if (problem.empty() && info.field == PlayerField::cboAttacco && !isRatingValue(text)) {
-            problem = quoted(info.caption) + " vale " + quoted(text) +
+            problem = core::quoted(info.caption) + " vale " + core::quoted(text) +
                       ": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale 12)";
         }
         return problem;
@@ -191,7 +192,7 @@ std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
     if (text.empty() || std::find(info.items.begin(), info.items.end(), text) != info.items.end()) {
         return {};
     }
-    return quoted(info.caption) + " vale " + quoted(text) +
+    return core::quoted(info.caption) + " vale " + core::quoted(text) +
            ", che non è fra i valori della lista: " + listOf(info.items);
 }
 

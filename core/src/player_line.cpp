@@ -2,6 +2,7 @@
 
 #include "rivlo/core/numbers.h"
 #include "rivlo/core/pictures.h"
+#include "rivlo/core/text.h"
 
 #include <algorithm>
 #include <array>
@@ -153,9 +154,9 @@ FieldError refusal(const PlayerFieldInfo& info, std::string_view text)
 {
     std::string message = "Attenzione: \"";
     message += info.caption;
-    message += "\" vale \"";
-    message += text;
-    message += "\", ma deve essere ";
+    message += "\" vale ";
+    message += core::quoted(text);
+    message += ", ma deve essere ";
     message += acceptedNumbers(info);
     return {info.field, std::move(message)};
 }
@@ -306,9 +307,9 @@ Result<PlayerNumbers> readPlayerNumbers(const PlayerLineCut& cut)
     std::array<std::int32_t, 3> values{};
     for (std::size_t k = 0; k < texts.size(); ++k) {
         if (!readWholeNumber(texts[k], values[k])) {
-            return Result<PlayerNumbers>::failure("il " + std::string(kNumberOrdinals[k]) + " numero \"" +
-                                                  std::string(texts[k]) +
-                                                  "\" non è un numero intero fra -2147483648 e 2147483647");
+            return Result<PlayerNumbers>::failure("il " + std::string(kNumberOrdinals[k]) + " numero " +
+                                                  core::quoted(texts[k]) +
+                                                  " non è un numero intero fra -2147483648 e 2147483647");
         }
     }
     return Result<PlayerNumbers>::success({values[0], values[1], values[2]});

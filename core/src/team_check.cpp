@@ -9,20 +9,15 @@
 namespace rivlo::core {
 namespace {
 
-std::string quote(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& problems)
 {
     const std::size_t count = std::min(lines.size(), kHeaderLineCount);
     if (count >= 1 && lines[0] != kHeaderData) {
-        problems.push_back({1, "la prima riga dovrebbe essere " + quote(kHeaderData)});
+        problems.push_back({1, "la prima riga dovrebbe essere " + core::quoted(kHeaderData)});
     }
     for (std::size_t i = 1; i < count; ++i) {
         if (!lines[i].starts_with(kHeaderKeys[i])) {
-            problems.push_back({i + 1, "la riga dovrebbe cominciare con " + quote(kHeaderKeys[i])});
+            problems.push_back({i + 1, "la riga dovrebbe cominciare con " + core::quoted(kHeaderKeys[i])});
         }
     }
     const auto tooLong = [&](std::size_t index, std::size_t limit, std::string_view what) {
@@ -32,7 +27,7 @@ void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& pr
         const auto value = headerValue(index, lines[index]);
         if (value && characterCount(*value) > limit) {
             problems.push_back({index + 1,
-                                std::string(what) + " " + quote(*value) + " supera " + std::to_string(limit) +
+                                std::string(what) + " " + core::quoted(*value) + " supera " + std::to_string(limit) +
                                     " caratteri: la finestra lo accorcia",
                                 Severity::Warning});
         }
@@ -52,9 +47,9 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     const std::string expected = std::to_string(index - kHeaderLineCount + 1);
     if (!line.starts_with('p') || parsed->number != expected) {
         const std::string_view prefix = std::string_view(line).substr(0, line.find('='));
-        problems.push_back({lineNumber, "la riga comincia con " + quote(std::string(prefix) + "=") +
+        problems.push_back({lineNumber, "la riga comincia con " + core::quoted(std::string(prefix) + "=") +
                                             " ma al suo posto sta il giocatore " + expected + " (" +
-                                            quote("p" + expected + "=") + ")"});
+                                            core::quoted("p" + expected + "=") + ")"});
     }
     // Leading zeros, "-0" and the like read fine but are written back differently: saving such a
     // file changes the line.
@@ -63,7 +58,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
         problems.push_back({lineNumber,
                             "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
                             "salvando il file la riga diventa " +
-                                quote(canonical),
+                                core::quoted(canonical),
                             Severity::Warning});
     }
     for (auto& message : unwrittenBits(parsed->numbers)) {
@@ -71,7 +66,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
     if (characterCount(parsed->name) > kNameLength) {
         problems.push_back({lineNumber,
-                            "il nome " + quote(parsed->name) + " supera " + std::to_string(kNameLength) +
+                            "il nome " + core::quoted(parsed->name) + " supera " + std::to_string(kNameLength) +
                                 " caratteri: la finestra ne mostra e ne salva solo i primi " +
                                 std::to_string(kNameLength),
                             Severity::Warning});

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace rivlo::core {
 namespace {
@@ -20,7 +21,7 @@ std::string pathText(const std::filesystem::path& path)
     return {reinterpret_cast<const char*>(u8.data()), u8.size()};
 }
 
-std::string quoted(const std::filesystem::path& path)
+std::string quotedPath(const std::filesystem::path& path)
 {
     return "\"" + pathText(path) + "\"";
 }
@@ -29,6 +30,8 @@ bool isBinaryByte(unsigned char b)
 {
     return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
 }
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string hexByte(unsigned char b)
 {
@@ -136,8 +139,8 @@ Result<std::string> headerValue(std::size_t index, std::string_view line)
     const std::string_view key = kHeaderKeys[index < kHeaderKeys.size() ? index : 0];
     const auto value = dropCharacters(line, characterCount(key));
     if (!value) {
-        return Result<std::string>::failure("la riga " + std::to_string(index + 1) + " \"" + std::string(line) +
-                                            "\" è più corta della sua chiave \"" + std::string(key) + "\"");
+        return Result<std::string>::failure("la riga " + std::to_string(index + 1) + " " + core::quoted(line) +
+                                            " è più corta della sua chiave " + core::quoted(key));
     }
     return Result<std::string>::success(std::string(*value));
 }
@@ -161,7 +164,7 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
             bytes += "\r\n";
             continue;
         }
-        const auto where = [&] { return "La riga " + std::to_string(i + 1) + " \"" + line + "\" contiene "; };
+        const auto where = [&] { return "La riga " + std::to_string(i + 1) + " " + core::quoted(line) + " contiene "; };
         if (line.find_first_of("\r\n") != std::string::npos) {
             return Result<std::string>::failure(where() + "un a capo, che il file di squadra non può contenere");
         }
@@ -172,6 +175,12 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines)
         }
         bytes += *encoded;
         bytes += "\r\n";
+    }
+    // What is written must open again: reading refuses a larger file.
+    if (bytes.size() > kMaxTeamFileBytes) {
+        return Result<std::string>::failure("Il file sarebbe di " + std::to_string(bytes.size()) + " byte, più dei " +
+                                            std::to_string(kMaxTeamFileBytes / 1024) +
+                                            " KB che un file di squadra può avere per essere riaperto");
     }
     return Result<std::string>::success(std::move(bytes));
 }
@@ -190,6 +199,11 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     using R = Result<std::vector<std::string>>;
     if (bytes.size() > kMaxTeamFileBytes) {
         return R::failure(tooLargeMessage());
+    }
+    // A text editor's "UTF-8" puts these bytes first; in Windows-1252 they would read as "ï»¿".
+    if (bytes.starts_with(kUtf8ByteOrderMark)) {
+        return R::failure("non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                          "l'editor del gioco vuole testo Windows-1252 senza BOM");
     }
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -232,7 +246,7 @@ Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t
                             error.kind == platform::ErrorKind::NotRegular ||
                             error.kind == platform::ErrorKind::ReadFailed;
         return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
-                          quoted(path) + ": " + error.reason);
+                          quotedPath(path) + ": " + error.reason);
     }
     return R::success(std::move(bytes.value()));
 }
@@ -241,7 +255,7 @@ Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
     auto bytes = readFileBytes(path, kMaxTeamFileBytes);
     if (bytes && bytes->size() > kMaxTeamFileBytes) {
-        return Result<std::string>::failure("Il file " + quoted(path) + " " + tooLargeMessage());
+        return Result<std::string>::failure("Il file " + quotedPath(path) + " " + tooLargeMessage());
     }
     return bytes;
 }
@@ -264,7 +278,7 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 {
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return Result<bool>::failure("Impossibile salvare il file " + quoted(path) + ": " + target.error().reason +
+        return Result<bool>::failure("Impossibile salvare il file " + quotedPath(path) + ": " + target.error().reason +
                                      ". Il file non è stato scritto.");
     }
     return Result<bool>::success(target.value().exists);
@@ -272,28 +286,81 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 
 namespace {
 
-// Why replaceWithBytes() failed.
-struct ReplaceFailure
+// A temporary file beside the file it is to replace, removed when dropped unless it was renamed
+// into place.
+class TemporaryFile
+{
+public:
+    TemporaryFile() = default;
+    explicit TemporaryFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    ~TemporaryFile() { remove(); }
+    TemporaryFile(TemporaryFile&& other) noexcept : m_path(std::exchange(other.m_path, {})) {}
+    TemporaryFile& operator=(TemporaryFile&& other) noexcept
+    {
+        if (this != &other) {
+            remove();
+            m_path = std::exchange(other.m_path, {});
+        }
+        return *this;
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    explicit operator bool() const { return !m_path.empty(); }
+
+    // Renames it over `target` in one step; it is no longer this object's to remove then.
+    platform::Outcome<void> renameOver(const std::filesystem::path& target)
+    {
+        auto replaced = platform::replaceFile(m_path, target);
+        if (replaced) {
+            m_path.clear();
+        }
+        return replaced;
+    }
+
+    // Leaves the file where it is.
+    void release() { m_path.clear(); }
+
+    void remove()
+    {
+        if (!m_path.empty()) {
+            platform::removeFile(m_path);
+            m_path.clear();
+        }
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// Why prepareFile() failed.
+struct PrepareFailure
 {
     platform::Error error;
     bool fileMade = false; // whether it failed after the new file was made (and then removed)
 };
 
-// Puts `bytes` in place of `target` in one step: a new file beside it, written, flushed and
-// renamed over it, so `target` is either what it was or the complete new bytes. The new file
-// takes the permissions of `like` (the file being replaced) or, without it, those of a new file.
-std::optional<ReplaceFailure> replaceWithBytes(const std::filesystem::path& target, const std::filesystem::path* like,
-                                               std::string_view bytes)
+// Writes `bytes` to a new file beside `target`, flushes it to the disk and closes it, so that all
+// that is left is to rename it over `target`. The new file takes the permissions of `like` (the
+// file it will replace) or, without it, those of a new file. On failure nothing is left.
+std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, const std::filesystem::path* like,
+                                          std::string_view bytes, TemporaryFile& prepared)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temporary;
+    const std::filesystem::path folder = folderOf(target);
     platform::Error openError;
+    TemporaryFile temporary; // declared first: the file is closed before it is removed
     std::optional<platform::WriteFile> file;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temporary = folder / temporaryName();
-        auto created = platform::createTemporaryFile(temporary, like);
+        const std::filesystem::path name = folder / temporaryName();
+        auto created = platform::createTemporaryFile(name, like);
         if (created) {
             file = std::move(created.value());
+            temporary = TemporaryFile(name);
         } else {
             openError = created.error();
             if (openError.kind != platform::ErrorKind::Exists) {
@@ -302,12 +369,11 @@ std::optional<ReplaceFailure> replaceWithBytes(const std::filesystem::path& targ
         }
     }
     if (!file) {
-        return ReplaceFailure{openError, false};
+        return PrepareFailure{openError, false};
     }
     const auto fail = [&](const platform::Error& error) {
         file.reset();
-        platform::removeFile(temporary);
-        return ReplaceFailure{error, true};
+        return PrepareFailure{error, true};
     };
     if (auto written = file->write(bytes); !written) {
         return fail(written.error());
@@ -318,11 +384,80 @@ std::optional<ReplaceFailure> replaceWithBytes(const std::filesystem::path& targ
     if (auto closed = file->close(); !closed) {
         return fail(closed.error());
     }
-    if (auto replaced = platform::replaceFile(temporary, target); !replaced) {
-        return fail(replaced.error());
-    }
+    prepared = std::move(temporary);
     return std::nullopt;
 }
+
+// The backup that was there before a save, kept under a temporary name while the new backup takes
+// its place, so that a save failing after that puts it back as it was. It is a second link to the
+// same file where the disk has links (nothing changes where a user looks); elsewhere the file
+// itself is moved aside. When neither can be done the earlier backup is only replaced.
+class EarlierBackup
+{
+public:
+    EarlierBackup(const std::filesystem::path& backup, bool exists) : m_backup(backup), m_existed(exists)
+    {
+        if (!exists) {
+            return;
+        }
+        const std::filesystem::path folder = folderOf(backup);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path name = folder / temporaryName();
+            std::error_code ec;
+            std::filesystem::create_hard_link(backup, name, ec);
+            if (!ec) {
+                m_kept = TemporaryFile(name);
+                m_linked = true;
+                return;
+            }
+            if (ec != std::errc::file_exists) {
+                break;
+            }
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path name = folder / temporaryName();
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
+                continue;
+            }
+            if (platform::replaceFile(backup, name)) {
+                m_kept = TemporaryFile(name);
+            }
+            return;
+        }
+    }
+
+    // The new backup took its place.
+    void replaced() { m_replaced = true; }
+
+    // The save failed: the earlier backup goes back where it was (or, when there was none, the new
+    // one goes). Best effort: what cannot be put back stays under its temporary name.
+    void restore()
+    {
+        if (!m_existed) {
+            if (m_replaced) {
+                platform::removeFile(m_backup);
+            }
+            return;
+        }
+        if (!m_kept || (m_linked && !m_replaced)) {
+            return; // nothing to put back, or a second link to a backup still in place
+        }
+        if (!m_kept.renameOver(m_backup)) {
+            m_kept.release();
+        }
+    }
+
+    // Whatever was kept and not put back is removed on destruction: after a successful save the
+    // earlier backup is gone, as a backup of one level is.
+
+private:
+    std::filesystem::path m_backup;
+    bool m_existed = false;
+    bool m_linked = false;
+    bool m_replaced = false;
+    TemporaryFile m_kept;
+};
 
 // The backup's path: beside the file, its name followed by kBackupSuffix.
 std::filesystem::path backupPath(const std::filesystem::path& file)
@@ -340,8 +475,11 @@ struct Saved
     bool backedUp = false; // whether the earlier file was copied to its backup
 };
 
-// Writes the lines' bytes over the save target of `path`; first, when `keepBackup` and the target
-// exists, copies the earlier file to its backup.
+// Writes the lines' bytes over the save target of `path`; when `keepBackup` and the target exists,
+// the earlier file goes to its backup. Everything that can be told beforehand is checked before a
+// byte is written; then the backup's copy and the new file are written whole beside their places,
+// and only then renamed into them, the backup first. A save failing on its last rename puts the
+// earlier backup back, so a failed save leaves both the file and its backup as they were.
 Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std::string>& lines, bool keepBackup)
 {
     using R = Result<Saved>;
@@ -350,8 +488,9 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
     const auto failure = [&](const std::string& reason) {
-        return R::failure("Impossibile salvare il file " + quoted(path) + ": " + reason);
+        return R::failure("Impossibile salvare il file " + quotedPath(path) + ": " + reason);
     };
+    const std::string unchanged = ". Il file precedente, se c'era, è rimasto com'era.";
 
     // A symbolic link is saved through: the file it finally names is the one replaced.
     auto resolved = platform::resolveSaveTarget(path);
@@ -359,44 +498,74 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         return failure(resolved.error().reason + ". Il file non è stato scritto.");
     }
     const platform::SaveTarget& target = resolved.value();
-    const std::filesystem::path folder =
-        target.file.has_parent_path() ? target.file.parent_path() : std::filesystem::path(".");
 
     Saved saved{target.file, std::move(bytes.value()), false};
+    const std::filesystem::path backup = backupPath(target.file);
+    const std::string kept = ". Il file precedente è rimasto com'era.";
+    const auto backupFailure = [&](const std::string& reason) {
+        return failure("la copia di sicurezza " + quotedPath(backup) + " non si può scrivere: " + reason + kept);
+    };
+    std::optional<std::string> earlier; // the bytes the backup gets
+    bool backupExists = false;
     if (keepBackup && target.exists) {
-        const std::filesystem::path backup = backupPath(target.file);
-        const std::string kept = ". Il file precedente è rimasto com'era.";
-        const auto backupFailure = [&](const std::string& reason) {
-            return failure("la copia di sicurezza " + quoted(backup) + " non si può scrivere: " + reason + kept);
-        };
-        // A folder in the backup's place: each system refuses the rename in its own words, so it
-        // is named here the same everywhere.
-        std::error_code ec;
-        if (std::filesystem::is_directory(std::filesystem::symlink_status(backup, ec))) {
-            return backupFailure("è una cartella, non un file");
+        // A folder, a device or a FIFO in the backup's place is refused as it is in the file's.
+        auto place = platform::checkReplaceable(backup);
+        if (!place) {
+            return backupFailure(place.error().reason);
         }
-        auto earlier = platform::readRegularFile(target.file, kMaxBackupBytes);
-        if (!earlier) {
-            return failure("il file precedente non si può leggere per farne la copia di sicurezza: " +
-                           earlier.error().reason + kept);
+        backupExists = place.value();
+        auto read = platform::readRegularFile(target.file, kMaxBackupBytes);
+        if (!read) {
+            return failure(
+                "il file precedente non si può leggere per farne la copia di sicurezza: " + read.error().reason + kept);
         }
-        if (earlier.value().size() > kMaxBackupBytes) {
+        if (read.value().size() > kMaxBackupBytes) {
             return failure("il file precedente è più grande di " + std::to_string(kMaxBackupBytes / (1024 * 1024)) +
                            " MB: non se ne fa la copia di sicurezza" + kept);
         }
-        if (const auto failed = replaceWithBytes(backup, &target.file, earlier.value())) {
-            return backupFailure(failed->error.reason);
+        earlier = std::move(read.value());
+    }
+    if (target.exists) {
+        if (auto replaceable = platform::checkReplaceable(target.file); !replaceable) {
+            return failure(replaceable.error().reason + unchanged);
         }
-        saved.backedUp = true;
     }
 
-    // Write everything into a new file beside the target, then rename it over the target: the
-    // target is either the earlier file or the complete new one, never a half-written one.
-    if (const auto failed = replaceWithBytes(target.file, target.exists ? &target.file : nullptr, saved.bytes)) {
-        return failure(failed->error.reason +
-                       (failed->fileMade ? ". Il file precedente, se c'era, è rimasto com'era." : ""));
+    // Nothing was written so far. The backup's copy and the new file are written whole, each
+    // beside its place, before either is renamed into it.
+    TemporaryFile backupCopy;
+    if (earlier) {
+        if (const auto failed = prepareFile(backup, &target.file, *earlier, backupCopy)) {
+            return backupFailure(failed->error.reason);
+        }
+        earlier.reset();
     }
-    removeStaleTemporaryFiles(folder);
+
+    // Everything goes into a new file beside the target, which is then renamed over it: the target
+    // is either the earlier file or the complete new one, never a half-written one.
+    TemporaryFile newFile;
+    if (const auto failed = prepareFile(target.file, target.exists ? &target.file : nullptr, saved.bytes, newFile)) {
+        return failure(failed->error.reason + (failed->fileMade ? unchanged : ""));
+    }
+
+    std::optional<EarlierBackup> earlierBackup;
+    if (backupCopy) {
+        earlierBackup.emplace(backup, backupExists);
+        if (auto replaced = backupCopy.renameOver(backup); !replaced) {
+            earlierBackup->restore();
+            return backupFailure(replaced.error().reason);
+        }
+        earlierBackup->replaced();
+        saved.backedUp = true;
+    }
+    if (auto replaced = newFile.renameOver(target.file); !replaced) {
+        if (earlierBackup) {
+            earlierBackup->restore();
+        }
+        return failure(replaced.error().reason + unchanged);
+    }
+    earlierBackup.reset();
+    removeStaleTemporaryFiles(folderOf(target.file));
     return R::success(std::move(saved));
 }
 
@@ -428,10 +597,10 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
                                " del previsto (" + std::to_string(found.size()) + " byte invece di " +
                                std::to_string(expected.size()) + ")";
     }
-    std::string message = "Il file " + quoted(path) +
+    std::string message = "Il file " + quotedPath(path) +
                           " è stato scritto, ma non è uguale a quello che si voleva salvare (" + difference + ").";
     if (backup != nullptr) {
-        message += " La versione precedente è in " + quoted(*backup) + ".";
+        message += " La versione precedente è in " + quotedPath(*backup) + ".";
     }
     return Result<void>::failure(std::move(message));
 }
@@ -452,7 +621,7 @@ std::string teamNameProblem(std::string_view teamName)
         return std::string(kMsgTeamNameMissing);
     }
     const std::string start =
-        "Il nome della squadra \"" + std::string(teamName) + "\" non si può usare come nome di file: ";
+        "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
     for (const char ch : teamName) {
         const auto b = static_cast<unsigned char>(ch);
@@ -469,52 +638,52 @@ std::string teamNameProblem(std::string_view teamName)
     return {};
 }
 
-namespace {
-
-// Why a folder could not be made, in the words the platform layer uses for the same failures.
-std::string folderErrorReason(const std::error_code& error)
-{
-    const std::error_condition condition = error.default_error_condition();
-    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
-        return "permesso negato";
-    }
-    if (condition == std::errc::read_only_file_system) {
-        return "il disco è di sola lettura";
-    }
-    if (condition == std::errc::no_space_on_device) {
-        return "il disco è pieno";
-    }
-    if (condition == std::errc::file_exists || condition == std::errc::not_a_directory) {
-        return "al suo posto, o sul percorso, c'è un file che non è una cartella";
-    }
-    if (condition == std::errc::filename_too_long) {
-        return "il nome è troppo lungo";
-    }
-    if (condition == std::errc::too_many_symbolic_link_levels) {
-        return "troppi collegamenti simbolici";
-    }
-    if (condition == std::errc::io_error) {
-        return "errore di lettura o scrittura sul disco";
-    }
-    return "errore di sistema " + std::to_string(error.value());
-}
-
-} // namespace
-
 Result<void> createTeamFolder(const std::filesystem::path& folder)
 {
+    namespace fs = std::filesystem;
     std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error)) {
+    if (folder.empty() || fs::is_directory(folder, error)) {
         return Result<void>::success(); // empty: the current folder
     }
-    std::filesystem::create_directories(folder, error);
-    // create_directories() reports success without a folder when the path names something else.
-    if (!error && !std::filesystem::is_directory(folder, error) && !error) {
-        error = std::make_error_code(std::errc::not_a_directory);
+    const auto failure = [&](const std::string& reason) {
+        return Result<void>::failure("Impossibile creare la cartella " + quotedPath(folder) + ": " + reason +
+                                     ". Il file non è stato scritto.");
+    };
+    const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
+    const auto isFileInTheWay = [](const fs::path& path) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        return fs::exists(status) && !fs::is_directory(status);
+    };
+
+    // The folder and the folders above it that are missing, up to the first that is there (or
+    // cannot be looked at: making the folder below it then says why).
+    std::vector<fs::path> missing{folder};
+    for (fs::path above = folder.parent_path(); !above.empty() && above != missing.back();
+         above = above.parent_path()) {
+        std::error_code ec;
+        if (fs::status(above, ec).type() != fs::file_type::not_found) {
+            break;
+        }
+        missing.push_back(above);
     }
-    if (error) {
-        return Result<void>::failure("Impossibile creare la cartella " + quoted(folder) + ": " +
-                                     folderErrorReason(error) + ". Il file non è stato scritto.");
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const auto made = platform::createFolder(*it);
+        if (made) {
+            continue;
+        }
+        const platform::Error& problem = made.error();
+        if (problem.kind == platform::ErrorKind::Exists) {
+            if (fs::is_directory(*it, error)) {
+                continue; // made by another program meanwhile
+            }
+            return failure(fileInTheWay);
+        }
+        return failure(isFileInTheWay(it->parent_path()) ? fileInTheWay : problem.reason);
+    }
+    // Some names make no folder and fail no call (a device's, on Windows).
+    if (!fs::is_directory(folder, error)) {
+        return failure(fileInTheWay);
     }
     return Result<void>::success();
 }

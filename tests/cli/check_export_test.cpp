@@ -102,6 +102,25 @@ TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
                          "\" non è un file di squadra: contiene dati binari (il byte 0x00 alla riga 2)\n");
 }
 
+// A team saved by a text editor as "UTF-8" begins with a byte-order mark, which the game's editor
+// does not read: check names it, from a file and from standard input, and refuses the file.
+TEST_F(Check, NamesAUtf8ByteOrderMark)
+{
+    const std::string bytes = "\xEF\xBB\xBF" + teamBytes(23);
+    const std::string reason = "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                               "l'editor del gioco vuole testo Windows-1252 senza BOM\n";
+    const std::string path = file("bom.DAT", bytes);
+    const auto r = runCli({"check", path});
+    EXPECT_EQ(r.code, kExitError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "rivlo-dat: Il file \"" + path + "\" " + reason);
+
+    const auto piped = runCliWithInput({"check", "-"}, bytes);
+    EXPECT_EQ(piped.code, kExitError);
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err, "rivlo-dat: Lo standard input " + reason);
+}
+
 struct UsageCase
 {
     std::vector<std::string> args;

@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace rivlo::core {
 namespace {
@@ -94,6 +99,89 @@ TEST(Backup, ALineTheFileCannotHoldRefusesTheSaveBeforeAnyBackup)
     EXPECT_EQ(readBytes(dir / "Tigri.DAT"), "earlier");
     EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"Tigri.DAT"});
 }
+
+#ifdef _WIN32
+// Another program holds the file open, as an editor or the game may, without letting others in.
+class HeldWithoutSharing
+{
+public:
+    explicit HeldWithoutSharing(const fs::path& path)
+        : m_handle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldWithoutSharing()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            CloseHandle(m_handle);
+        }
+    }
+    HeldWithoutSharing(const HeldWithoutSharing&) = delete;
+    HeldWithoutSharing& operator=(const HeldWithoutSharing&) = delete;
+    bool held() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+// What Windows will not let a save replace is found before anything is written: a save over a
+// read-only team file, one another program holds, or one whose backup is read-only fails and leaves
+// the file and its backup from an earlier save exactly as they were.
+TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
+{
+    struct Case
+    {
+        const char* what;
+        const char* blocked; // "Tigri.DAT" or "Tigri.DAT.bak"
+        bool readOnly;       // or held by another program
+        const char* message; // "FILE" and "BAK" stand for the paths
+    };
+    const std::vector<Case> cases{
+        {"read-only file", "Tigri.DAT", true,
+         "Impossibile salvare il file \"FILE\": il file è di sola lettura. Il file precedente, se c'era, è rimasto "
+         "com'era."},
+        // Held without sharing, the file cannot even be read for its backup.
+        {"file held by another program", "Tigri.DAT", false,
+         "Impossibile salvare il file \"FILE\": il file precedente non si può leggere per farne la copia di "
+         "sicurezza: il file è in uso da un altro programma. Il file precedente è rimasto com'era."},
+        {"read-only backup", "Tigri.DAT.bak", true,
+         "Impossibile salvare il file \"FILE\": la copia di sicurezza \"BAK\" non si può scrivere: il file è di sola "
+         "lettura. Il file precedente è rimasto com'era."},
+        {"backup held by another program", "Tigri.DAT.bak", false,
+         "Impossibile salvare il file \"FILE\": la copia di sicurezza \"BAK\" non si può scrivere: il file è in uso da "
+         "un altro programma. Il file precedente è rimasto com'era."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path path = dir / "Tigri.DAT";
+        const fs::path backup = dir / "Tigri.DAT.bak";
+        writeBytes(path, kFirstBytes);
+        writeBytes(backup, "older backup");
+        const fs::path blocked = dir / c.blocked;
+        std::optional<HeldWithoutSharing> holder;
+        if (c.readOnly) {
+            fs::permissions(blocked, fs::perms::owner_write, fs::perm_options::remove);
+        } else {
+            holder.emplace(blocked);
+            ASSERT_TRUE(holder->held());
+        }
+        const auto saved = saveTeamFile(path, kSecond);
+        holder.reset();
+        fs::permissions(blocked, fs::perms::owner_write, fs::perm_options::add);
+
+        ASSERT_FALSE(saved.ok());
+        std::string expected = c.message;
+        expected.replace(expected.find("FILE"), 4, utf8FromPath(path));
+        if (const auto at = expected.find("BAK"); at != std::string::npos) {
+            expected.replace(at, 3, utf8FromPath(backup));
+        }
+        EXPECT_EQ(saved.error(), expected);
+        EXPECT_EQ(readBytes(path), kFirstBytes);
+        EXPECT_EQ(readBytes(backup), "older backup");
+        EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Tigri.DAT", "Tigri.DAT.bak"}));
+    }
+}
+#endif
 
 struct ReadBackCase
 {

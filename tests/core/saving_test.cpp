@@ -399,9 +399,9 @@ TEST(Saving, RemovesStaleTemporaryFilesOfItsOwnPatternOnly)
 
 // --- Faults while a save runs ----------------------------------------------------------------------
 
-// Makes every rename of this process fail with `error` from now on, whatever the user (root
-// included): a seccomp filter answers the rename calls before the file system sees them.
-bool refuseRenames(int error)
+// Makes every call of this process to one of `calls` fail with `error` from now on, whatever the
+// user (root included): a seccomp filter answers the calls before the file system sees them.
+bool refuseCalls(const std::vector<long>& calls, int error)
 {
 #if defined(__x86_64__)
     constexpr std::uint32_t arch = AUDIT_ARCH_X86_64;
@@ -417,20 +417,40 @@ bool refuseRenames(int error)
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offsetof(seccomp_data, nr))),
     };
-    for (const long call : {
-#ifdef SYS_rename
-             static_cast<long>(SYS_rename),
-#endif
-#ifdef SYS_renameat2
-             static_cast<long>(SYS_renameat2),
-#endif
-             static_cast<long>(SYS_renameat)}) {
+    for (const long call : calls) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, answer));
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Every rename fails with `error`.
+bool refuseRenames(int error)
+{
+    return refuseCalls(
+        {
+#ifdef SYS_rename
+            static_cast<long>(SYS_rename),
+#endif
+#ifdef SYS_renameat2
+            static_cast<long>(SYS_renameat2),
+#endif
+            static_cast<long>(SYS_renameat)},
+        error);
+}
+
+// No second link to a file can be made, as on a disk without links (FAT).
+bool refuseLinks()
+{
+    return refuseCalls(
+        {
+#ifdef SYS_link
+            static_cast<long>(SYS_link),
+#endif
+            static_cast<long>(SYS_linkat)},
+        EPERM);
 }
 
 struct FaultCase
@@ -501,6 +521,156 @@ INSTANTIATE_TEST_SUITE_P(Faults, SavingThrough,
                              // The whole file is written and closed, and then it cannot take the earlier one's place.
                              FaultCase{"ARenameThatFails", [] { return refuseRenames(EBUSY); }, "il file è in uso"}),
                          [](const auto& testCase) { return std::string(testCase.param.what); });
+
+// --- A failed save keeps the earlier backup too ------------------------------------------------
+
+constexpr std::string_view kOlderBackup = "older backup\r\n";
+
+struct BackupFaultCase
+{
+    const char* what;
+    // Sets the fault up in the process that saves, given the test's folder; false when it cannot
+    // be set up here.
+    std::function<bool(const fs::path&)> inject;
+    std::string message; // the whole message, "FILE" standing for the team file
+};
+
+void PrintTo(const BackupFaultCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class SavingWithABackupThrough : public ::testing::TestWithParam<BackupFaultCase>
+{
+};
+
+// As SavingThrough, over a file that has a backup from an earlier save: when the save fails, the
+// team file and its backup are both as they were, byte for byte, wherever it failed.
+TEST_P(SavingWithABackupThrough, AFaultLeavesTheFileAndItsBackupAsTheyWere)
+{
+    TempDir dir;
+    const fs::path path = dir / "Tigri.DAT";
+    writeBytes(path, kEarlier);
+    writeBytes(dir / "Tigri.DAT.bak", kOlderBackup);
+    const std::string expected = withPath(GetParam().message, path, dir.path());
+    constexpr int kCannotInject = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!GetParam().inject(dir.path())) {
+            ::_exit(kCannotInject);
+        }
+        const auto saved = saveTeamFile(path, kNewLines);
+        const bool asExpected = !saved.ok() && saved.error() == expected;
+        if (!asExpected) {
+            std::fprintf(stderr, "%s\n", saved.ok() ? "saved" : saved.error().c_str());
+        }
+        ::_exit(asExpected ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    if (WEXITSTATUS(status) == kCannotInject) {
+        GTEST_SKIP() << "the fault cannot be set up on this system";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not fail with the expected message";
+    EXPECT_EQ(readBytes(path), kEarlier);
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT.bak"), kOlderBackup);
+    EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
+}
+
+// The folder becomes a shared one, as /tmp is (anyone may add files, only a file's owner may
+// replace it), and the save runs as another user who owns the backup but not the team file: its
+// files are written and the backup could be replaced, but the team file cannot. Only root can
+// make the other user's files.
+bool saveAsAUserWhoCannotReplaceTheFile(const fs::path& dir)
+{
+    constexpr uid_t kUser = 12345;
+    constexpr gid_t kGroup = 23456;
+    return ::geteuid() == 0 && ::chmod(dir.c_str(), 01777) == 0 && ::chmod((dir / "Tigri.DAT").c_str(), 0644) == 0 &&
+           ::chown((dir / "Tigri.DAT.bak").c_str(), kUser, kGroup) == 0 && ::setgid(kGroup) == 0 &&
+           ::setuid(kUser) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SavingWithABackupThrough,
+    ::testing::Values(
+        // The earlier file (15 bytes) fits under the limit, the new one does not: the backup's copy
+        // is written whole, and then the new file fails.
+        BackupFaultCase{"ANewFilePastTheFileSizeLimit",
+                        [](const fs::path&) {
+                            std::signal(SIGXFSZ, SIG_DFL);
+                            rlimit limit{};
+                            ::getrlimit(RLIMIT_FSIZE, &limit);
+                            limit.rlim_cur = 16;
+                            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                        },
+                        "Impossibile salvare il file \"FILE\": il file è troppo grande. Il file precedente, se c'era, "
+                        "è rimasto com'era."},
+        // Both files are ready, the new backup is in place, and then the team file's rename fails.
+        BackupFaultCase{"ATeamFileThatCannotBeReplaced", saveAsAUserWhoCannotReplaceTheFile,
+                        "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente, se c'era, è "
+                        "rimasto com'era."},
+        // The same where the earlier backup cannot get a second link while the new one takes its place.
+        BackupFaultCase{"ATeamFileThatCannotBeReplacedOnADiskWithoutLinks",
+                        [](const fs::path& dir) { return saveAsAUserWhoCannotReplaceTheFile(dir) && refuseLinks(); },
+                        "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente, se c'era, è "
+                        "rimasto com'era."},
+        BackupFaultCase{"ARenameThatFails", [](const fs::path&) { return refuseRenames(EBUSY); },
+                        "Impossibile salvare il file \"FILE\": la copia di sicurezza \"FILE.bak\" non si può "
+                        "scrivere: il file è in uso. Il file precedente è rimasto com'era."}),
+    [](const auto& testCase) { return std::string(testCase.param.what); });
+
+// A FIFO, a device or a socket where the backup goes is refused as it is where the file goes:
+// without opening it or waiting on it, naming what it is, with nothing written.
+TEST(Saving, ASpecialFileInTheBackupsPlaceRefusesTheSave)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const fs::path&)> make; // false: cannot be made here
+        std::function<bool(const fs::path&)> stillThere;
+        const char* reason;
+    };
+    const auto isType = [](mode_t type) {
+        return [type](const fs::path& p) {
+            struct stat info
+            {
+            };
+            return ::lstat(p.c_str(), &info) == 0 && (info.st_mode & S_IFMT) == type;
+        };
+    };
+    const std::vector<Case> cases{
+        {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, isType(S_IFIFO),
+         "non è un file normale ma una pipe con nome (FIFO)"},
+        {"device", makeDevice, isType(S_IFCHR), "non è un file normale ma un dispositivo"},
+        {"socket",
+         [](const fs::path& p) {
+             makeSocket(p);
+             return fs::is_socket(fs::symlink_status(p));
+         },
+         isType(S_IFSOCK), "non è un file normale ma un socket"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path path = dir / "Tigri.DAT";
+        const fs::path backup = dir / "Tigri.DAT.bak";
+        writeBytes(path, kEarlier);
+        if (!c.make(backup)) {
+            continue; // device nodes can be made only as root
+        }
+        HangGuard guard;
+        const auto saved = saveTeamFile(path, kNewLines);
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), "Impossibile salvare il file \"" + path.string() + "\": la copia di sicurezza \"" +
+                                     backup.string() + "\" non si può scrivere: " + c.reason +
+                                     ". Il file precedente è rimasto com'era.");
+        EXPECT_EQ(readBytes(path), kEarlier);
+        EXPECT_TRUE(c.stillThere(backup));
+        EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
+    }
+}
 
 // --- What reading refuses -----------------------------------------------------------------------
 

@@ -133,6 +133,31 @@ TEST(TeamFile, RefusesBytesThatAreNotATeamFile)
     EXPECT_EQ(huge.error(), "non è un file di squadra: è più grande di 1024 KB");
 }
 
+// A UTF-8 byte-order mark opens the file only: the same bytes further on are the Windows-1252
+// letters they stand for.
+TEST(TeamFile, RefusesAUtf8ByteOrderMarkNamingIt)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto marked = decodeTeamFile(bom + "[data]\r\nintro=\r\n");
+    ASSERT_FALSE(marked.ok());
+    EXPECT_EQ(marked.error(), "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                              "l'editor del gioco vuole testo Windows-1252 senza BOM");
+    EXPECT_FALSE(decodeTeamFile(bom).ok());
+
+    const auto inside = decodeTeamFile("[data]\r\nintro=" + bom + "\r\n");
+    ASSERT_TRUE(inside.ok()) << inside.error();
+    EXPECT_EQ(inside.value(), (std::vector<std::string>{"[data]", "intro=ï»¿"}));
+    const auto twoOfThree = decodeTeamFile("\xEF\xBB[data]");
+    ASSERT_TRUE(twoOfThree.ok()) << twoOfThree.error();
+    EXPECT_EQ(twoOfThree.value(), std::vector<std::string>{"ï»[data]"});
+
+    TempDir dir;
+    writeBytes(dir / "Tigri.DAT", bom + std::string(kTigriBytes));
+    const auto read = readTeamFile(dir / "Tigri.DAT");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Il file \"" + utf8FromPath(dir / "Tigri.DAT") + "\" " + marked.error());
+}
+
 TEST(TeamFile, WriteThenReadGivesTheLines)
 {
     TempDir dir;
@@ -344,6 +369,43 @@ TEST(TeamFile, RefusesACharacterBeforeWritingAnything)
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.error().find("Il file non è stato scritto."), std::string::npos);
     EXPECT_EQ(readBytes(path), "before\r\n");
+}
+
+// Nothing is written that reading would refuse: the limit counts the bytes on disk (an "è" is one
+// byte there, two in memory), and a save past it leaves the earlier file, and no backup, as it was.
+TEST(TeamFile, WritesOnlyWhatCanBeReadBack)
+{
+    const std::string fullLine(kMaxTeamFileBytes - 2, 'x');
+    const auto full = encodeTeamFile({fullLine});
+    ASSERT_TRUE(full.ok()) << full.error();
+    EXPECT_EQ(full->size(), kMaxTeamFileBytes);
+    EXPECT_TRUE(decodeTeamFile(*full).ok());
+
+    std::string accents;
+    for (std::size_t i = 0; i < kMaxTeamFileBytes - 2; ++i) {
+        accents += "è";
+    }
+    const auto fullOfAccents = encodeTeamFile({accents});
+    ASSERT_TRUE(fullOfAccents.ok()) << fullOfAccents.error();
+    EXPECT_EQ(fullOfAccents->size(), kMaxTeamFileBytes);
+
+    const std::string message = "Il file sarebbe di 1048577 byte, più dei 1024 KB che un file di squadra può avere per "
+                                "essere riaperto";
+    const auto oneMore = encodeTeamFile({fullLine + "x"});
+    ASSERT_FALSE(oneMore.ok());
+    EXPECT_EQ(oneMore.error(), message);
+    const auto oneMoreLine = encodeTeamFile({std::string(kMaxTeamFileBytes - 3, 'x'), ""});
+    ASSERT_FALSE(oneMoreLine.ok());
+    EXPECT_EQ(oneMoreLine.error(), message);
+
+    TempDir dir;
+    const auto path = dir / "Tigri.DAT";
+    writeBytes(path, kTigriBytes);
+    const auto saved = saveTeamFile(path, {fullLine + "x"});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), message + ". Il file non è stato scritto.");
+    EXPECT_EQ(readBytes(path), kTigriBytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(HeaderValue, DropsAsManyCharactersAsTheKeyHas)

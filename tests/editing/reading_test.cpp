@@ -523,7 +523,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Malformed{"Empty", "", "0 righe"},
                       Malformed{"FourLines", "[data]\r\nintro=\r\nid=n\r\nlongname=\r\n", "4 righe"},
                       Malformed{"ShortHeaderLine", "[data]\r\nintro=\r\nid=\r\nlongname=\r\nshortname=\r\n", "riga 3"},
-                      Malformed{"Binary", std::string("MZ\x90\0\x03\0\0\0", 8) + "\r\n\r\n\r\n\r\n\r\n", "binari"}),
+                      Malformed{"Binary", std::string("MZ\x90\0\x03\0\0\0", 8) + "\r\n\r\n\r\n\r\n\r\n", "binari"},
+                      // Saved by a text editor as "UTF-8": it would show "ï»¿[data]" as its first line.
+                      Malformed{"Utf8ByteOrderMark",
+                                "\xEF\xBB\xBF[data]\r\nintro=\r\nid=n1\r\nlongname=Tigri\r\nshortname=TIG\r\n",
+                                "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
+                                "l'editor del gioco vuole testo Windows-1252 senza BOM"}),
     [](const auto& c) { return std::string(c.param.what); });
 
 TEST_F(Reading, AFileThatCannotBeReadIsReported)

@@ -307,6 +307,32 @@ TEST_F(Roster, SaveRefusesACharacterTheFileCannotHoldAndKeepsTheEarlierFile)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary left";
 }
 
+// A team that nearly fills the largest file Open reads, and then one more player: Save refuses
+// what could not be opened again, naming the limit, and writes nothing.
+TEST_F(Roster, SaveRefusesAFileTooLargeToOpenAgain)
+{
+    std::vector<std::string> lines = teamLines(22);
+    const std::size_t size = core::encodeTeamFile(lines).value().size();
+    lines[1] += std::string(core::kMaxTeamFileBytes - size - 10, 'x');
+    ASSERT_TRUE(core::writeTeamFile(folder / "Tigri.DAT", lines).ok());
+    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
+    openTeamFile(model, port, folder / "Tigri.DAT");
+    ASSERT_EQ(model.listDat, lines);
+    port.take();
+
+    model.listDat.push_back(playerLine(23, samplePlayer(23)));
+    const std::size_t wouldBe = core::kMaxTeamFileBytes - 10 + model.listDat.back().size() + 2;
+    cmdSave_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 1U);
+    EXPECT_TRUE(calls[0].ends_with(": Il file sarebbe di " + std::to_string(wouldBe) +
+                                   " byte, più dei 1024 KB che un file di squadra può avere per essere riaperto. Il "
+                                   "file non è stato scritto."))
+        << calls[0];
+    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no backup, no temporary";
+}
+
 TEST(Save, AFailedWriteSaysWhatFailedAndNeverReportsSuccess)
 {
     rivlo::testing::TempDir folder;

@@ -55,12 +55,15 @@ std::array<std::string, kHeaderLineCount> headerLines(const TeamHeader& header);
 Result<std::string> headerValue(std::size_t index, std::string_view line);
 
 // The bytes of a team file: every line in Windows-1252 followed by CR LF. Fails, naming the line
-// and the character, when a line holds a character Windows-1252 cannot hold or a line break.
+// and the character, when a line holds a character Windows-1252 cannot hold or a line break, and
+// naming the size and the limit when the bytes are more than kMaxTeamFileBytes, which reading
+// would refuse: every writer goes through here, so nothing is written that cannot be read back.
 Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 
 // The lines of a team file's bytes. A line ends at CR LF, at CR alone or at LF alone; the ends are
 // not kept; an empty line is an entry; a last line without an end is an entry too. Fails when
-// the bytes are far larger than a team file or hold binary content (NUL or other control bytes
+// the bytes are far larger than a team file, begin with a UTF-8 byte-order mark (the game's
+// editor reads Windows-1252 text without one) or hold binary content (NUL or other control bytes
 // but TAB, CR and LF).
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 
@@ -87,13 +90,19 @@ inline constexpr std::string_view kBackupSuffix = ".bak";
 inline constexpr std::size_t kMaxBackupBytes = 64 * 1024 * 1024;
 
 // Saves the lines as writeTeamFile() does, keeping the file it replaces and checking what it wrote:
-// - When the target exists (through symbolic links, the file they end at), its bytes are first
-//   copied beside it, to its name followed by kBackupSuffix. One level: an earlier backup is
-//   replaced. The copy goes through its own temporary file renamed over the backup, so the backup
-//   is never half-written, and it takes the earlier file's permissions. A backup that cannot be
-//   written refuses the save, naming the reason; the earlier file stays as it was.
-// - Then the new file goes in by writeTeamFile()'s atomic replace, and is read back and compared
-//   with the bytes meant: a difference fails with verifyWrittenFile()'s message, the backup kept.
+// - When the target exists (through symbolic links, the file they end at), its bytes go beside
+//   it, to its name followed by kBackupSuffix. One level: an earlier backup is replaced. The copy
+//   goes through its own temporary file renamed over the backup, so the backup is never
+//   half-written, and it takes the earlier file's permissions. A backup that cannot be written
+//   refuses the save, naming the reason; so does a folder, a device, a FIFO or a socket in the
+//   backup's place (a symbolic link there is replaced itself). The earlier file stays as it was.
+// - Whatever can be told beforehand (what is in both places, the earlier file's bytes, on Windows
+//   a read-only file or one another program holds) is checked before anything is written. The
+//   backup's copy and the new file are then written whole, and only then renamed into their
+//   places, the backup first. A save that fails at any step leaves the file and its earlier
+//   backup exactly as they were: a failed last rename puts the earlier backup back.
+// - The new file is read back and compared with the bytes meant: a difference fails with
+//   verifyWrittenFile()'s message, the backup kept.
 Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // Whether the file at `path` holds exactly `expected`. Fails with a message saying that the file
