@@ -9,6 +9,16 @@
 namespace rivlo::core {
 namespace {
 
+// A player line as saving would write it, shown whole but for a name too long to quote, which is
+// cut as every quoted text is.
+std::string rewrittenLine(const ParsedPlayerLine& parsed)
+{
+    if (characterCount(parsed.name) <= kQuotedCharacters) {
+        return formatPlayerLine(parsed.number, parsed.numbers, parsed.name);
+    }
+    return formatPlayerLine(parsed.number, parsed.numbers, firstCharacters(parsed.name, kQuotedCharacters)) + "…";
+}
+
 void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& problems)
 {
     const std::size_t count = std::min(lines.size(), kHeaderLineCount);
@@ -57,8 +67,8 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     if (line != canonical) {
         problems.push_back({lineNumber,
                             "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
-                            "salvando il file la riga diventa " +
-                                core::quoted(canonical),
+                            "salvando il file la riga diventa \"" +
+                                rewrittenLine(*parsed) + "\"",
                             Severity::Warning});
     }
     for (auto& message : unwrittenBits(parsed->numbers)) {

@@ -78,7 +78,7 @@ TEST(Quoting, EveryMessageQuotesAtMostFortyCharactersOfWhatItWasGiven)
              lines.push_back("p1=-2140143616,00,0," + name);
              return checkTeamLines(lines)[1].message;
          },
-         "salvando il file la riga diventa " + cut("p1=-2140143616,0,0,Nome")},
+         "salvando il file la riga diventa \"p1=-2140143616,0,0," + cut("Nome").substr(1)},
         {"an unknown column",
          [] { return readColumnNames(std::vector<std::string>{huge("Colonna")}).problems[0].message; },
          "colonna sconosciuta " + cut("Colonna")},
