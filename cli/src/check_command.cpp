@@ -61,18 +61,12 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     const bool strict = parsed->has("--strict");
     int code = kExitSound;
     for (const FileOperand& operand : fileOperands(parsed->operands)) {
-        if (!operand.problem.empty()) {
-            errorLine(err, operand.problem);
+        const auto team = readTeamOperand(operand, in, err);
+        if (!team) {
             code = kExitError;
             continue;
         }
         const std::string& file = operand.name;
-        const auto team = readTeamInputWithBytes(file, in);
-        if (!team) {
-            errorLine(err, team.error());
-            code = kExitError;
-            continue;
-        }
         const auto problems = teamProblems(*team);
         ProblemReport report(out, file);
         reportTeamProblems(report, problems);

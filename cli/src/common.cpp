@@ -203,6 +203,20 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
     return lines;
 }
 
+std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err)
+{
+    if (!operand.problem.empty()) {
+        errorLine(err, operand.problem);
+        return std::nullopt;
+    }
+    auto team = readTeamInputWithBytes(operand.name, in);
+    if (!team) {
+        errorLine(err, team.error());
+        return std::nullopt;
+    }
+    return std::move(team).value();
+}
+
 core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in)
 {
     using R = core::Result<TeamInput>;

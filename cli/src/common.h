@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,6 +95,10 @@ struct TeamInput
 // The bytes and the lines of a team file operand ("-" for standard input), failing with the same
 // message as readTeamInput().
 core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in);
+
+// A file operand read as readTeamInputWithBytes() reads it; nullopt, once the error line is
+// written (a pattern that names no file, a file that cannot be read), when there is nothing to read.
+std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err);
 
 // Whether the lines begin as every team file does: "[data]", then the lines that begin with
 // "intro=", "id=n", "longname=" and "shortname=".

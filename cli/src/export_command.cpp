@@ -82,18 +82,12 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
 
     int code = kExitSound;
     for (const FileOperand& operand : files) {
-        if (!operand.problem.empty()) {
-            errorLine(err, operand.problem);
+        const auto team = readTeamOperand(operand, in, err);
+        if (!team) {
             code = kExitError;
             continue;
         }
         const std::string& file = operand.name;
-        const auto team = readTeamInputWithBytes(file, in);
-        if (!team) {
-            errorLine(err, team.error());
-            code = kExitError;
-            continue;
-        }
         const std::vector<std::string>& lines = team->lines;
         ProblemReport report(err, file);
         if (!startsAsTeamFile(lines)) {
