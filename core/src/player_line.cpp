@@ -597,10 +597,17 @@ template <std::size_t Row> std::string fieldText(PlayerNumbers numbers)
     }
 }
 
-template <std::string PP::*Box> std::string pictureText(PlayerNumbers numbers)
+// The rows whose pictures the preview boxes show, in the order of the boxes in PreviewPictures.
+constexpr std::array<std::size_t, 5> kPictureRows{
+    line_tables::rowShownIn(&PP::imgStile), line_tables::rowShownIn(&PP::imgColCap),
+    line_tables::rowShownIn(&PP::imgStBar), line_tables::rowShownIn(&PP::imgColBar),
+    line_tables::rowShownIn(&PP::imgScarpa)};
+static_assert(sizeof(PreviewPictures) == kPictureRows.size() * sizeof(std::string), "a preview box is missing");
+
+// The quick way: the picture of the code, from the array of every code's picture.
+template <std::size_t Row> std::string pictureText(PlayerNumbers numbers)
 {
-    constexpr std::size_t row = line_tables::rowShownIn(Box);
-    return line_tables::textOfCode<line_tables::FieldPictures<row>::table>(fieldCode(numbers, fields::kTable[row]));
+    return line_tables::textOfCode<line_tables::FieldPictures<Row>::table>(fieldCode(numbers, fields::kTable[Row]));
 }
 
 // The record made in one go from its rows, each text in its place: text(row) for every row, the
@@ -648,12 +655,11 @@ DecodedPlayer careful::DecodePlayer(PlayerNumbers numbers)
 // otherwise leave to calls once the function grows large.
 [[gnu::flatten]] DecodedPlayer DecodePlayer(PlayerNumbers numbers)
 {
-    static_assert(sizeof(PreviewPictures) == 5 * sizeof(std::string), "a preview box is missing below");
     DecodedPlayer decoded{
         recordOf([&](auto row) { return fieldText<decltype(row)::value>(numbers); }),
-        PreviewPictures{pictureText<&PP::imgStile>(numbers), pictureText<&PP::imgColCap>(numbers),
-                        pictureText<&PP::imgStBar>(numbers), pictureText<&PP::imgColBar>(numbers),
-                        pictureText<&PP::imgScarpa>(numbers)},
+        PreviewPictures{pictureText<kPictureRows[0]>(numbers), pictureText<kPictureRows[1]>(numbers),
+                        pictureText<kPictureRows[2]>(numbers), pictureText<kPictureRows[3]>(numbers),
+                        pictureText<kPictureRows[4]>(numbers)},
     };
     dropMissingBeard(numbers, decoded.pictures);
     return decoded;

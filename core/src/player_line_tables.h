@@ -172,6 +172,10 @@ constexpr Key separatingKey(std::span<const std::string_view> items)
     return {};
 }
 
+// Items alike in length and in their first and last bytes have no key: a table with such a list does
+// not build.
+static_assert(!separatingKey(std::array<std::string_view, 2>{"AxB", "AyB"}).found);
+
 // Whether a field's texts are looked up in its list: the lists, and the number fields whose list
 // spells their numbers (the ratings), whose item's place is then its code.
 constexpr bool looksUpItems(const PlayerFieldInfo& info)
