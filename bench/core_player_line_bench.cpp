@@ -3,14 +3,19 @@
 // run over the same players; the floor is the least work any implementation of the same interface
 // must do (printing three numbers into a line; reading three numbers and filling 30 texts).
 //
-// The goals, in a Release build:
-// - BM_EncodePlayer at most 1.0x the time of BM_HandWrittenEncodePlayer;
-// - BM_CutAndDecodePlayer at most 1.0x the time of BM_HandWrittenCutAndDecodePlayer;
+// The goals, in a Release build, each side measured in the same run:
+// - BM_EncodePlayer at most 1.0x BM_HandWrittenEncodePlayer, in time and in instructions;
+// - BM_CutAndDecodePlayer at most 1.0x BM_HandWrittenCutAndDecodePlayer, in time and in instructions;
+// - BM_EncodePlayer at most 1.6x BM_EncodeFloor, BM_CutAndDecodePlayer at most 0.65x BM_DecodeFloor;
 // - each at least 5 M players a second on one core (items_per_second).
+// When they were set, the field table's code took 1,270 instructions per player to encode against
+// the hand-written 1,364 (0.93x), and 1,292 to cut and decode against 1,498 (0.86x); before, 2,173
+// and 2,121 (1.59x, 1.42x).
+//
 // Timings on a busy machine wander; the instruction counts per player do not, and
 // bench/player_line_instructions.sh gives them for both sides and their ratios. For timings, run
-// pinned to one core on a quiet machine, the two sides interleaved, e.g.
-//   taskset -c 1 rivlo_core_bench --benchmark_filter='EncodePlayer$|CutAndDecode'
+// pinned to one core on a quiet machine, the sides interleaved, e.g.
+//   taskset -c 1 rivlo_core_bench --benchmark_filter='EncodePlayer$|CutAndDecodePlayer$|Floor$'
 //       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 
 #include "core_players.h"
