@@ -15,7 +15,7 @@
 // Timings on a busy machine wander; the instruction counts per player do not, and
 // bench/player_line_instructions.sh gives them for both sides and their ratios. For timings, run
 // pinned to one core on a quiet machine, the sides interleaved, e.g.
-//   taskset -c 1 rivlo_core_bench --benchmark_filter='EncodePlayer$|CutAndDecodePlayer$|Floor$'
+//   taskset -c 1 rivlo_core_bench --benchmark_filter='EncodePlayer$|CutAndDecodePlayer$|(Encode|Decode)Floor'
 //       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 
 #include "core_players.h"
