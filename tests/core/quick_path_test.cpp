@@ -190,6 +190,7 @@ std::vector<std::string> awkwardTexts()
         "18446744073709551615",
         "18446744073709551616",
         "99999999999999999999999999",
+        std::string(50, '1'), // a refusal quotes only the first characters of it
         "H",
         "I",
         "@",
