@@ -3,6 +3,7 @@
 #include "fuzz_check.h"
 #include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/player_line_careful.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/text.h"
 
@@ -49,10 +50,57 @@ bool within(std::string_view part, std::string_view whole)
     return part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size();
 }
 
+bool samePlace(std::string_view a, std::string_view b)
+{
+    return a.data() == b.data() && a.size() == b.size();
+}
+
+// The quick decoding gives the careful one's texts and pictures.
+void checkQuickDecoding(PlayerNumbers numbers)
+{
+    const DecodedPlayer quick = DecodePlayer(numbers);
+    const DecodedPlayer careful = careful::DecodePlayer(numbers);
+    RIVLO_FUZZ_REQUIRE(quick.fields == careful.fields);
+    RIVLO_FUZZ_REQUIRE(quick.pictures == careful.pictures);
+}
+
+// The quick reading gives the careful one's message, or its pieces at the same places and its
+// numbers.
+void checkQuickReading(std::string_view line)
+{
+    const auto quick = parsePlayerLine(line);
+    const auto careful = careful::parsePlayerLine(line);
+    RIVLO_FUZZ_REQUIRE(quick.ok() == careful.ok());
+    if (!quick) {
+        RIVLO_FUZZ_REQUIRE(quick.error() == careful.error());
+        return;
+    }
+    RIVLO_FUZZ_REQUIRE(samePlace(quick->number, careful->number) && samePlace(quick->text1, careful->text1) &&
+                       samePlace(quick->text2, careful->text2) && samePlace(quick->text3, careful->text3) &&
+                       samePlace(quick->name, careful->name));
+    RIVLO_FUZZ_REQUIRE(quick->numbers == careful->numbers);
+}
+
+// The quick encoding gives the careful one's line, numbers, defaults and refusal.
+void checkQuickEncoding(std::string_view counter, const PlayerFields& fields)
+{
+    const EncodeResult quick = EncodePlayer(counter, fields);
+    const EncodeResult careful = careful::EncodePlayer(counter, fields);
+    RIVLO_FUZZ_REQUIRE(quick.line == careful.line);
+    RIVLO_FUZZ_REQUIRE(quick.numbers == careful.numbers);
+    RIVLO_FUZZ_REQUIRE(quick.defaulted == careful.defaulted);
+    RIVLO_FUZZ_REQUIRE(quick.error.has_value() == careful.error.has_value());
+    if (quick.error) {
+        RIVLO_FUZZ_REQUIRE(quick.error->field == careful.error->field);
+        RIVLO_FUZZ_REQUIRE(quick.error->message == careful.error->message);
+    }
+}
+
 // Decoding the line's numbers and packing the texts again is a round trip: the same texts come back,
 // and the very same numbers whenever the line carries no bit that is never written.
 void checkDecodeRoundTrip(std::string_view number, PlayerNumbers numbers, std::string_view storedName)
 {
+    checkQuickDecoding(numbers);
     DecodedPlayer decoded = DecodePlayer(numbers);
     decoded.fields.txtName = std::string(firstCharacters(storedName, kNameLength));
     for (const auto& info : playerFieldTable()) {
@@ -63,6 +111,7 @@ void checkDecodeRoundTrip(std::string_view number, PlayerNumbers numbers, std::s
     RIVLO_FUZZ_REQUIRE(!decoded.pictures.imgStile.empty() && !decoded.pictures.imgColCap.empty() &&
                        !decoded.pictures.imgScarpa.empty());
 
+    checkQuickEncoding(number, decoded.fields);
     const EncodeResult encoded = EncodePlayer(number, decoded.fields);
     RIVLO_FUZZ_REQUIRE(!encoded.error);
     RIVLO_FUZZ_REQUIRE(encoded.defaulted.empty()); // decoding leaves no field empty
@@ -85,6 +134,7 @@ void checkDecodeRoundTrip(std::string_view number, PlayerNumbers numbers, std::s
 
 void checkPlayerLine(std::string_view line)
 {
+    checkQuickReading(line);
     const auto cut = cutPlayerLine(line);
     const auto parsed = parsePlayerLine(line);
     const std::size_t eq = line.find('=');
@@ -148,6 +198,7 @@ void checkEncode(std::string_view input, char separator)
         fields.*playerFieldTable()[f].text = std::string(pieces[f + 1]);
     }
 
+    checkQuickEncoding(pieces[0], fields);
     const EncodeResult encoded = EncodePlayer(pieces[0], fields);
     if (encoded.error) {
         RIVLO_FUZZ_REQUIRE(encoded.line.empty());
@@ -172,6 +223,7 @@ void checkEncode(std::string_view input, char separator)
         RIVLO_FUZZ_REQUIRE(reread->name == fields.txtName);
     }
 
+    checkQuickDecoding(encoded.numbers);
     // Every list text that was packed decodes to itself; any other text of a list decodes to the
     // list's first item ("no" counts as "Si", "terzino" as "Portiere").
     const DecodedPlayer decoded = DecodePlayer(encoded.numbers);

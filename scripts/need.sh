@@ -13,6 +13,7 @@ declare -A rivlo_package_of=(
     [g++]=g++
     [clang++]=clang
     [clang-format-14]=clang-format-14
+    [valgrind]=valgrind
     [file]=file
     [dpkg-deb]=dpkg
     [dpkg-buildflags]=dpkg-dev
