@@ -96,7 +96,9 @@ archive=dist/rivlo-$version-windows-x64.zip
 rm -f "$archive"
 (cd "$package" && zip -q -X -9 "$OLDPWD/$archive" ./*)
 ls -l "$archive"
-contents=$(zip -sf "$archive" | tee /dev/stderr | awk '/^  / { print $1 }' | LC_ALL=C sort | paste -sd ' ')
+listing=$(zip -sf "$archive")
+echo "$listing"
+contents=$(awk '/^  / { print $1 }' <<<"$listing" | LC_ALL=C sort | paste -sd ' ')
 if [[ $contents != "LEGGIMI.txt LICENSE.txt rivlo-dat.exe rivlo.exe" ]]; then
     echo "build-windows.sh: $archive holds $contents" >&2
     exit 1
