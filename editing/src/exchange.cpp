@@ -75,7 +75,7 @@ public:
     {
         return m_window.chooseFileToOpen(folder, filter);
     }
-    std::filesystem::path programFolder() override { return m_window.programFolder(); }
+    std::filesystem::path teamFolder() override { return m_window.teamFolder(); }
     std::optional<std::string> clipboardText(std::size_t limit) override { return m_window.clipboardText(limit); }
     void setClipboardText(std::string_view text) override { m_window.setClipboardText(text); }
 

@@ -156,10 +156,7 @@ void cmdValori_Click(WindowModel& model, WindowPort& port)
     computeTeamValues(model, port, indexes);
 }
 
-namespace {
-
-// Open, from the start to the end, with `choose` in the place of the file dialog.
-template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port, Choose choose)
+void startOpening(WindowModel& model)
 {
     for (const auto& row : teamValueRows()) {
         model.*(row.barValue) = kEmptyBarValue;
@@ -167,8 +164,10 @@ template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port
     model.percentLabelsVisible = false;
     model.listDat.clear();
     model.selected = -1;
+}
 
-    const std::optional<std::filesystem::path> chosen = choose();
+void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std::filesystem::path>& chosen)
+{
     cmdNew_Click(model, port);
     model.cmdNextEnabled = false;
     if (!chosen || chosen->empty()) {
@@ -224,16 +223,16 @@ template <class Choose> void openChosenFile(WindowModel& model, WindowPort& port
     }
 }
 
-} // namespace
-
 void cmdApri_Click(WindowModel& model, WindowPort& port)
 {
-    openChosenFile(model, port, [&port] { return port.chooseFileToOpen(port.programFolder(), kOpenFilter); });
+    startOpening(model);
+    finishOpening(model, port, port.chooseFileToOpen(port.teamFolder(), kOpenFilter));
 }
 
 void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
 {
-    openChosenFile(model, port, [&file] { return std::optional<std::filesystem::path>(file); });
+    startOpening(model);
+    finishOpening(model, port, file);
 }
 
 } // namespace rivlo::editing

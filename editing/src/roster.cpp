@@ -222,7 +222,7 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
         port.setFocus(Control::txtSquadra);
         return;
     }
-    const auto path = core::teamFilePath(port.programFolder(), model.txtSquadra);
+    const auto path = core::teamFilePath(port.teamFolder(), model.txtSquadra);
     if (!path) {
         port.showMessage(path.error(), MessageIcon::Warning);
         port.setFocus(Control::txtSquadra);
@@ -230,7 +230,7 @@ void cmdSave_Click(WindowModel& model, WindowPort& port)
     }
     // The folder may not exist yet: the user's documents folder gets its Rivlo folder on the
     // first save.
-    const auto folder = core::createTeamFolder(port.programFolder());
+    const auto folder = core::createTeamFolder(port.teamFolder());
     if (!folder) {
         port.showMessage(folder.error(), MessageIcon::Warning);
         return;

@@ -22,7 +22,7 @@ public:
     void setFocus(Control control) override;
     std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
                                                           std::string_view filter) override;
-    std::filesystem::path programFolder() override { return m_folder; }
+    std::filesystem::path teamFolder() override { return m_folder; }
     std::optional<std::string> clipboardText(std::size_t limit) override;
     void setClipboardText(std::string_view text) override;
 

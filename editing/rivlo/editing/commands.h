@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,13 @@ void cmdValori_Click(WindowModel& model, WindowPort& port);
 // cannot be read, is not a team file, has fewer than five lines or a header line shorter than
 // its key is reported by name and nothing of it is loaded.
 void cmdApri_Click(WindowModel& model, WindowPort& port);
+
+// Open in two halves around the file dialog, for a window whose dialog answers later: the first
+// empties the team-value bars, the percentage labels and the roster list, as Open does before it
+// asks; the second does the rest with the file chosen (nullopt or an empty path: cancelled).
+// cmdApri_Click is the first, the dialog and the second in a row.
+void startOpening(WindowModel& model);
+void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std::filesystem::path>& chosen);
 
 // Open with `file` chosen, without the dialog: the same steps, checks and messages as
 // cmdApri_Click. The program runs it for a file named on its command line.

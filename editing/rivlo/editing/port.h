@@ -1,7 +1,7 @@
 #pragma once
 
 // What only a real window can do for the commands: show a message, move the focus, ask for a
-// file to open, tell the program's folder, and read and write the clipboard. The window implements it; tests use a
+// file to open, tell the team folder, and read and write the clipboard. The window implements it; tests use a
 // recording fake.
 
 #include "rivlo/editing/model.h"
@@ -41,9 +41,9 @@ public:
                                                                   std::string_view filter) = 0;
 
     // Where team files are saved and the dialog starts: the folder that holds the program, or,
-    // for a copy that cannot write there, the one teamFolder() gives (team_folder.h). It may not
-    // exist before the first save.
-    virtual std::filesystem::path programFolder() = 0;
+    // for a copy that cannot write there, the one editing::teamFolder(TeamFolderChoice) chooses
+    // (team_folder.h). It may not exist before the first save.
+    virtual std::filesystem::path teamFolder() = 0;
 
     // The text the system clipboard holds (UTF-8), empty when it holds no text; nullopt when it
     // holds more than `limit` bytes of text, which are then not copied.

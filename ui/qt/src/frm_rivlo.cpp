@@ -251,7 +251,7 @@ public:
         return toPath(*chosen);
     }
 
-    std::filesystem::path programFolder() override { return m_window.m_programFolder; }
+    std::filesystem::path teamFolder() override { return m_window.m_programFolder; }
 
     std::optional<std::string> clipboardText(std::size_t limit) override
     {

@@ -96,8 +96,29 @@ bool filtersTyping(editing::Control control);
 // Backspace pasted deletes nothing). Empty when nothing is kept: the box then stays as it was.
 std::string pastedText(editing::Control control, std::string_view pasted, std::size_t length, std::size_t selected);
 
-// The keys of the roster's additions and of the usual editing, as a view reports them.
-enum class Key : std::uint8_t { C, V, Y, Z, Up, Down, A, X, Insert, Delete };
+// The keys of the roster's additions, of the usual editing and of moving about the window, as a
+// view reports them.
+enum class Key : std::uint8_t {
+    C,
+    V,
+    Y,
+    Z,
+    Up,
+    Down,
+    A,
+    X,
+    Insert,
+    Delete,
+    Tab,
+    Enter,
+    Escape,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+};
 
 struct Modifiers
 {

@@ -1,0 +1,167 @@
+#include "parity_view.h"
+#include "rivlo/core/path_text.h"
+#include "test_support.h"
+
+#include <sstream>
+
+namespace rivlo::parity {
+
+namespace {
+
+std::string yesNo(bool value)
+{
+    return value ? "yes" : "no";
+}
+
+std::string read(const ShownControl& shown, Property property)
+{
+    switch (property) {
+    case Property::Text:
+        return shown.text;
+    case Property::Enabled:
+        return yesNo(shown.enabled);
+    case Property::Visible:
+        return yesNo(shown.visible);
+    case Property::Selection:
+        return std::to_string(shown.selection);
+    case Property::Value:
+        return std::to_string(shown.value);
+    case Property::Picture:
+        return shown.picture;
+    case Property::Lines: {
+        std::string lines;
+        for (const std::string& line : shown.lines) {
+            lines += line + "\n";
+        }
+        return lines;
+    }
+    case Property::LineCount:
+        return std::to_string(shown.lines.size());
+    case Property::Width:
+        return std::to_string(shown.width);
+    }
+    return {};
+}
+
+std::string messageLine(const ShownMessage& message)
+{
+    switch (message.icon) {
+    case editing::MessageIcon::Information:
+        return "(i) " + message.text;
+    case editing::MessageIcon::Warning:
+        return "(!) " + message.text;
+    case editing::MessageIcon::None:
+        break;
+    }
+    return message.text;
+}
+
+// "{file:NAME}" replaced by NAME's full path in the folder.
+std::string withPaths(std::string text, const std::filesystem::path& folder)
+{
+    const std::string mark = "{file:";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        const auto end = text.find('}', at);
+        const std::string name = text.substr(at + mark.size(), end - at - mark.size());
+        const std::string path = core::utf8FromPath(folder / core::pathFromUtf8(name));
+        text.replace(at, end + 1 - at, path);
+        at += path.size();
+    }
+    return text;
+}
+
+std::string quoted(const std::vector<std::string>& lines)
+{
+    std::ostringstream out;
+    for (const auto& line : lines) {
+        out << "\n    [" << line << "]";
+    }
+    return out.str();
+}
+
+} // namespace
+
+RunResult runSession(const Session& session, ParityView& view)
+{
+    testing::TempDir folder;
+    RunResult result;
+    const auto run = [&](const Step& step, std::size_t number) {
+        const std::string where = session.name + ", step " + std::to_string(number) + ": ";
+        for (const NotIn& notIn : step.notIn) {
+            if (notIn.view == view.name()) {
+                result.skipped.push_back(where + notIn.why);
+                return;
+            }
+        }
+        const auto fail = [&](const std::string& what, const std::string& expected, const std::string& shown) {
+            result.failures.push_back(where + what + ": expected [" + expected + "], shown [" + shown + "]");
+        };
+        switch (step.what) {
+        case Do::NextFile:
+            view.prepareFile(step.text.empty() ? std::nullopt : std::optional{folder / step.text});
+            return;
+        case Do::ClipboardHolds:
+            view.prepareClipboard(step.text);
+            return;
+        case Do::PutFile:
+            testing::writeBytes(folder / step.text, step.expected);
+            return;
+        case Do::Expect: {
+            const std::string shown = read(view.shown(step.control), step.property);
+            if (shown != step.expected) {
+                fail(step.control, step.expected, shown);
+            }
+            return;
+        }
+        case Do::ExpectFocus:
+            if (view.focused() != step.control) {
+                fail("focus", step.control, view.focused());
+            }
+            return;
+        case Do::ExpectMessages: {
+            std::vector<std::string> expected;
+            for (const std::string& message : step.messages) {
+                expected.push_back(withPaths(message, folder.path()));
+            }
+            std::vector<std::string> shown;
+            for (const ShownMessage& message : view.messages()) {
+                shown.push_back(messageLine(message));
+                if (message.title != editing::kMessageTitle) {
+                    fail("message title", std::string(editing::kMessageTitle), message.title);
+                }
+            }
+            if (shown != expected) {
+                fail("messages", quoted(expected), quoted(shown));
+            }
+            return;
+        }
+        case Do::ExpectFile: {
+            const std::string bytes = testing::readBytes(folder / step.text);
+            if (bytes != step.expected) {
+                fail("file " + step.text, step.expected, bytes);
+            }
+            return;
+        }
+        case Do::ExpectEnded:
+            if (!view.ended()) {
+                fail("end", "ended", "running");
+            }
+            return;
+        default:
+            view.send(step);
+            return;
+        }
+    };
+    std::size_t number = 0;
+    for (const Step& step : session.setup) {
+        run(step, number++);
+    }
+    view.start(folder.path(),
+               session.fileOnCommandLine ? std::optional{folder / *session.fileOnCommandLine} : std::nullopt);
+    for (const Step& step : session.steps) {
+        run(step, number++);
+    }
+    return result;
+}
+
+} // namespace rivlo::parity

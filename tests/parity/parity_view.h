@@ -1,0 +1,151 @@
+#pragma once
+
+// The parity table's vocabulary: a scripted session is a list of steps (events as the user makes
+// them, answers prepared for the dialogs they open, and checkpoints of what the window shows), and
+// a ParityView is a window the runner drives through them. Every view (headless, Qt offscreen,
+// Windows under Wine, the browser) implements ParityView; the same sessions must pass on each.
+
+#include "rivlo/editing/port.h"
+#include "rivlo/ui/form/bindings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rivlo::parity {
+
+enum class Do : std::uint8_t {
+    // Events, sent as the view's own window receives them.
+    Key,        // `key` with `modifiers` pressed in the focused control
+    AccessKey,  // Alt with the letter `text`
+    Type,       // `text` typed character by character at the end of the focused box's text
+    Retype,     // the focused box's text selected whole, then `text` typed over it
+    Click,      // the left mouse button pressed and released on the button `control`
+    MouseFocus, // the left mouse button pressed and released on the box `control`
+    ChooseItem, // `control`'s list opened with the mouse and its item `text` chosen
+    ClickLine,  // roster line `number` clicked
+    Wheel,      // the wheel turned by `number` (1/120 of a notch; positive away from the user) over `control`
+    Drop,       // the file `text` of the team folder dropped on the window
+    Close,      // the window's close box
+    // Answers prepared for what the next events ask.
+    NextFile,       // the file dialog answers the file `text` of the team folder; empty: cancelled
+    ClipboardHolds, // the clipboard holds `text`
+    PutFile,        // the team folder gets the file `text` with the bytes `expected`
+    // Checkpoints.
+    Expect,         // `control`'s `property` reads `expected`
+    ExpectFocus,    // the focus is on `control`
+    ExpectMessages, // the messages shown so far, in order (`messages`)
+    ExpectFile,     // the team folder's file `text` holds the bytes `expected`
+    ExpectEnded,    // the program has ended
+};
+
+enum class Property : std::uint8_t {
+    Text,      // text, caption or counter
+    Enabled,   // "yes" / "no"
+    Visible,   // "yes" / "no"
+    Selection, // the selected line or item, "-1" for none
+    Value,     // a bar's value in hundredths
+    Picture,   // the picture's name, "" for none
+    Lines,     // the roster list's lines, one per line of `expected`
+    LineCount, // how many lines the roster list holds
+    Width,     // the control's width in twips
+};
+
+// A view that cannot reach a step says so here, and the runner skips the step on it.
+struct NotIn
+{
+    std::string view;
+    std::string why;
+};
+
+struct Step
+{
+    Do what = Do::Key;
+    std::string control;
+    std::string text;
+    ui::form::Key key = ui::form::Key::Tab;
+    ui::form::Modifiers modifiers;
+    int number = 0;
+    Property property = Property::Text;
+    std::string expected;
+    // ExpectMessages: "text" for a message without an icon, "(i) text" with the information icon,
+    // "(!) text" with the warning icon. "{file:NAME}" stands for the full path of NAME in the
+    // team folder.
+    std::vector<std::string> messages;
+    std::vector<NotIn> notIn;
+};
+
+struct Session
+{
+    std::string name;
+    // A team file named on the command line (in the team folder), put there by `setup` first.
+    std::vector<Step> setup;
+    std::optional<std::string> fileOnCommandLine;
+    std::vector<Step> steps;
+};
+
+// What a view shows of one control.
+struct ShownControl
+{
+    std::string text;
+    bool enabled = true;
+    bool visible = true;
+    int selection = -1;
+    int value = 0;
+    std::string picture;
+    std::vector<std::string> lines;
+    int width = 0;
+};
+
+struct ShownMessage
+{
+    std::string text;
+    editing::MessageIcon icon = editing::MessageIcon::None;
+    std::string title;
+};
+
+class ParityView
+{
+public:
+    virtual ~ParityView() = default;
+
+    // The name sessions use in NotIn: "headless", "qt", "win32", "web".
+    virtual std::string_view name() const = 0;
+
+    // Opens the window over `teamFolder` (where it saves and its dialog starts), with the file
+    // named on the command line if any.
+    virtual void start(const std::filesystem::path& teamFolder, const std::optional<std::filesystem::path>& file) = 0;
+
+    // Sends an event step as the view's window receives it. Every modal it opens is answered: a
+    // message box closed with OK, the file dialog and the clipboard as prepared.
+    virtual void send(const Step& event) = 0;
+
+    // The answer the next file dialog gives (nullopt: cancelled), and what the clipboard holds.
+    virtual void prepareFile(const std::optional<std::filesystem::path>& file) = 0;
+    virtual void prepareClipboard(const std::string& text) = 0;
+
+    // What the window shows now, read back from its own controls.
+    virtual ShownControl shown(std::string_view control) const = 0;
+    virtual std::string focused() const = 0;
+    virtual std::vector<ShownMessage> messages() const = 0;
+    virtual bool ended() const = 0;
+
+protected:
+    ParityView() = default;
+    ParityView(const ParityView&) = default;
+    ParityView& operator=(const ParityView&) = default;
+};
+
+// Runs a session on a view in a fresh team folder. Returns one line per checkpoint that failed
+// and per step skipped (with its reason); empty when everything passed.
+struct RunResult
+{
+    std::vector<std::string> failures;
+    std::vector<std::string> skipped;
+};
+RunResult runSession(const Session& session, ParityView& view);
+
+} // namespace rivlo::parity

@@ -1,0 +1,784 @@
+#include "rivlo/ui/form/controller.h"
+
+#include "rivlo/editing/commands.h"
+#include "rivlo/editing/exchange.h"
+#include "rivlo/editing/guard.h"
+#include "rivlo/editing/history.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace rivlo::ui::form {
+
+namespace {
+
+using editing::Control;
+using editing::WindowModel;
+
+// A whole notch of the wheel, in the units views report it.
+constexpr int kWheelNotch = 120;
+
+struct ImageBox
+{
+    std::string_view name;
+    std::string core::PreviewPictures::*picture;
+};
+
+// Which preview picture each image box shows.
+constexpr std::array<ImageBox, 5> kImageBoxes{{
+    {"imgStile", &core::PreviewPictures::imgStile},
+    {"imgColCap", &core::PreviewPictures::imgColCap},
+    {"imgStBar", &core::PreviewPictures::imgStBar},
+    {"imgColBar", &core::PreviewPictures::imgColBar},
+    {"imgScarpa", &core::PreviewPictures::imgScarpa},
+}};
+
+constexpr std::string_view kCounterName = "lblPos";
+constexpr std::string_view kTeamValuesFrame = "fraValori";
+
+int indexOfItem(std::span<const std::string_view> items, std::string_view text)
+{
+    const auto it = std::ranges::find(items, text);
+    return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+int barValue(float value)
+{
+    const long scaled = std::lround(static_cast<double>(value) * kBarScale);
+    return static_cast<int>(std::clamp<long>(scaled, kBarMinimum, kBarMaximum));
+}
+
+ControlKind kindOf(Control control)
+{
+    return layoutOf(control).kind;
+}
+
+std::size_t rowIndexOf(const ControlLayout& row)
+{
+    return static_cast<std::size_t>(&row - windowLayout().data());
+}
+
+} // namespace
+
+int FixedWidthMeasure::widthInTwips(std::string_view text, const Font& font) const
+{
+    // Characters, not bytes: a UTF-8 continuation byte adds nothing.
+    const auto characters =
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+    const double em = font.points * 20.0;
+    return static_cast<int>(std::lround(static_cast<double>(characters) * em * 0.7));
+}
+
+const ControlScene& Scene::of(std::string_view name) const
+{
+    const ControlLayout* row = layoutOf(name);
+    if (row == nullptr) {
+        throw std::out_of_range("no control named " + std::string(name));
+    }
+    return controls.at(rowIndexOf(*row));
+}
+
+const ControlScene& Scene::of(Control control) const
+{
+    return controls.at(rowIndexOf(layoutOf(control)));
+}
+
+std::vector<std::size_t> Scene::changedSince(const Scene& before) const
+{
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (i >= before.controls.size() || !(controls[i] == before.controls[i])) {
+            changed.push_back(i);
+        }
+    }
+    return changed;
+}
+
+bool waitsForAnswer(const Effect& effect)
+{
+    return std::holds_alternative<ShowMessage>(effect) || std::holds_alternative<ChooseFile>(effect) ||
+           std::holds_alternative<ReadClipboard>(effect);
+}
+
+// The commands' side of the window: what they show and where they move the focus become outputs.
+class Controller::Port final : public editing::WindowPort
+{
+public:
+    explicit Port(Controller& controller) : m_controller(controller) {}
+
+    void showMessage(std::string_view text, editing::MessageIcon icon) override
+    {
+        ++m_controller.m_messagesShown;
+        // The window as it stands when the message appears, drawn before it.
+        m_controller.emit(m_controller.scene());
+        m_controller.emit(Effect{ShowMessage{std::string(text), icon, std::string(editing::kMessageTitle)}});
+    }
+
+    void setFocus(Control control) override
+    {
+        Controller& c = m_controller;
+        if (!c.m_inCommand) {
+            c.moveFocus(control, FocusCause::Program);
+            return;
+        }
+        // The rule of the control left runs once the command has ended.
+        if (!c.m_leftByCommand && control != c.m_focus) {
+            c.m_leftByCommand = c.m_focus;
+        }
+        c.m_focus = control;
+        c.m_wheelRest = 0;
+    }
+
+    // Open asks through a ChooseFile output, never here.
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& /*folder*/,
+                                                          std::string_view /*filter*/) override
+    {
+        return std::nullopt;
+    }
+
+    std::filesystem::path teamFolder() override { return m_controller.m_teamFolder; }
+
+    // A paste reads through a ReadClipboard output, never here.
+    std::optional<std::string> clipboardText(std::size_t /*limit*/) override { return std::nullopt; }
+
+    void setClipboardText(std::string_view text) override
+    {
+        m_controller.emit(Effect{WriteClipboard{std::string(text)}});
+    }
+
+private:
+    Controller& m_controller;
+};
+
+Controller::Controller(std::filesystem::path teamFolder, const TextMeasure& measure)
+    : m_teamFolder(std::move(teamFolder)), m_measure(measure), m_port(std::make_unique<Port>(*this))
+{
+}
+
+Controller::~Controller() = default;
+
+Scene Controller::scene() const
+{
+    Scene scene;
+    const auto rows = windowLayout();
+    scene.controls.reserve(rows.size());
+    for (const ControlLayout& row : rows) {
+        ControlScene shown;
+        shown.place = row.place;
+        shown.visible = row.everShown;
+        switch (row.kind) {
+        case ControlKind::Frame:
+            shown.text = row.caption;
+            if (row.name == kTeamValuesFrame) {
+                shown.visible = m_model.fraValoriVisible;
+            }
+            break;
+        case ControlKind::Label:
+            shown.text = row.caption;
+            if (row.name == kCounterName) {
+                shown.text = editing::counterText(m_model.lblPos);
+                // Wider digits than its place grow it to the right, towards the free space before
+                // the name.
+                const int needed = m_measure.widthInTwips(shown.text, row.look.font) + kCounterPaddingTwips;
+                shown.place.width = std::max(row.place.width, needed);
+            }
+            for (const auto& value : editing::teamValueRows()) {
+                if (row.name == value.label) {
+                    shown.text = m_model.*(value.labelText);
+                    shown.visible = m_model.percentLabelsVisible;
+                }
+            }
+            break;
+        case ControlKind::TextBox:
+        case ControlKind::ComboBox:
+            shown.text = editing::textOf(m_model, *row.control);
+            if (row.kind == ControlKind::ComboBox) {
+                shown.selection = indexOfItem(row.items, shown.text);
+            }
+            shown.enabled = enabledIn(m_model, *row.control);
+            break;
+        case ControlKind::ListBox:
+            shown.items = m_model.listDat;
+            shown.selection = m_model.selected;
+            shown.enabled = enabledIn(m_model, *row.control);
+            break;
+        case ControlKind::ImageBox:
+            for (const ImageBox& box : kImageBoxes) {
+                if (row.name == box.name) {
+                    shown.picture = m_model.pictures.*(box.picture);
+                }
+            }
+            break;
+        case ControlKind::Button:
+            shown.text = row.caption;
+            shown.enabled = enabledIn(m_model, *row.control);
+            break;
+        case ControlKind::ProgressBar:
+            shown.value = kBarMinimum;
+            for (const auto& value : editing::teamValueRows()) {
+                if (row.name == value.bar) {
+                    shown.value = barValue(m_model.*(value.barValue));
+                }
+            }
+            break;
+        }
+        scene.controls.push_back(std::move(shown));
+    }
+    scene.focus = m_focus;
+    return scene;
+}
+
+// ---- The queue of what an event does ----------------------------------------------------------
+
+void Controller::emit(Output output)
+{
+    if (m_produced != nullptr) {
+        m_produced->emplace_back(std::move(output));
+    } else {
+        m_queue.emplace_back(std::move(output));
+    }
+}
+
+void Controller::later(Action action)
+{
+    if (m_produced != nullptr) {
+        m_produced->emplace_back(std::move(action));
+    } else {
+        m_queue.emplace_back(std::move(action));
+    }
+}
+
+Outputs Controller::handle(Action first)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_queue.emplace_back(std::move(first));
+    return drain();
+}
+
+Outputs Controller::drain()
+{
+    Outputs out;
+    bool settled = false;
+    for (;;) {
+        while (!m_queue.empty() && m_waiting == Waiting::Nothing) {
+            Step step = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (auto* output = std::get_if<Output>(&step)) {
+                if (const auto* scene = std::get_if<Scene>(output)) {
+                    m_shown = *scene;
+                } else {
+                    const Effect& effect = std::get<Effect>(*output);
+                    if (std::holds_alternative<ShowMessage>(effect)) {
+                        m_waiting = Waiting::Message;
+                    } else if (std::holds_alternative<ChooseFile>(effect)) {
+                        m_waiting = Waiting::File;
+                    } else if (std::holds_alternative<ReadClipboard>(effect)) {
+                        m_waiting = Waiting::Clipboard;
+                    } else if (std::holds_alternative<Quit>(effect)) {
+                        m_quit = true;
+                    }
+                }
+                out.push_back(std::move(*output));
+                if (m_quit) {
+                    m_queue.clear();
+                    return out;
+                }
+                continue;
+            }
+            // What the action produces comes before whatever was queued after it.
+            std::vector<Step> produced;
+            m_produced = &produced;
+            try {
+                std::get<Action>(step)();
+            } catch (...) {
+                m_produced = nullptr;
+                throw;
+            }
+            m_produced = nullptr;
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(produced.begin()),
+                           std::make_move_iterator(produced.end()));
+        }
+        if (m_waiting != Waiting::Nothing) {
+            return out;
+        }
+        // A focused control the event disabled gives the focus on, as Tab would.
+        if (!settled && !canTakeFocus(m_focus)) {
+            settled = true;
+            m_queue.emplace_back(Action{[this] {
+                if (const auto next = nextInFocusOrder(m_focus, true, [this](Control c) { return canTakeFocus(c); })) {
+                    moveFocus(*next, FocusCause::Program);
+                }
+            }});
+            continue;
+        }
+        break;
+    }
+    Scene now = scene();
+    if (!(now == m_shown)) {
+        m_shown = now;
+        out.emplace_back(std::move(now));
+    }
+    return out;
+}
+
+template <class Command> void Controller::command(Command&& run)
+{
+    const bool outermost = !m_inCommand;
+    if (outermost) {
+        m_inCommand = true;
+        m_leftByCommand.reset();
+    }
+    struct Done
+    {
+        Controller& c;
+        bool outermost;
+        ~Done()
+        {
+            if (outermost) {
+                c.m_inCommand = false;
+            }
+        }
+    } done{*this, outermost};
+    std::forward<Command>(run)();
+    if (!outermost) {
+        return;
+    }
+    if (const auto left = std::exchange(m_leftByCommand, std::nullopt); left && *left != m_focus) {
+        later([this, control = *left] { runLostFocusRule(control); });
+    }
+}
+
+bool Controller::canTakeFocus(Control control) const
+{
+    return form::canTakeFocus(m_model, control);
+}
+
+// ---- The rules ----------------------------------------------------------------------------------
+
+void Controller::runLostFocusRule(Control left)
+{
+    command([&] { form::focusLost(m_model, *m_port, left); });
+}
+
+void Controller::moveFocus(Control to, FocusCause cause)
+{
+    if (to == m_focus) {
+        return;
+    }
+    const Control left = m_focus;
+    m_focus = to;
+    m_wheelRest = 0;
+    const std::size_t shown = m_messagesShown;
+    runLostFocusRule(left);
+    if (cause == FocusCause::MousePress && kindOf(to) == ControlKind::Button && m_messagesShown != shown) {
+        // The press reaches the button, but its release went to the message box: the click ends
+        // here once the message is closed, as the button's access key would end it.
+        m_pressTaken = to;
+        later([this, to] { press(to); });
+    }
+}
+
+void Controller::press(Control button)
+{
+    if (!canTakeFocus(button)) {
+        return;
+    }
+    switch (button) {
+    case Control::cmdEsci:
+        emit(Effect{Quit{}});
+        return;
+    case Control::cmdApri:
+        beginOpen();
+        return;
+    default:
+        command([&] { buttonClicked(m_model, *m_port, button); });
+        return;
+    }
+}
+
+void Controller::pressSoon(Control button, FocusCause cause)
+{
+    moveFocus(button, cause);
+    // The rule of the field left may have disabled it.
+    later([this, button] { press(button); });
+}
+
+void Controller::beginOpen()
+{
+    m_stepBefore = editing::withoutHistory(m_model);
+    command([&] { editing::runGuarded(m_model, *m_port, [&] { editing::startOpening(m_model); }); });
+    emit(scene());
+    emit(Effect{ChooseFile{m_teamFolder, std::string(editing::kOpenFilter)}});
+}
+
+void Controller::beginPaste()
+{
+    m_stepBefore = editing::withoutHistory(m_model);
+    emit(Effect{ReadClipboard{editing::kMaxPasteBytes}});
+}
+
+void Controller::commitStep()
+{
+    if (!m_stepBefore) {
+        return;
+    }
+    WindowModel before = std::move(*m_stepBefore);
+    m_stepBefore.reset();
+    if (!(before == m_model)) {
+        editing::recordStep(m_model, std::move(before));
+    }
+}
+
+void Controller::chooseItem(Control combo, std::string_view item)
+{
+    command([&] {
+        editing::setText(m_model, combo, item);
+        form::itemChosen(m_model, *m_port, combo, item);
+    });
+}
+
+void Controller::chooseNextItem(Control combo, bool down)
+{
+    const auto items = layoutOf(combo).items;
+    const int current = indexOfItem(items, editing::textOf(m_model, combo));
+    const int next = current < 0 ? (down ? 0 : -1) : current + (down ? 1 : -1);
+    if (next < 0 || next >= static_cast<int>(items.size())) {
+        return;
+    }
+    chooseItem(combo, items[static_cast<std::size_t>(next)]);
+}
+
+void Controller::selectNextLine(Key key)
+{
+    const int count = static_cast<int>(m_model.listDat.size());
+    const int current = m_model.selected;
+    int next = current;
+    switch (key) {
+    case Key::Down:
+        next = current < 0 ? 0 : current + 1;
+        break;
+    case Key::Up:
+        next = current < 0 ? -1 : current - 1;
+        break;
+    case Key::Home:
+        next = 0;
+        break;
+    case Key::End:
+        next = count - 1;
+        break;
+    default:
+        return;
+    }
+    if (next < 0 || next >= count || next == current) {
+        return;
+    }
+    command([&] { lineSelected(m_model, *m_port, next); });
+}
+
+void Controller::moveOn(bool forward, FocusCause cause)
+{
+    if (const auto next = nextInFocusOrder(m_focus, forward, [this](Control c) { return canTakeFocus(c); })) {
+        moveFocus(*next, cause);
+    }
+}
+
+void Controller::rosterKey(RosterKey key)
+{
+    if (key == RosterKey::Paste) {
+        beginPaste();
+        return;
+    }
+    command([&] { rosterKeyPressed(m_model, *m_port, key); });
+}
+
+// ---- Events -------------------------------------------------------------------------------------
+
+Outputs Controller::start(const std::optional<std::filesystem::path>& fileNamedOnCommandLine)
+{
+    editing::Form_Load(m_model);
+    for (const Control control : focusOrder()) {
+        if (canTakeFocus(control)) {
+            m_focus = control;
+            break;
+        }
+    }
+    return handle([this, file = fileNamedOnCommandLine] {
+        emit(scene());
+        if (file) {
+            later([this, file] { command([&] { fileNamedAtStart(m_model, *m_port, *file); }); });
+        }
+    });
+}
+
+KeyResult Controller::key(Key key, Modifiers modifiers, BoxEdits box)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {true, {}};
+    }
+    m_pressTaken.reset();
+    if (const auto roster = rosterKeyOf(m_focus, key, modifiers, box)) {
+        return {true, handle([this, action = *roster] { rosterKey(action); })};
+    }
+    if (modifiers.ctrl || modifiers.alt) {
+        return {};
+    }
+    const ControlKind kind = kindOf(m_focus);
+    switch (key) {
+    case Key::Tab:
+        return {true, handle([this, forward = !modifiers.shift] { moveOn(forward, FocusCause::Keyboard); })};
+    case Key::Enter:
+        if (kind == ControlKind::TextBox || kind == ControlKind::ComboBox) {
+            // Moves on as Tab does and types nothing.
+            return {true, handle([this] { moveOn(true, FocusCause::Keyboard); })};
+        }
+        if (kind == ControlKind::Button) {
+            return {true, handle([this, button = m_focus] { press(button); })};
+        }
+        return {};
+    case Key::Up:
+    case Key::Down:
+        if (modifiers.shift) {
+            return {};
+        }
+        if (kind == ControlKind::ComboBox) {
+            return {true, handle([this, combo = m_focus, down = key == Key::Down] { chooseNextItem(combo, down); })};
+        }
+        if (kind == ControlKind::ListBox) {
+            return {true, handle([this, key] { selectNextLine(key); })};
+        }
+        return {};
+    case Key::Home:
+    case Key::End:
+        if (kind == ControlKind::ListBox && !modifiers.shift) {
+            return {true, handle([this, key] { selectNextLine(key); })};
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+KeyResult Controller::accessKey(char32_t letter)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {true, {}};
+    }
+    m_pressTaken.reset();
+    if (letter >= U'a' && letter <= U'z') {
+        letter = letter - U'a' + U'A';
+    }
+    for (const AccessKey& access : accessKeys()) {
+        if (static_cast<char32_t>(access.letter) != letter) {
+            continue;
+        }
+        if (!canTakeFocus(access.button)) {
+            return {true, {}};
+        }
+        return {true, handle([this, button = access.button] { pressSoon(button, FocusCause::Keyboard); })};
+    }
+    return {};
+}
+
+bool Controller::characterPasses(Control control, char32_t typed)
+{
+    return form::characterPasses(control, typed);
+}
+
+bool Controller::textPasses(Control control, std::u32string_view text)
+{
+    return form::textPasses(control, text);
+}
+
+bool Controller::filtersTyping(Control control)
+{
+    return form::filtersTyping(control);
+}
+
+std::string Controller::pastedText(Control control, std::string_view pasted, std::size_t length, std::size_t selected)
+{
+    return form::pastedText(control, pasted, length, selected);
+}
+
+Outputs Controller::textEdited(Control control, std::string_view text)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, control, typed = std::string(text)] { form::textEdited(m_model, control, typed); });
+}
+
+Outputs Controller::focusGained(Control control, FocusCause cause)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    if (control == m_focus) {
+        return {};
+    }
+    return handle([this, control, cause] { moveFocus(control, cause); });
+}
+
+Outputs Controller::click(Control button)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    if (std::exchange(m_pressTaken, std::nullopt) == button) {
+        // The click of a press already answered after its message.
+        return {};
+    }
+    if (kindOf(button) != ControlKind::Button || !canTakeFocus(button)) {
+        return {};
+    }
+    return handle([this, button] { pressSoon(button, FocusCause::Program); });
+}
+
+bool Controller::takePress(Control button)
+{
+    return std::exchange(m_pressTaken, std::nullopt) == button;
+}
+
+Outputs Controller::lineClicked(int row)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    if (row < 0 || row >= static_cast<int>(m_model.listDat.size()) || !canTakeFocus(Control::listDat)) {
+        return {};
+    }
+    return handle([this, row] { command([&] { lineSelected(m_model, *m_port, row); }); });
+}
+
+Outputs Controller::itemChosen(Control combo, std::size_t index)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    const ControlLayout& row = layoutOf(combo);
+    if (row.kind != ControlKind::ComboBox || index >= row.items.size()) {
+        return {};
+    }
+    return handle([this, combo, item = row.items[index]] { chooseItem(combo, item); });
+}
+
+Outputs Controller::itemChosen(Control combo, std::string_view item)
+{
+    const int index = indexOfItem(layoutOf(combo).items, item);
+    if (index < 0) {
+        return {};
+    }
+    return itemChosen(combo, static_cast<std::size_t>(index));
+}
+
+KeyResult Controller::wheel(Control over, int delta)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {true, {}};
+    }
+    m_pressTaken.reset();
+    if (m_wheelOver != over) {
+        m_wheelOver = over;
+        m_wheelRest = 0;
+    }
+    if (kindOf(over) != ControlKind::ComboBox || over != m_focus) {
+        m_wheelRest = 0;
+        return {};
+    }
+    m_wheelRest += delta;
+    std::vector<bool> notches; // true: Down
+    while (m_wheelRest >= kWheelNotch || m_wheelRest <= -kWheelNotch) {
+        const bool up = m_wheelRest > 0;
+        m_wheelRest += up ? -kWheelNotch : kWheelNotch;
+        notches.push_back(!up);
+    }
+    const int rest = m_wheelRest;
+    KeyResult result{true, handle([this, over, notches] {
+                         for (const bool down : notches) {
+                             later([this, over, down] {
+                                 if (m_focus == over) {
+                                     chooseNextItem(over, down);
+                                 }
+                             });
+                         }
+                     })};
+    // What the notches did moved no focus here: the part of a notch left over stays.
+    m_wheelRest = rest;
+    return result;
+}
+
+Outputs Controller::messageClosed()
+{
+    if (m_waiting != Waiting::Message) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    return drain();
+}
+
+Outputs Controller::fileChosen(const std::optional<std::filesystem::path>& file)
+{
+    if (m_waiting != Waiting::File) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    m_queue.emplace_front(Action{[this, file] {
+        command(
+            [&] { editing::runGuarded(m_model, *m_port, [&] { editing::finishOpening(m_model, *m_port, file); }); });
+        commitStep();
+    }});
+    return drain();
+}
+
+Outputs Controller::clipboardRead(const std::optional<std::string>& text)
+{
+    if (m_waiting != Waiting::Clipboard) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    m_queue.emplace_front(Action{[this, text] {
+        command([&] {
+            editing::runGuarded(m_model, *m_port, [&] {
+                if (!text) {
+                    m_port->showMessage(editing::kMsgPasteTooLarge, editing::MessageIcon::Warning);
+                } else {
+                    editing::pasteRows(m_model, *m_port, *text);
+                }
+            });
+        });
+        commitStep();
+    }});
+    return drain();
+}
+
+bool Controller::dropAccepted(std::span<const std::filesystem::path> files)
+{
+    return form::dropAccepted(files);
+}
+
+Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
+{
+    if (m_waiting != Waiting::Nothing || m_quit || !dropAccepted(files)) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, dropped = std::vector<std::filesystem::path>(files.begin(), files.end())] {
+        command([&] { form::filesDropped(m_model, *m_port, dropped); });
+    });
+}
+
+Outputs Controller::closeRequested()
+{
+    return handle([this] { emit(Effect{Quit{}}); });
+}
+
+} // namespace rivlo::ui::form
