@@ -1,5 +1,6 @@
-// save_syscalls FOLDER COUNT: saves a complete team file into FOLDER and reads it back, COUNT
-// times, through the program's own saving and reading code (writeTeamFile, readTeamFile). Before
+// save_syscalls FOLDER COUNT [backup]: saves a complete team file into FOLDER and reads it back,
+// COUNT times, through the program's own saving and reading code: writeTeamFile then readTeamFile,
+// or with "backup" saveTeamFile, the window's Save, which keeps a backup and reads back itself. Before
 // each save and after the last read it makes one marker call, a write of a text beginning with
 // "rivlo-mark " to no file, which a system call trace shows among the calls: the calls between two
 // markers are those of one save and read-back, and everything before the first marker is the
@@ -31,8 +32,9 @@ void mark(const std::string& what)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER COUNT\n", argv[0]);
+    const bool backup = argc == 4 && std::string(argv[3]) == "backup";
+    if (argc != 3 && !backup) {
+        std::fprintf(stderr, "usage: %s FOLDER COUNT [backup]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path folder(argv[1]);
@@ -55,6 +57,13 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < count; ++i) {
         mark("save " + std::to_string(i + 1));
+        if (backup) {
+            if (const auto saved = saveTeamFile(path, lines); !saved) {
+                std::fprintf(stderr, "%s\n", saved.error().c_str());
+                return 1;
+            }
+            continue;
+        }
         if (const auto saved = writeTeamFile(path, lines); !saved) {
             std::fprintf(stderr, "%s\n", saved.error().c_str());
             return 1;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# save_syscalls.sh [--breakdown] RIVLO_SAVE_SYSCALLS [COUNT]: the system calls of one save and
-# read-back of a complete team file (writeTeamFile then readTeamFile), counted by strace over COUNT
-# saves (10 unless given) into one new folder, the process's start left out. Prints the mean per
-# save and read-back beside the goal and the figure before saving and reading were trimmed; with
-# --breakdown, also the calls by name: per save and read-back over all COUNT, for the first save
-# (which finds the folder new and looks in it for stale temporary files) and for the later ones.
+# save_syscalls.sh [--breakdown] [--backup] RIVLO_SAVE_SYSCALLS [COUNT]: the system calls of one
+# save and read-back of a complete team file (writeTeamFile then readTeamFile), counted by strace over COUNT
+# saves (10 unless given) into one new folder, the process's start left out. The figure set beside
+# the goal and the one before saving and reading were trimmed is that of each save after the
+# first; the first save of a process also does what a process does once (it sets the file-size
+# limit's signal and looks into the folder for stale temporary files), and the mean over all COUNT
+# saves is printed beside it. With --breakdown, also the calls by name: per save and read-back over
+# all COUNT, for the first save and for each later one. With --backup the saves are the window's
+# (saveTeamFile: it keeps the replaced file as .bak and reads the new one back itself), counted
+# for what they cost beside the plain save; the goal is the plain save's.
 #
 # The program marks the start of each save and the end of the last with a write to no file whose
 # text begins with "rivlo-mark"; the calls between two marks are one save and read-back.
@@ -17,12 +21,26 @@ if ! command -v strace >/dev/null 2>&1; then
 fi
 
 breakdown=0
-if [[ ${1:-} == --breakdown ]]; then
-    breakdown=1
+mode=
+what="writeTeamFile, then readTeamFile"
+while [[ ${1:-} == --* ]]; do
+    case $1 in
+    --breakdown) breakdown=1 ;;
+    --backup)
+        mode=backup
+        what="saveTeamFile, keeping a backup and reading back"
+        ;;
+    *) break ;;
+    esac
     shift
-fi
-program=${1:?usage: $0 [--breakdown] path/to/rivlo_save_syscalls [COUNT]}
+done
+usage="usage: $0 [--breakdown] [--backup] path/to/rivlo_save_syscalls [COUNT, 2 or more]"
+program=${1:?$usage}
 count=${2:-10}
+if ! [[ $count =~ ^[0-9]+$ ]] || ((count < 2)); then
+    echo "$usage" >&2
+    exit 2
+fi
 
 goal=15
 before=26.6
@@ -31,9 +49,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/folder"
 # -qq: no lines of attaching and exiting; -s 32: enough of a string to read the marks.
-strace -f -qq -s 32 -o "$work/trace" "$program" "$work/folder" "$count"
+strace -f -qq -s 32 -o "$work/trace" "$program" "$work/folder" "$count" $mode
 
-awk -v count="$count" -v goal="$goal" -v before="$before" -v breakdown="$breakdown" '
+awk -v count="$count" -v goal="$goal" -v before="$before" -v breakdown="$breakdown" -v what="$what" -v mode="$mode" '
     # "PID name(arguments) = result"; signals, exits and resumed halves of a call are not calls.
     !match($0, /^[0-9]+ +[a-z_0-9]+\(/) { next }
     {
@@ -48,13 +66,13 @@ awk -v count="$count" -v goal="$goal" -v before="$before" -v breakdown="$breakdo
     }
     END {
         if (save != count) { print "expected " count " saves in the trace, found " save > "/dev/stderr"; exit 1 }
-        mean = all / count
-        printf "system calls per save and read-back, over %d saves into one folder:\n", count
-        printf "  now:    %.1f (first save %d", mean, first
-        if (count > 1) printf ", later ones %.1f each", later / (count - 1)
-        printf ")\n"
-        printf "  goal:   <= %d per save and read-back\n", goal
-        printf "  before: %s\n", before
+        each = later / (count - 1)
+        printf "system calls per save and read-back (%s), %d saves into one folder:\n", what, count
+        printf "  now:    %.1f per save and read-back after the first (the first: %d; mean over all %d: %.1f)\n", each, first, count, all / count
+        if (mode == "") {
+            printf "  goal:   <= %d per save and read-back\n", goal
+            printf "  before: %s\n", before
+        }
         if (breakdown) {
             printf "\n%-16s %8s %8s %8s\n", "call", "mean", "first", "later"
             n = 0
@@ -69,5 +87,5 @@ awk -v count="$count" -v goal="$goal" -v before="$before" -v breakdown="$breakdo
                 printf "%-16s %8.1f %8d %8s\n", c, by[c] / count, firstBy[c], (count > 1 ? sprintf("%.1f", laterBy[c] / (count - 1)) : "-")
             }
         }
-        if (mean > goal) printf "(above the goal)\n"
+        if (mode == "" && each > goal) printf "(above the goal)\n"
     }' "$work/trace"
