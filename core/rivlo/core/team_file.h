@@ -117,9 +117,9 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
 Result<bool> saveTargetExists(const std::filesystem::path& path);
 
 // The bytes of a regular file as they are stored. Reading stops once more than `limit` bytes are
-// in, so a caller tells a larger file by the size; it reads in 16 KiB pieces, so it holds at most
-// `limit` + 16 KiB. Never waits on a special file: a FIFO, a device or
-// a socket is refused with a message naming the file and what it is, as is a folder.
+// in, so a caller tells a larger file by the size; it holds at most `limit` + 16 KiB. Never waits
+// on a special file: a FIFO, a device or a socket is refused with a message naming the file and
+// what it is, as is a folder.
 Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 // Reads a team file's bytes as they are stored; stops, and fails, once more than kMaxTeamFileBytes
