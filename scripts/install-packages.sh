@@ -14,7 +14,7 @@ linux_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-dejavu-core
     qt6-translations-l10n desktop-file-utils appstream dpkg dpkg-dev file
-    clang-format-14 valgrind
+    clang-format-14 valgrind strace
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
 # it for Windows, and a Linux build of rivlo-dat to compare the Windows one with; a virtual display

@@ -14,6 +14,7 @@ declare -A rivlo_package_of=(
     [clang++]=clang
     [clang-format-14]=clang-format-14
     [valgrind]=valgrind
+    [strace]=strace
     [file]=file
     [dpkg-deb]=dpkg
     [dpkg-buildflags]=dpkg-dev

@@ -73,25 +73,43 @@ private:
     bool m_failed = false;
 };
 
-// The bytes of a regular file, read in 16 KiB pieces until the end or until more than `limit`
-// are in (so a caller can tell a file larger than `limit`): at most `limit` + 16 KiB of them. Opens without blocking
-// and looks at what it opened before reading: a folder fails with ErrorKind::Folder, anything else that is not a
-// regular file (a FIFO, a device, a socket) with ErrorKind::NotRegular and a reason naming what it is
-// ("non è un file normale: è una pipe con nome (FIFO)"). Symbolic links are followed.
+// The bytes of a regular file, until the end or until more than `limit` are in (so a caller can
+// tell a file larger than `limit`): at most `limit` + 16 KiB of them. The file's size is asked
+// before reading, and the first read asks for one byte more than that size, so that a file which
+// has not changed is read, end included, in one read; beyond that it reads in 16 KiB pieces. A
+// folder fails with ErrorKind::Folder, anything else that is not a regular file (a FIFO, a device,
+// a socket) with ErrorKind::NotRegular and a reason naming what it is ("non è un file normale ma
+// una pipe con nome (FIFO)"); neither is waited on. Symbolic links are followed.
 Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit);
+
+// What a new file takes over from the file it replaces, as resolveSaveTarget() found it: on POSIX
+// systems the permission bits (07777), the owner and the group; on Windows the file's attributes.
+struct FileFacts
+{
+    std::uint32_t permissions = 0; // POSIX: the mode's permission bits; Windows: the attributes
+    std::uint32_t owner = 0;       // POSIX only
+    std::uint32_t group = 0;       // POSIX only
+};
 
 // Where a save to `path` puts its bytes.
 struct SaveTarget
 {
     std::filesystem::path file; // `path`, or the file its chain of symbolic links ends at
     bool exists = false;        // whether `file` exists now (always a regular file then)
+    FileFacts facts;            // `file`'s, when it exists
 };
 
 // Follows `path` through symbolic links (each one relative to its own folder) to the file a save
 // replaces. `path` itself need not exist; a link to nothing fails (ErrorKind::NotFound, the reason
 // naming the missing target), and so do a folder (ErrorKind::Folder), a device, FIFO or socket
-// (ErrorKind::NotRegular) and a chain of links too long or circular.
+// (ErrorKind::NotRegular) and a chain of links too long or circular. It looks at each path once.
 Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path);
+
+// Whether a rename can put a new file in the place of `target`, a save target that exists, told
+// before anything is written, as checkReplaceable() tells it for a path. What resolveSaveTarget()
+// found answers all a POSIX system can tell; on Windows a read-only file ("il file è di sola
+// lettura") and one that another program holds open without sharing fail.
+Outcome<void> checkTargetReplaceable(const SaveTarget& target);
 
 // Whether a rename can put a new file in the place of `path`, told before anything is written:
 // true when something is there to be replaced, false when nothing is. `path` itself is looked at:
@@ -124,19 +142,20 @@ public:
     Outcome<void> close();
 
 private:
-    friend Outcome<WriteFile> createTemporaryFile(const std::filesystem::path&, const std::filesystem::path*);
+    friend Outcome<WriteFile> createTemporaryFile(const std::filesystem::path&, const SaveTarget*);
     static constexpr std::intptr_t kNoHandle = -1;
     explicit WriteFile(std::intptr_t handle) : m_handle(handle) {}
 
     std::intptr_t m_handle = kNoHandle; // a file descriptor, or a Windows HANDLE
 };
 
-// Creates `path` exclusively (ErrorKind::Exists when the name is taken) and opens it for writing,
-// readable and writable by the owner only. Before anything is written it takes the permissions of
-// `like` (the file it will replace) or, when `like` is null, those of a new file; where the
-// system has owners and the program may set them (root), it also takes `like`'s owner and group.
-// On failure nothing is left at `path`.
-Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like);
+// Creates `path` exclusively (ErrorKind::Exists when the name is taken) and opens it for writing.
+// Given `like` (the save target it will replace, one that exists), it is made readable and
+// writable by the owner only and, before anything is written, takes `like`'s permissions as
+// resolveSaveTarget() found them; where the system has owners and the program may set them
+// (root), first `like`'s owner and group too. Without `like` it is made with the permissions of
+// any new file. On failure nothing is left at `path`.
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const SaveTarget* like);
 
 // Renames `from` over `to` in one step (a reader sees either the earlier file or the new one),
 // then makes the rename itself durable (flushes the folder where the system needs it). `to`'s

@@ -1,12 +1,13 @@
 // The platform layer on Linux and other POSIX systems.
 
 #include "platform.h"
+#include "platform_reading.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -143,43 +144,36 @@ int openFile(const std::filesystem::path& path, int flags, mode_t mode = 0)
     return fd;
 }
 
-// The permissions a new file gets: 0666 less the process's umask.
-mode_t newFileMode()
-{
-    // The umask can be read by setting it, which another thread could see; /proc tells it as is.
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == "Umask:") {
-            unsigned mask = 0;
-            if (status >> std::oct >> mask) {
-                return static_cast<mode_t>(0666U & ~mask);
-            }
-            break;
-        }
-    }
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return static_cast<mode_t>(0666U & ~mask);
-}
+// Whether reportFileSizeLimitAsError() has looked at the signal in this process. A child made by
+// fork() looks again: it may have set the signal otherwise before saving.
+std::atomic<bool> fileSizeLimitSignalSet{false};
 
 // A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, which ends the program; ignored,
-// the write fails with EFBIG and the save reports it. A handler the program set stays.
+// the write fails with EFBIG and the save reports it. A handler the program set stays. Once per
+// process: the signal stays ignored, and the saves after the first need no call for it.
 void reportFileSizeLimitAsError()
 {
+    static const bool lookAgainAfterFork =
+        ::pthread_atfork(nullptr, nullptr, [] { fileSizeLimitSignalSet.store(false); }) == 0;
+    (void)lookAgainAfterFork;
+    if (fileSizeLimitSignalSet.load(std::memory_order_acquire)) {
+        return;
+    }
     struct sigaction current
     {
     };
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
         std::signal(SIGXFSZ, SIG_IGN);
     }
+    fileSizeLimitSignalSet.store(true, std::memory_order_release);
 }
 
 } // namespace
 
 Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::size_t limit)
 {
-    // Look before opening: opening a FIFO waits for a writer, opening a device may act on it.
+    // Look before opening: opening a FIFO waits for a writer, opening a device may act on it. The
+    // look also tells the size, which is where reading expects the end.
     struct stat info
     {
     };
@@ -189,7 +183,8 @@ Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::siz
     if (!S_ISREG(info.st_mode)) {
         return typeProblem(info.st_mode);
     }
-    // Without blocking all the same: the path may have changed since.
+    // Without blocking all the same: should the path name a FIFO or a device by now, reading it
+    // ends or fails at once (a folder fails with EISDIR) instead of waiting.
     const int fd = openFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return failure(errno);
@@ -199,30 +194,20 @@ Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::siz
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    if (::fstat(fd, &info) != 0) {
-        return failure(errno, ErrorKind::ReadFailed);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return typeProblem(info.st_mode);
-    }
+    int error = 0;
     std::string bytes;
-    if (info.st_size > 0) {
-        bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
-    }
-    char buffer[16384];
-    while (bytes.size() <= limit) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            return failure(error, error == EISDIR ? ErrorKind::Folder : ErrorKind::ReadFailed);
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    const bool read = detail::readToEnd(static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0), limit, bytes,
+                                        [&](char* into, std::size_t count) -> long long {
+                                            for (;;) {
+                                                const ssize_t n = ::read(fd, into, count);
+                                                if (n >= 0 || errno != EINTR) {
+                                                    error = errno;
+                                                    return n;
+                                                }
+                                            }
+                                        });
+    if (!read) {
+        return failure(error, error == EISDIR ? ErrorKind::Folder : ErrorKind::ReadFailed);
     }
     return bytes;
 }
@@ -239,7 +224,7 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
         if (::lstat(file.c_str(), &info) != 0) {
             const int error = errno;
             if (error == ENOENT && links == 0) {
-                return SaveTarget{file, false};
+                return SaveTarget{file, false, {}};
             }
             if (error == ENOENT) {
                 return Error{ErrorKind::NotFound,
@@ -268,7 +253,9 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
         if (!S_ISREG(info.st_mode)) {
             return typeProblem(info.st_mode);
         }
-        return SaveTarget{file, true};
+        return SaveTarget{file, true,
+                          FileFacts{static_cast<std::uint32_t>(info.st_mode & 07777),
+                                    static_cast<std::uint32_t>(info.st_uid), static_cast<std::uint32_t>(info.st_gid)}};
     }
 }
 
@@ -288,6 +275,13 @@ Outcome<bool> checkReplaceable(const std::filesystem::path& path)
         return true;
     }
     return typeProblem(info.st_mode);
+}
+
+Outcome<void> checkTargetReplaceable(const SaveTarget&)
+{
+    // resolveSaveTarget() looked at the file itself, links followed, and found a regular file: all
+    // that can be told here before trying.
+    return {};
 }
 
 WriteFile::~WriteFile()
@@ -346,48 +340,58 @@ Outcome<void> WriteFile::close()
     return {};
 }
 
-Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like)
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const SaveTarget* like)
 {
     reportFileSizeLimitAsError();
-    const int fd = openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, S_IRUSR | S_IWUSR);
+    const bool replaces = like != nullptr && like->exists;
+    // A new file gets what any new file gets (0666 less the umask, or the folder's default ACL)
+    // from the system itself; one that replaces another is its owner's alone until it is like it.
+    const mode_t created = replaces ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    const int fd = openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, created);
     if (fd < 0) {
         const int error = errno;
         return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
     }
     WriteFile file(fd);
+    if (!replaces) {
+        return file;
+    }
     const auto fail = [&](Error error) {
         file = WriteFile();
         ::unlink(path.c_str());
         return error;
     };
 
+    const FileFacts& earlier = like->facts;
+    const auto earlierOwner = static_cast<uid_t>(earlier.owner);
+    const auto earlierGroup = static_cast<gid_t>(earlier.group);
     struct stat mine
     {
     };
-    struct stat earlier
-    {
-    };
-    const bool replaces = like != nullptr && ::stat(like->c_str(), &earlier) == 0;
     if (::fstat(fd, &mine) != 0) {
         return fail(failure(errno));
     }
     // Owner first: changing it clears the set-user-ID and set-group-ID bits.
-    if (replaces && (mine.st_uid != earlier.st_uid || mine.st_gid != earlier.st_gid)) {
+    bool ownerChanged = false;
+    if (mine.st_uid != earlierOwner || mine.st_gid != earlierGroup) {
         if (::geteuid() == 0) {
-            if (::fchown(fd, earlier.st_uid, earlier.st_gid) != 0) {
+            if (::fchown(fd, earlierOwner, earlierGroup) != 0) {
                 const int error = errno;
                 return fail(Error{ErrorKind::Other,
                                   "non si possono tenere il proprietario e il gruppo del file: " + reason(error)});
             }
-        } else if (mine.st_gid != earlier.st_gid) {
+            ownerChanged = true;
+        } else if (mine.st_gid != earlierGroup) {
             // A user may give a file to any group of theirs; when the earlier group is not one,
             // the new file keeps the user's own, as any newly written file would.
-            (void)::fchown(fd, static_cast<uid_t>(-1), earlier.st_gid);
+            ownerChanged = ::fchown(fd, static_cast<uid_t>(-1), earlierGroup) == 0;
         }
     }
-    const mode_t mode = replaces ? static_cast<mode_t>(earlier.st_mode & 07777) : newFileMode();
+    const auto mode = static_cast<mode_t>(earlier.permissions & 07777);
     // Some file systems (FAT) cannot keep every mode; the file is then as private as they allow.
-    (void)::fchmod(fd, mode);
+    if (ownerChanged || (mine.st_mode & 07777) != mode) {
+        (void)::fchmod(fd, mode);
+    }
     return file;
 }
 

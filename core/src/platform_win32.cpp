@@ -2,6 +2,7 @@
 // the system whole, whatever characters it holds.
 
 #include "platform.h"
+#include "platform_reading.h"
 
 // windows.h first: the other Windows headers build on it.
 // clang-format off
@@ -191,20 +192,14 @@ struct Handle
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Why what the handle names is not read or replaced; an empty reason for a regular file.
-Error typeProblem(HANDLE handle)
+constexpr const char* kFolderReason = "è una cartella, non un file";
+
+// Why what the handle names is not a file on a disk; an empty reason when it is one (a folder too).
+Error deviceProblem(HANDLE handle)
 {
     switch (GetFileType(handle)) {
-    case FILE_TYPE_DISK: {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (GetFileInformationByHandle(handle, &info) == 0) {
-            return lastFailure();
-        }
-        if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return {ErrorKind::Folder, "è una cartella, non un file"};
-        }
+    case FILE_TYPE_DISK:
         return {};
-    }
     case FILE_TYPE_PIPE:
         return {ErrorKind::NotRegular, "non è un file normale ma una pipe con nome"};
     case FILE_TYPE_CHAR:
@@ -212,6 +207,26 @@ Error typeProblem(HANDLE handle)
     default:
         return {ErrorKind::NotRegular, "non è un file normale"};
     }
+}
+
+// Why what the handle names is not read or replaced; an empty reason for a regular file, whose
+// attributes then go to `attributes` when it is given.
+Error typeProblem(HANDLE handle, DWORD* attributes = nullptr)
+{
+    if (Error problem = deviceProblem(handle); !problem.reason.empty()) {
+        return problem;
+    }
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) == 0) {
+        return lastFailure();
+    }
+    if ((basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return {ErrorKind::Folder, kFolderReason};
+    }
+    if (attributes != nullptr) {
+        *attributes = basic.FileAttributes;
+    }
+    return {};
 }
 
 // Opens what `path` names, following links, only to look at it: no data is read or written, so
@@ -269,21 +284,19 @@ bool isHeldByAnotherProgram(const std::filesystem::path& path)
 // Gives the new file what the earlier one had: its attributes (hidden, archive…, but not
 // read-only, which would stop the replace) and, when it had permissions of its own rather than
 // its folder's, those permissions. Best effort: the save does not fail over them.
-void takeOver(HANDLE file, const std::filesystem::path& path, const std::filesystem::path& like)
+void takeOver(HANDLE file, const std::filesystem::path& path, const SaveTarget& like)
 {
     constexpr DWORD kKept =
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD attributes = GetFileAttributesW(like.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = (attributes & kKept) != 0 ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL;
-        (void)SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
-    }
+    const DWORD attributes = like.facts.permissions;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = (attributes & kKept) != 0 ? (attributes & kKept) : FILE_ATTRIBUTE_NORMAL;
+    (void)SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
 
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(like.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
-                              &descriptor) != ERROR_SUCCESS) {
+    if (GetNamedSecurityInfoW(like.file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS) {
         return;
     }
     SECURITY_DESCRIPTOR_CONTROL control = 0;
@@ -415,24 +428,26 @@ Outcome<std::string> readRegularFile(const std::filesystem::path& path, std::siz
     if (!file) {
         return openFailure(GetLastError());
     }
-    if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+    if (Error problem = deviceProblem(file.h); !problem.reason.empty()) {
         return problem;
     }
-    std::string bytes;
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.h, &size) != 0 && size.QuadPart > 0) {
-        bytes.reserve(std::min(static_cast<std::size_t>(size.QuadPart), limit) + 1);
+    // One question tells both whether it is a folder and where the file ends.
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(file.h, FileStandardInfo, &standard, sizeof standard) == 0) {
+        return lastFailure();
     }
-    char buffer[16384];
-    while (bytes.size() <= limit) {
+    if (standard.Directory) {
+        return Error{ErrorKind::Folder, kFolderReason};
+    }
+    std::string bytes;
+    const auto size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart > 0 ? standard.EndOfFile.QuadPart : 0);
+    const bool read = detail::readToEnd(size, limit, bytes, [&](char* into, std::size_t count) -> long long {
         DWORD n = 0;
-        if (ReadFile(file.h, buffer, sizeof buffer, &n, nullptr) == 0) {
-            return lastFailure(ErrorKind::ReadFailed);
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, n);
+        const auto asked = static_cast<DWORD>(std::min<std::size_t>(count, 1U << 30));
+        return ReadFile(file.h, into, asked, &n, nullptr) != 0 ? static_cast<long long>(n) : -1;
+    });
+    if (!read) {
+        return lastFailure(ErrorKind::ReadFailed);
     }
     return bytes;
 }
@@ -449,20 +464,22 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
             return Error{ErrorKind::NotFound, "è un collegamento simbolico a un file che non esiste"};
         }
-        return SaveTarget{path, false};
+        return SaveTarget{path, false, {}};
     }
-    if (Error problem = typeProblem(file.h); !problem.reason.empty()) {
+    DWORD fileAttributes = 0;
+    if (Error problem = typeProblem(file.h, &fileAttributes); !problem.reason.empty()) {
         return problem;
     }
+    const FileFacts facts{static_cast<std::uint32_t>(fileAttributes), 0, 0};
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         // A symbolic link: the save replaces the file it ends at and leaves the link as it is.
         std::filesystem::path target = finalPath(file.h);
         if (target.empty()) {
             return lastFailure();
         }
-        return SaveTarget{std::move(target), true};
+        return SaveTarget{std::move(target), true, facts};
     }
-    return SaveTarget{path, true};
+    return SaveTarget{path, true, facts};
 }
 
 Outcome<bool> checkReplaceable(const std::filesystem::path& path)
@@ -489,6 +506,19 @@ Outcome<bool> checkReplaceable(const std::filesystem::path& path)
         return failure(ERROR_SHARING_VIOLATION);
     }
     return true;
+}
+
+Outcome<void> checkTargetReplaceable(const SaveTarget& target)
+{
+    // resolveSaveTarget() opened the file, links followed, found a regular file and kept its
+    // attributes; only whether another program holds it needs asking again.
+    if ((target.facts.permissions & FILE_ATTRIBUTE_READONLY) != 0) {
+        return Error{ErrorKind::Other, kReadOnlyReason};
+    }
+    if (isHeldByAnotherProgram(target.file)) {
+        return failure(ERROR_SHARING_VIOLATION);
+    }
+    return {};
 }
 
 WriteFile::~WriteFile()
@@ -547,7 +577,7 @@ Outcome<void> WriteFile::close()
     return {};
 }
 
-Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const std::filesystem::path* like)
+Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const SaveTarget* like)
 {
     // CREATE_NEW: a name already taken fails, whatever it is. While the file is written, other
     // programs may read it but not change it.
@@ -557,7 +587,7 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
         return lastFailure();
     }
     WriteFile file(reinterpret_cast<std::intptr_t>(handle));
-    if (like != nullptr) {
+    if (like != nullptr && like->exists) {
         takeOver(handle, path, *like);
     }
     return file;

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -108,6 +110,17 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder)
             platform::removeFile(path);
         }
     }
+}
+
+// Whether no save of this process has looked into `folder` for stale temporary files yet; from
+// now on one has. Looking once is enough: what is left behind later is left by a save killed
+// meanwhile, which the next process to save there removes.
+bool firstLookInto(const std::filesystem::path& folder)
+{
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> looked;
+    const std::lock_guard lock(mutex);
+    return looked.insert(folder.lexically_normal()).second;
 }
 
 } // namespace
@@ -348,7 +361,7 @@ struct PrepareFailure
 // Writes `bytes` to a new file beside `target`, flushes it to the disk and closes it, so that all
 // that is left is to rename it over `target`. The new file takes the permissions of `like` (the
 // file it will replace) or, without it, those of a new file. On failure nothing is left.
-std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, const std::filesystem::path* like,
+std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, const platform::SaveTarget* like,
                                           std::string_view bytes, TemporaryFile& prepared)
 {
     const std::filesystem::path folder = folderOf(target);
@@ -526,7 +539,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         earlier = std::move(read.value());
     }
     if (target.exists) {
-        if (auto replaceable = platform::checkReplaceable(target.file); !replaceable) {
+        if (auto replaceable = platform::checkTargetReplaceable(target); !replaceable) {
             return failure(replaceable.error().reason + unchanged);
         }
     }
@@ -535,7 +548,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     // beside its place, before either is renamed into it.
     TemporaryFile backupCopy;
     if (earlier) {
-        if (const auto failed = prepareFile(backup, &target.file, *earlier, backupCopy)) {
+        if (const auto failed = prepareFile(backup, &target, *earlier, backupCopy)) {
             return backupFailure(failed->error.reason);
         }
         earlier.reset();
@@ -544,7 +557,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     // Everything goes into a new file beside the target, which is then renamed over it: the target
     // is either the earlier file or the complete new one, never a half-written one.
     TemporaryFile newFile;
-    if (const auto failed = prepareFile(target.file, target.exists ? &target.file : nullptr, saved.bytes, newFile)) {
+    if (const auto failed = prepareFile(target.file, target.exists ? &target : nullptr, saved.bytes, newFile)) {
         return failure(failed->error.reason + (failed->fileMade ? unchanged : ""));
     }
 
@@ -565,7 +578,9 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         return failure(replaced.error().reason + unchanged);
     }
     earlierBackup.reset();
-    removeStaleTemporaryFiles(folderOf(target.file));
+    if (const std::filesystem::path folder = folderOf(target.file); firstLookInto(folder)) {
+        removeStaleTemporaryFiles(folder);
+    }
     return R::success(std::move(saved));
 }
 

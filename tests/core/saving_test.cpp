@@ -355,8 +355,9 @@ TEST(Saving, TheTemporaryFileIsTheEarlierFilesBeforeAnythingIsWritten)
     TempDir dir;
     makeOthersFile(dir / "Tigri.DAT");
     const FileInfo earlier = infoOf(dir / "Tigri.DAT");
-    const fs::path like = dir / "Tigri.DAT";
-    auto file = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like);
+    const auto like = platform::resolveSaveTarget(dir / "Tigri.DAT");
+    ASSERT_TRUE(like) << like.error().reason;
+    auto file = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like.value());
     ASSERT_TRUE(file) << file.error().reason;
     const FileInfo temporary = infoOf(dir / "~rivlo-00000001.tmp");
     EXPECT_EQ(temporary.mode, earlier.mode);
@@ -364,7 +365,7 @@ TEST(Saving, TheTemporaryFileIsTheEarlierFilesBeforeAnythingIsWritten)
     EXPECT_EQ(temporary.group, earlier.group);
     EXPECT_EQ(fs::file_size(dir / "~rivlo-00000001.tmp"), 0U);
 
-    const auto taken = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like);
+    const auto taken = platform::createTemporaryFile(dir / "~rivlo-00000001.tmp", &like.value());
     ASSERT_FALSE(taken);
     EXPECT_EQ(taken.error().kind, platform::ErrorKind::Exists);
 }
@@ -395,6 +396,35 @@ TEST(Saving, RemovesStaleTemporaryFilesOfItsOwnPatternOnly)
     }
     EXPECT_TRUE(fs::is_directory(dir / "~rivlo-fedcba98.tmp"));
     EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kNewBytes);
+}
+
+// Each folder is looked into by the first save of the process there, whichever folder the process
+// saved into before; later saves into it do not look again.
+TEST(Saving, TheFirstSaveIntoEachFolderRemovesItsStaleTemporaryFiles)
+{
+    TempDir first;
+    TempDir second;
+    const fs::path stale = "~rivlo-0123abcd.tmp";
+    const auto leaveStale = [&](const TempDir& dir) {
+        writeBytes(dir.path() / stale, "left by a killed save");
+        fs::last_write_time(dir.path() / stale,
+                            fs::file_time_type::clock::now() - kStaleTemporaryFileAge - std::chrono::minutes(1));
+    };
+    leaveStale(first);
+    leaveStale(second);
+
+    ASSERT_TRUE(writeTeamFile(first / "Tigri.DAT", kNewLines).ok());
+    EXPECT_FALSE(fs::exists(first.path() / stale));
+    EXPECT_TRUE(fs::exists(second.path() / stale));
+
+    ASSERT_TRUE(saveTeamFile(second / "Leoni.DAT", kNewLines).ok());
+    EXPECT_FALSE(fs::exists(second.path() / stale));
+
+    // Left after the process looked: the next process to save there removes it.
+    leaveStale(first);
+    ASSERT_TRUE(writeTeamFile(first / "Tigri.DAT", kNewLines).ok());
+    EXPECT_TRUE(fs::exists(first.path() / stale));
+    EXPECT_EQ(readBytes(first / "Tigri.DAT"), kNewBytes);
 }
 
 // --- Faults while a save runs ----------------------------------------------------------------------
@@ -453,12 +483,24 @@ bool refuseLinks()
         EPERM);
 }
 
+// A file may grow to 16 bytes, and the signal of going past that is at its default (it ends the
+// process) until the save sets it.
+bool limitFileSizeWithTheSignalAtItsDefault()
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 16;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 struct FaultCase
 {
     const char* what;
     // Sets the fault up in the process that saves; false when it cannot be set up here.
     std::function<bool()> inject;
-    std::string reason; // the message's reason
+    std::string reason;       // the message's reason
+    bool savedBefore = false; // whether the process saved once before it made the child
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os)
@@ -480,6 +522,9 @@ TEST_P(SavingThrough, AFaultFailsTheSaveLeavingTheEarlierFileAndNoTemporaryFile)
     writeBytes(path, kEarlier);
     const std::string expected = "Impossibile salvare il file \"" + path.string() + "\": " + GetParam().reason +
                                  ". Il file precedente, se c'era, è rimasto com'era.";
+    if (GetParam().savedBefore) {
+        ASSERT_TRUE(writeTeamFile(dir / "Leoni.DAT", kNewLines).ok());
+    }
     constexpr int kCannotInject = 77;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -509,15 +554,11 @@ INSTANTIATE_TEST_SUITE_P(Faults, SavingThrough,
                          ::testing::Values(
                              // With the limit's signal left at its default, a save past the limit is an error the
                              // program reports, not its end.
-                             FaultCase{"AFileSizeLimit",
-                                       [] {
-                                           std::signal(SIGXFSZ, SIG_DFL);
-                                           rlimit limit{};
-                                           ::getrlimit(RLIMIT_FSIZE, &limit);
-                                           limit.rlim_cur = 16;
-                                           return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-                                       },
+                             FaultCase{"AFileSizeLimit", limitFileSizeWithTheSignalAtItsDefault,
                                        "il file è troppo grande"},
+                             // The same in a child of a process that saved before, whose signal was already set.
+                             FaultCase{"AFileSizeLimitAfterASaveOfTheParent", limitFileSizeWithTheSignalAtItsDefault,
+                                       "il file è troppo grande", true},
                              // The whole file is written and closed, and then it cannot take the earlier one's place.
                              FaultCase{"ARenameThatFails", [] { return refuseRenames(EBUSY); }, "il file è in uso"}),
                          [](const auto& testCase) { return std::string(testCase.param.what); });

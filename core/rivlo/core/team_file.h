@@ -68,9 +68,9 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 
 // A save leaves its temporary file ("~rivlo-" + 8 hex digits + ".tmp") behind only when it is
-// killed before its rename. The next save into that folder removes such files once they are older
-// than this: no save takes that long between creating its file and the rename, so a save running
-// at the same time in another program keeps its own.
+// killed before its rename. The first save of a process into that folder removes such files once
+// they are older than this: no save takes that long between creating its file and the rename, so a
+// save running at the same time in another program keeps its own.
 inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
 
 // Writes the lines as a team file: a temporary file in the same folder, then renamed over
@@ -79,9 +79,10 @@ inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
 //   stays. A link to nothing, a folder, a device, a FIFO or a socket is refused, nothing written.
 // - The temporary file is readable by its owner alone until it has the earlier file's
 //   permissions (and, when run as root, its owner and group), before a byte is written; the new
-//   file keeps them.
+//   file keeps them. Where there was no file, it has a new file's permissions from the start.
 // - The bytes and then the folder are flushed to the disk; a file-size limit is an error.
-// - After the rename, stale temporary files of earlier saves in the folder are removed.
+// - After the rename, the first save of the process into a folder removes the stale temporary
+//   files of earlier saves there; later saves into that folder do not look again.
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // What a save with a backup adds to the name of the file it replaces: "Tigri.DAT.bak".
@@ -116,9 +117,9 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
 Result<bool> saveTargetExists(const std::filesystem::path& path);
 
 // The bytes of a regular file as they are stored. Reading stops once more than `limit` bytes are
-// in, so a caller tells a larger file by the size; it reads in 16 KiB pieces, so it holds at most
-// `limit` + 16 KiB. Never waits on a special file: a FIFO, a device or
-// a socket is refused with a message naming the file and what it is, as is a folder.
+// in, so a caller tells a larger file by the size; it holds at most `limit` + 16 KiB. Never waits
+// on a special file: a FIFO, a device or a socket is refused with a message naming the file and
+// what it is, as is a folder.
 Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit);
 
 // Reads a team file's bytes as they are stored; stops, and fails, once more than kMaxTeamFileBytes
