@@ -68,7 +68,9 @@ void appendCell(std::string& out, std::string_view prefix, std::string_view text
         }
     }
     if (!quote) {
-        out += prefix;
+        if (!prefix.empty()) {
+            out += prefix;
+        }
         out += text;
         return;
     }
