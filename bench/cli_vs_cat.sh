@@ -3,7 +3,7 @@
 # build costs per file under Wine against the Linux build.
 #
 #   bench/cli_vs_cat.sh [--files N] [--rounds N] [--wine-rounds N] [--windows RIVLO_DAT_EXE]
-#                       [--baseline RIVLO_DAT] [--keep DIR] [RIVLO_DAT]
+#                       [--baseline RIVLO_DAT] [--windows-baseline RIVLO_DAT_EXE] [--keep DIR] [RIVLO_DAT]
 #
 # Makes N team files (1000 unless told) from the corpus's team files, varied: team and player names,
 # accented letters, names that CSV must quote, names too long (warnings), 22-player files and now
@@ -18,7 +18,8 @@
 # one, is what each file costs without the program's start. Without Wine or a Windows build that part
 # is skipped, saying why.
 #
-# --baseline RIVLO_DAT times another build too (say, the one before a change) in the same rounds.
+# --baseline RIVLO_DAT times another build too (say, the one before a change) in the same rounds;
+# --windows-baseline RIVLO_DAT_EXE another Windows build, in the Windows build's Wine prefix.
 # --keep DIR makes the team files in DIR (a new folder) and leaves them there, to compare builds on.
 # RIVLO_DAT is a Linux rivlo-dat, by default build-release/cli/rivlo-dat, else build-dev/cli/rivlo-dat.
 # Figures are only worth comparing from a Release build on an otherwise idle machine.
@@ -32,6 +33,7 @@ windows_exe=
 rivlo_dat=
 keep=
 baseline=
+windows_baseline=
 
 usage() {
     sed -n '5,6p' "$0" | sed 's/^#   /usage: /; s/^#/      /' >&2
@@ -42,9 +44,10 @@ while [[ $# -gt 0 ]]; do
     --files) files=$2; shift 2 ;;
     --rounds) rounds=$2; shift 2 ;;
     --wine-rounds) wine_rounds=$2; shift 2 ;;
-    --windows) windows_exe=$2; shift 2 ;;
+    --windows) windows_exe=$(realpath "$2"); shift 2 ;;
     --keep) keep=$2; shift 2 ;;
     --baseline) baseline=$(realpath "$2"); shift 2 ;;
+    --windows-baseline) windows_baseline=$(realpath "$2"); shift 2 ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) rivlo_dat=$1; shift ;;
@@ -73,7 +76,15 @@ if [[ -z $windows_exe ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rivlo-cli-vs-cat.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+own_prefix=
+cleanup() {
+    # A prefix made here goes with its server.
+    if [[ -n $own_prefix ]]; then
+        WINEPREFIX=$own_prefix "${wineserver:-wineserver}" -k 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
 teams=$work/teams
 if [[ -n $keep ]]; then
     teams=$keep
@@ -179,17 +190,27 @@ if [[ -z $wine ]]; then
     echo "Wine: skipped, Wine is not installed"
     exit 0
 fi
-windows_exe=$(realpath "$windows_exe")
-# The Windows build's own prefix, made and its server started as its tests do; the server is kept
-# up meanwhile so that each run does not start one.
-"$root/cmake/wine-run.sh" "$windows_exe" --version >/dev/null
-dir=$(dirname "$windows_exe")
-while [[ $dir != / && ! -f $dir/CMakeCache.txt ]]; do dir=$(dirname "$dir"); done
-export WINEPREFIX=${RIVLO_WINEPREFIX:-$dir/wine-prefix} WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-[[ $(locale charmap 2>/dev/null) == UTF-8 ]] || export LC_ALL=C.UTF-8
 wineserver=${wine%64}server
 [[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
+windows_exe=$(realpath "$windows_exe")
+# The Windows build's own prefix (RIVLO_WINEPREFIX, or wine-prefix/ in its build folder, or a new
+# one), made and its server started as its tests do; the server is kept up meanwhile so that each
+# run does not start one.
+if [[ -z ${RIVLO_WINEPREFIX:-} ]]; then
+    dir=$(dirname "$windows_exe")
+    while [[ $dir != / && ! -f $dir/CMakeCache.txt ]]; do dir=$(dirname "$dir"); done
+    if [[ -f $dir/CMakeCache.txt ]]; then
+        RIVLO_WINEPREFIX=$dir/wine-prefix
+    else
+        RIVLO_WINEPREFIX=$work/wine-prefix
+        own_prefix=$RIVLO_WINEPREFIX
+    fi
+fi
+export RIVLO_WINEPREFIX
+"$root/cmake/wine-run.sh" "$windows_exe" --version >/dev/null
+export WINEPREFIX=$RIVLO_WINEPREFIX WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+[[ $(locale charmap 2>/dev/null) == UTF-8 ]] || export LC_ALL=C.UTF-8
 "$wineserver" -p300 </dev/null >/dev/null 2>&1 || true
 
 declare -A wtimes=()
@@ -200,9 +221,14 @@ run_wine() {
     linux-one) elapsed "$rivlo_dat" check "$one" ;;
     wine-all) elapsed "$wine" "$windows_exe" check "${team_files[@]}" ;;
     wine-one) elapsed "$wine" "$windows_exe" check "$one" ;;
+    baseline-all) elapsed "$wine" "$windows_baseline" check "${team_files[@]}" ;;
+    baseline-one) elapsed "$wine" "$windows_baseline" check "$one" ;;
     esac
 }
 wkinds=(linux-all linux-one wine-all wine-one)
+if [[ -n $windows_baseline ]]; then
+    wkinds+=(baseline-all baseline-one)
+fi
 for kind in "${wkinds[@]}"; do run_wine "$kind" >/dev/null; done
 for ((round = 0; round < wine_rounds; round++)); do
     for ((k = 0; k < ${#wkinds[@]}; k++)); do
@@ -218,14 +244,17 @@ for kind in "${wkinds[@]}"; do
 done
 per_file() { awk -v a="$1" -v b="$2" -v n="${#team_files[@]}" 'BEGIN { printf "%.4f", (a - b) / (n - 1) }'; }
 linux_per_file=$(per_file "${wmedian[linux-all]}" "${wmedian[linux-one]}")
-wine_per_file=$(per_file "${wmedian[wine-all]}" "${wmedian[wine-one]}")
-printf 'check per file, from medians of %d runs (all files less one file, over %d files):\n' "$runs" \
-    "$((${#team_files[@]} - 1))"
-printf '  %-22s %8s ms per file   (all: min %.1f median %.1f ms; one: min %.1f median %.1f ms)\n' \
-    "Linux rivlo-dat" "$linux_per_file" "${wmin[linux-all]}" "${wmedian[linux-all]}" "${wmin[linux-one]}" \
-    "${wmedian[linux-one]}"
-printf '  %-22s %8s ms per file   (all: min %.1f median %.1f ms; one: min %.1f median %.1f ms)\n' \
-    "rivlo-dat.exe, Wine" "$wine_per_file" "${wmin[wine-all]}" "${wmedian[wine-all]}" "${wmin[wine-one]}" \
-    "${wmedian[wine-one]}"
-printf '  ratio %s   goal ≤ 15× Linux per file\n' \
-    "$(awk -v a="$wine_per_file" -v b="$linux_per_file" 'BEGIN { printf "%.1f×", a / b }')"
+printf 'check per file, from medians of %d runs (all %d files less one file, over %d):\n' "$runs" \
+    "${#team_files[@]}" "$((${#team_files[@]} - 1))"
+line() {
+    printf '  %-24s %8s ms per file %7s   (all: min %.1f median %.1f ms; one: min %.1f median %.1f ms)\n' \
+        "$1" "$2" "$3" "${wmin[$4-all]}" "${wmedian[$4-all]}" "${wmin[$4-one]}" "${wmedian[$4-one]}"
+}
+line "Linux rivlo-dat" "$linux_per_file" "" linux
+for side in wine baseline; do
+    [[ -n ${wmedian[$side-all]:-} ]] || continue
+    per=$(per_file "${wmedian[$side-all]}" "${wmedian[$side-one]}")
+    ratio=$(awk -v a="$per" -v b="$linux_per_file" 'BEGIN { printf "%.1f×", a / b }')
+    line "$([[ $side == wine ]] && echo "rivlo-dat.exe, Wine" || echo "baseline .exe, Wine")" "$per" "$ratio" "$side"
+done
+echo "  goal: rivlo-dat.exe ≤ 15× Linux per file"
