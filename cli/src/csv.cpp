@@ -23,10 +23,6 @@ std::size_t lineEndLength(std::string_view text, std::size_t i)
     return text[i] == '\n' ? 1 : 0;
 }
 
-} // namespace
-
-namespace {
-
 // The bytes that put a field in quotes: the separator, a quote and the line breaks (a space does
 // too, but only at either end).
 using QuoteBytes = std::array<bool, 256>;
@@ -115,17 +111,6 @@ std::string record(std::span<const std::string> fields, char separator)
     }
     line += "\r\n";
     return line;
-}
-
-void appendRecord(std::string& out, std::span<const std::string_view> fields, char separator)
-{
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) {
-            out += separator;
-        }
-        appendField(out, fields[i], separator);
-    }
-    out += "\r\n";
 }
 
 char detectSeparator(std::string_view text)

@@ -1,7 +1,6 @@
 // What check and export write reaches the streams in a few large writes, each error line whole,
 // and in the order the files were named: a report, then the error line of a file that cannot be
-// read, then the next report. The cells of export are written once, in quotes exactly when
-// field() would put them there.
+// read, then the next report. The cells of export are quoted exactly as the rule of a CSV field says.
 
 #include "cli_test_support.h"
 #include "rivlo/cli/csv.h"
@@ -217,7 +216,23 @@ TEST_F(OutputWrites, ErrorLinesAndUsageErrorsAreEachOneWrite)
 
 // --- cells ---------------------------------------------------------------------------------------
 
-TEST(CsvAppend, WritesWhatFieldAndRecordWriteForEveryAwkwardText)
+// The rule of a CSV field as plainly as it can be written: in quotes, each quote doubled, when the
+// text holds the separator, a quote or a line break, or begins or ends with a space.
+std::string plainField(const std::string& text, char separator)
+{
+    const bool quote = text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos ||
+                       text.starts_with(' ') || text.ends_with(' ');
+    if (!quote) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char ch : text) {
+        quoted += ch == '"' ? "\"\"" : std::string(1, ch);
+    }
+    return quoted + "\"";
+}
+
+TEST(CsvAppend, QuotesExactlyWhenTheRuleSaysForEveryAwkwardText)
 {
     const std::vector<std::string> texts{
         "",     "Rossi",     "Rossi, A", "a;b",        "a\tb",   "a|b",    "D\"Amico",
@@ -228,16 +243,12 @@ TEST(CsvAppend, WritesWhatFieldAndRecordWriteForEveryAwkwardText)
         for (const auto& text : texts) {
             std::string out = "prima";
             csv::appendField(out, text, separator);
-            EXPECT_EQ(out, "prima" + csv::field(text, separator)) << '"' << text << "\" separator " << separator;
+            EXPECT_EQ(out, "prima" + plainField(text, separator)) << '"' << text << "\" separator " << separator;
             out = "prima";
             csv::appendFormulaSafeField(out, text, separator);
-            EXPECT_EQ(out, "prima" + csv::field(csv::writeFormulaSafe(text), separator))
+            EXPECT_EQ(out, "prima" + plainField(csv::writeFormulaSafe(text), separator))
                 << '"' << text << "\" separator " << separator;
         }
-        std::vector<std::string_view> views(texts.begin(), texts.end());
-        std::string out = "prima";
-        csv::appendRecord(out, views, separator);
-        EXPECT_EQ(out, "prima" + csv::record(texts, separator)) << separator;
     }
 }
 

@@ -29,9 +29,6 @@ void appendField(std::string& out, std::string_view text, char separator);
 // field(writeFormulaSafe(text), separator) appended to `out`, without making the safe text first.
 void appendFormulaSafeField(std::string& out, std::string_view text, char separator);
 
-// record(fields, separator) appended to `out`.
-void appendRecord(std::string& out, std::span<const std::string_view> fields, char separator);
-
 // A record as read, with its row: 1 for the first record, as a spreadsheet numbers its rows
 // (a record whose quoted field holds line breaks is still one row).
 struct Record
