@@ -60,23 +60,27 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     }
     const bool strict = parsed->has("--strict");
     int code = kExitSound;
+    // The reports of many files go out in a few large writes; a file that cannot be read is told on
+    // standard error after the reports of the files before it.
+    OutputBuffer output(out);
     for (const FileOperand& operand : fileOperands(parsed->operands)) {
-        const auto team = readTeamOperand(operand, in, err);
+        const auto team = readTeamOperand(operand, in, err, &output);
         if (!team) {
             code = kExitError;
             continue;
         }
-        const std::string& file = operand.name;
         const auto problems = teamProblems(*team);
-        ProblemReport report(out, file);
+        ProblemReport report(output.text(), operand.name);
         reportTeamProblems(report, problems);
         report.finish();
+        output.writeIfFull();
         for (const auto& problem : problems) {
             if (problem.severity == core::Severity::Error || strict) {
                 code = std::max(code, kExitProblems);
             }
         }
     }
+    output.flush();
     return code;
 }
 

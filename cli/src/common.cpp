@@ -111,22 +111,55 @@ std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
     return files;
 }
 
+namespace {
+
+void writeText(std::ostream& stream, std::string_view text)
+{
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+} // namespace
+
 void errorLine(std::ostream& err, std::string_view message)
 {
-    err << kProgram << ": " << message << '\n';
+    std::string line(kProgram);
+    line += ": ";
+    line += message;
+    line += '\n';
+    writeText(err, line);
+}
+
+void OutputBuffer::write()
+{
+    if (!m_text.empty()) {
+        writeText(m_stream, m_text);
+        m_text.clear();
+    }
+}
+
+void OutputBuffer::flush()
+{
+    write();
+    m_stream.flush();
 }
 
 int usageError(std::ostream& err, std::string_view command, std::string_view message)
 {
-    err << kProgram << ": ";
+    std::string text(kProgram);
+    text += ": ";
     if (!command.empty()) {
-        err << command << ": ";
+        text += command;
+        text += ": ";
     }
-    err << message << "\nPer l'aiuto: " << kProgram;
+    text += message;
+    text += "\nPer l'aiuto: ";
+    text += kProgram;
     if (!command.empty()) {
-        err << ' ' << command;
+        text += ' ';
+        text += command;
     }
-    err << " --help\n";
+    text += " --help\n";
+    writeText(err, text);
     return kExitError;
 }
 
@@ -203,16 +236,22 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
     return lines;
 }
 
-std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err)
+std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err,
+                                         OutputBuffer* pending)
 {
-    if (!operand.problem.empty()) {
-        errorLine(err, operand.problem);
+    const auto fail = [&](std::string_view message) {
+        if (pending != nullptr) {
+            pending->flush();
+        }
+        errorLine(err, message);
         return std::nullopt;
+    };
+    if (!operand.problem.empty()) {
+        return fail(operand.problem);
     }
     auto team = readTeamInputWithBytes(operand.name, in);
     if (!team) {
-        errorLine(err, team.error());
-        return std::nullopt;
+        return fail(team.error());
     }
     return std::move(team).value();
 }
@@ -260,8 +299,7 @@ std::vector<core::Problem> teamProblems(const TeamInput& team)
 void reportTeamProblems(ProblemReport& report, const std::vector<core::Problem>& problems)
 {
     for (const auto& problem : problems) {
-        report.add(problem.line,
-                   problem.severity == core::Severity::Warning ? "avviso: " + problem.message : problem.message);
+        report.add(problem.line, problem.severity == core::Severity::Warning ? "avviso: " : "", problem.message);
     }
 }
 

@@ -54,9 +54,44 @@ struct ParsedArgs
 // named "--force"; such a value is given as "--output=--force".
 core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
 
-// Writes an error line, "rivlo-dat: message". Every error the commands write on their own (not
-// tied to a line of a file, which is written as FILE:LINE: message) goes through here.
+// Writes an error line, "rivlo-dat: message", in one write. Every error the commands write on their
+// own (not tied to a line of a file, which is written as FILE:LINE: message) goes through here.
 void errorLine(std::ostream& err, std::string_view message);
+
+// What a command writes to a stream, kept and written in pieces of kPiece bytes or more: each write
+// to a console or a pipe is a system call (under Wine, several), and a command writes many short
+// lines. Whatever is kept when it is dropped is written then.
+class OutputBuffer
+{
+public:
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    explicit OutputBuffer(std::ostream& stream) : m_stream(stream) {}
+    ~OutputBuffer() { write(); }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    // The text kept so far, to append to; writeIfFull() after appending.
+    std::string& text() { return m_text; }
+
+    // Writes what is kept once it makes a piece.
+    void writeIfFull()
+    {
+        if (m_text.size() >= kPiece) {
+            write();
+        }
+    }
+
+    // Writes what is kept and flushes the stream: at the end, and before anything goes to another
+    // stream that may show on the same terminal, so that the two come out in the order written.
+    void flush();
+
+private:
+    void write();
+
+    std::ostream& m_stream;
+    std::string m_text;
+};
 
 // The operand that names standard input (where a file is read) or standard output (where one is
 // written).
@@ -98,7 +133,9 @@ core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::
 
 // A file operand read as readTeamInputWithBytes() reads it; nullopt, once the error line is
 // written (a pattern that names no file, a file that cannot be read), when there is nothing to read.
-std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err);
+// What `pending` keeps for another stream is written out before the error line.
+std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err,
+                                         OutputBuffer* pending = nullptr);
 
 // Whether the lines begin as every team file does: "[data]", then the lines that begin with
 // "intro=", "id=n", "longname=" and "shortname=".

@@ -2,6 +2,8 @@
 
 #include "rivlo/core/text.h"
 
+#include <array>
+
 namespace rivlo::cli::csv {
 namespace {
 
@@ -21,26 +23,81 @@ std::size_t lineEndLength(std::string_view text, std::size_t i)
     return text[i] == '\n' ? 1 : 0;
 }
 
+// The bytes that put a field in quotes: the separator, a quote and the line breaks (a space does
+// too, but only at either end).
+using QuoteBytes = std::array<bool, 256>;
+
+constexpr QuoteBytes quoteBytes(char separator)
+{
+    QuoteBytes table{};
+    for (const char ch : {separator, '"', '\r', '\n'}) {
+        table[static_cast<unsigned char>(ch)] = true;
+    }
+    return table;
+}
+
+constexpr QuoteBytes kCommaQuoteBytes = quoteBytes(',');
+constexpr QuoteBytes kSemicolonQuoteBytes = quoteBytes(';');
+
+bool holdsAny(std::string_view text, const QuoteBytes& table)
+{
+    for (const char ch : text) {
+        if (table[static_cast<unsigned char>(ch)]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Appends the field whose text is `prefix` followed by `text`. The prefix holds no byte that calls
+// for quotes and does not start with a space.
+void appendCell(std::string& out, std::string_view prefix, std::string_view text, char separator)
+{
+    bool quote = !text.empty() && ((prefix.empty() && text.front() == ' ') || text.back() == ' ');
+    if (!quote) {
+        if (separator == ',') {
+            quote = holdsAny(text, kCommaQuoteBytes);
+        } else if (separator == ';') {
+            quote = holdsAny(text, kSemicolonQuoteBytes);
+        } else {
+            quote = holdsAny(text, quoteBytes(separator));
+        }
+    }
+    if (!quote) {
+        if (!prefix.empty()) {
+            out += prefix;
+        }
+        out += text;
+        return;
+    }
+    out += '"';
+    out += prefix;
+    // The text between its quotes goes over in pieces; each quote is written twice.
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find('"', from);
+        if (at == std::string_view::npos) {
+            out += text.substr(from);
+            break;
+        }
+        out += text.substr(from, at + 1 - from);
+        out += '"';
+        from = at + 1;
+    }
+    out += '"';
+}
+
 } // namespace
 
 std::string field(std::string_view text, char separator)
 {
-    const bool quote = text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) {
-        return std::string(text);
-    }
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    for (const char ch : text) {
-        if (ch == '"') {
-            quoted += '"';
-        }
-        quoted += ch;
-    }
-    quoted += '"';
-    return quoted;
+    std::string written;
+    appendField(written, text, separator);
+    return written;
+}
+
+void appendField(std::string& out, std::string_view text, char separator)
+{
+    appendCell(out, {}, text, separator);
 }
 
 std::string record(std::span<const std::string> fields, char separator)
@@ -50,7 +107,7 @@ std::string record(std::span<const std::string> fields, char separator)
         if (i > 0) {
             line += separator;
         }
-        line += field(fields[i], separator);
+        appendField(line, fields[i], separator);
     }
     line += "\r\n";
     return line;
@@ -169,6 +226,11 @@ bool startsLikeAFormula(std::string_view text)
 std::string writeFormulaSafe(std::string_view text)
 {
     return startsLikeAFormula(text) ? "'" + std::string(text) : std::string(text);
+}
+
+void appendFormulaSafeField(std::string& out, std::string_view text, char separator)
+{
+    appendCell(out, startsLikeAFormula(text) ? "'" : "", text, separator);
 }
 
 std::string readFormulaSafe(std::string_view text)

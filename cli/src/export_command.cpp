@@ -6,6 +6,7 @@
 #include "rivlo/core/team_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -65,37 +66,46 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     const auto files = fileOperands(parsed->operands);
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
-    const bool safe = parsed->has("--safe");
-    const auto text = [&](std::string_view cell) { return safe ? csv::writeFormulaSafe(cell) : std::string(cell); };
+    // The texts of the file: with --safe, made safe from being taken for a formula.
+    const auto appendText = parsed->has("--safe") ? csv::appendFormulaSafeField : csv::appendField;
 
     // The CSV is kept until every file has been read: a file that cannot be read leaves standard
-    // output empty, not a header and the rows of the files before it.
+    // output empty, not a header and the rows of the files before it. Each cell is written into it
+    // straight from the file's line or the decoded player.
     std::string csvText;
     if (parsed->has("--bom")) {
         csvText += csv::kByteOrderMark;
     }
-    std::vector<std::string> row = csvHeader();
+    std::vector<std::string> names = csvHeader();
     if (withFile) {
-        row.insert(row.begin(), std::string(kColumnFile));
+        names.insert(names.begin(), std::string(kColumnFile));
     }
-    csvText += csv::record(row, separator);
+    csvText += csv::record(names, separator);
 
+    // The problems go to standard error file by file, in a few writes.
+    OutputBuffer errors(err);
+    std::string fileCell; // the "File" cell and its separator, the same on every row of a file
     int code = kExitSound;
     for (const FileOperand& operand : files) {
-        const auto team = readTeamOperand(operand, in, err);
+        const auto team = readTeamOperand(operand, in, err, &errors);
         if (!team) {
             code = kExitError;
             continue;
         }
-        const std::string& file = operand.name;
         const std::vector<std::string>& lines = team->lines;
-        ProblemReport report(err, file);
+        ProblemReport report(errors.text(), operand.name);
         if (!startsAsTeamFile(lines)) {
             // Not a team file at all: no player of it is written, and what check finds says why.
             reportTeamProblems(report, teamProblems(*team));
             report.finish();
+            errors.writeIfFull();
             code = std::max(code, kExitProblems);
             continue;
+        }
+        if (withFile) {
+            fileCell.clear();
+            appendText(fileCell, operand.name, separator);
+            fileCell += separator;
         }
         for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
             const auto parsedLine = core::parsePlayerLine(lines[i]);
@@ -104,23 +114,27 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                 code = std::max(code, kExitProblems);
                 continue;
             }
-            auto fields = core::DecodePlayer(parsedLine->numbers).fields;
-            fields.txtName = std::string(parsedLine->name);
-            row.clear();
-            if (withFile) {
-                row.push_back(text(file));
-            }
+            const core::DecodedPlayer decoded = core::DecodePlayer(parsedLine->numbers);
+            csvText += fileCell;
             // The player's number is its place in the file, as the window counts it.
-            row.push_back(std::to_string(i - core::kHeaderLineCount + 1));
+            char digits[24];
+            csvText.append(digits, std::to_chars(digits, digits + sizeof digits, i - core::kHeaderLineCount + 1).ptr);
             for (const auto* info : csvFields()) {
-                row.push_back(info->field == core::PlayerField::txtName ? text(fields.txtName) : fields.*(info->text));
+                csvText += separator;
+                if (info->field == core::PlayerField::txtName) {
+                    appendText(csvText, parsedLine->name, separator);
+                } else {
+                    csv::appendField(csvText, decoded.fields.*(info->text), separator);
+                }
             }
-            csvText += csv::record(row, separator);
+            csvText += "\r\n";
         }
         report.finish();
+        errors.writeIfFull();
     }
+    errors.flush();
     if (code != kExitError) {
-        out << csvText;
+        out.write(csvText.data(), static_cast<std::streamsize>(csvText.size()));
     }
     return code;
 }

@@ -1,33 +1,60 @@
 #include "report.h"
 
+#include <charconv>
+
 namespace rivlo::cli {
+
+std::string& ProblemReport::lineText()
+{
+    if (m_text != nullptr) {
+        return *m_text;
+    }
+    m_line.clear();
+    return m_line;
+}
+
+void ProblemReport::endLine()
+{
+    std::string& text = m_text != nullptr ? *m_text : m_line;
+    text += '\n';
+    if (m_stream != nullptr) {
+        m_stream->write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+    }
+}
 
 void ProblemReport::add(std::string_view line)
 {
     if (m_count++ < kReportLimit) {
-        m_stream << line << '\n';
+        lineText() += line;
+        endLine();
     }
 }
 
-void ProblemReport::add(std::size_t line, std::string_view message)
+void ProblemReport::add(std::size_t line, std::string_view label, std::string_view message)
 {
-    if (m_count >= kReportLimit) {
-        ++m_count;
+    if (m_count++ >= kReportLimit) {
         return;
     }
-    std::string text = m_file + ':';
+    std::string& text = lineText();
+    text += m_file;
+    text += ':';
     if (line > 0) {
-        text += std::to_string(line) + ':';
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+        text.append(digits, end);
+        text += ':';
     }
     text += ' ';
+    text += label;
     text += message;
-    add(text);
+    endLine();
 }
 
 void ProblemReport::finish()
 {
     if (m_count > kReportLimit) {
-        m_stream << moreProblemsLine(m_file, m_count - kReportLimit) << '\n';
+        lineText() += moreProblemsLine(m_file, m_count - kReportLimit);
+        endLine();
     }
 }
 

@@ -16,15 +16,22 @@ inline constexpr std::size_t kReportLimit = 100;
 class ProblemReport
 {
 public:
-    // Problems of `file` (named as given on the command line) go to `stream`.
-    ProblemReport(std::ostream& stream, std::string file) : m_stream(stream), m_file(std::move(file)) {}
+    // Problems of `file` (named as given on the command line, kept by the caller while the report
+    // is written) go to `stream`, each line in one write as it comes.
+    ProblemReport(std::ostream& stream, std::string_view file) : m_stream(&stream), m_file(file) {}
+
+    // Problems of `file` are appended to `text`, which the caller writes with the rest of its output.
+    ProblemReport(std::string& text, std::string_view file) : m_text(&text), m_file(file) {}
 
     // Writes one problem, a whole line without its end, while fewer than kReportLimit were
     // written; counts it in any case.
     void add(std::string_view line);
 
     // "FILE:LINE: message", or "FILE: message" for line 0 (the file as a whole).
-    void add(std::size_t line, std::string_view message);
+    void add(std::size_t line, std::string_view message) { add(line, {}, message); }
+
+    // "FILE:LINE: " followed by `label` and `message` ("avviso: " and the warning).
+    void add(std::size_t line, std::string_view label, std::string_view message);
 
     // Writes the line that counts the problems held back, if there are any.
     void finish();
@@ -32,8 +39,15 @@ public:
     std::size_t count() const { return m_count; }
 
 private:
-    std::ostream& m_stream;
-    std::string m_file;
+    // Where the next line goes: the caller's text, or a text of its own for the stream.
+    std::string& lineText();
+    // Ends the line begun in lineText() and writes it to the stream, if there is one.
+    void endLine();
+
+    std::ostream* m_stream = nullptr;
+    std::string* m_text = nullptr;
+    std::string m_line; // the line on its way to m_stream
+    std::string_view m_file;
     std::size_t m_count = 0;
 };
 

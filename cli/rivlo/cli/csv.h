@@ -22,6 +22,13 @@ std::string field(std::string_view text, char separator);
 // One record: the fields joined by the separator, followed by CR LF.
 std::string record(std::span<const std::string> fields, char separator);
 
+// field(text, separator) appended to `out`. Each byte of the text is looked at once, in a table of
+// the bytes that call for quotes, and the text is copied once: export writes every cell this way.
+void appendField(std::string& out, std::string_view text, char separator);
+
+// field(writeFormulaSafe(text), separator) appended to `out`, without making the safe text first.
+void appendFormulaSafeField(std::string& out, std::string_view text, char separator);
+
 // A record as read, with its row: 1 for the first record, as a spreadsheet numbers its rows
 // (a record whose quoted field holds line breaks is still one row).
 struct Record
