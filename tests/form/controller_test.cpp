@@ -4,11 +4,14 @@
 
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/guard.h"
 #include "rivlo/ui/form/controller.h"
 #include "team_fixture.h"
 #include "test_support.h"
 
+#include <exception>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -258,6 +261,70 @@ TEST_F(ControllerTest, AFocusedControlThatBecomesDisabledGivesTheFocusOn)
     EXPECT_EQ(controller.focus(), Control::cboCurv);
     ASSERT_FALSE(undone.outputs.empty());
     EXPECT_EQ(std::get<Scene>(undone.outputs.back()).focus, Control::cboCurv);
+}
+
+TEST_F(ControllerTest, AFileDialogOrClipboardThatFailsPutsTheWindowBackAndSaysSo)
+{
+    controller.click(Control::cmdApri);
+    controller.fileChosen(teamFile(23));
+    const editing::WindowModel before = controller.model();
+    ASSERT_EQ(before.listDat.size(), 28U);
+
+    // Open empties the window before its dialog; the dialog then fails.
+    ASSERT_TRUE(endsWaiting(controller.click(Control::cmdApri)));
+    ASSERT_TRUE(controller.model().listDat.empty());
+    const Outputs failed = controller.answerFailed(std::make_exception_ptr(std::bad_alloc()));
+    ASSERT_TRUE(endsWaiting(failed));
+    const auto& message = std::get<ShowMessage>(std::get<Effect>(failed.back()));
+    EXPECT_EQ(message.text, editing::kMsgOutOfMemory);
+    EXPECT_EQ(message.icon, editing::MessageIcon::Warning);
+    // Drawn as it was before Open, under the message.
+    EXPECT_EQ(std::get<Scene>(failed.at(failed.size() - 2)).of(Control::listDat).items, before.listDat);
+    controller.messageClosed();
+    EXPECT_TRUE(controller.model() == before);
+    // No answer is waited for any more, and the window goes on.
+    EXPECT_TRUE(controller.fileChosen(std::nullopt).empty());
+    EXPECT_FALSE(controller.waiting());
+
+    // The same for a paste whose clipboard cannot be read.
+    ASSERT_TRUE(endsWaiting(controller.key(Key::V, {true, false, false}).outputs));
+    EXPECT_EQ(messagesIn(controller.answerFailed(std::make_exception_ptr(std::bad_alloc()))),
+              std::vector<std::string>{std::string(editing::kMsgOutOfMemory)});
+    controller.messageClosed();
+    EXPECT_TRUE(controller.model() == before);
+
+    // Nothing waiting: nothing to answer.
+    EXPECT_TRUE(controller.answerFailed(std::make_exception_ptr(std::bad_alloc())).empty());
+}
+
+TEST_F(ControllerTest, AFileNamedOnceTheWindowRunsOpensAsOpenDoes)
+{
+    const auto file = teamFile(22);
+    const Outputs named = controller.openNamed(file);
+    EXPECT_EQ(messagesIn(named), std::vector<std::string>{std::string(editing::kMsgTeamOf22)});
+    controller.messageClosed();
+
+    FixedWidthMeasure otherMeasure;
+    Controller opened{folder.path(), otherMeasure};
+    opened.start();
+    opened.click(Control::cmdApri);
+    opened.fileChosen(file);
+    opened.messageClosed();
+    EXPECT_TRUE(controller.model() == opened.model());
+    EXPECT_EQ(controller.focus(), opened.focus());
+}
+
+TEST_F(ControllerTest, TheSceneSaysWhetherAKeyMovedTheFocus)
+{
+    const auto focusCauseOf = [](const Outputs& outputs) { return std::get<Scene>(outputs.back()).focusCause; };
+    EXPECT_EQ(focusCauseOf(controller.key(Key::Tab).outputs), FocusCause::Keyboard);
+    EXPECT_EQ(focusCauseOf(controller.focusGained(Control::txtName, FocusCause::MousePress)), FocusCause::MousePress);
+    controller.textEdited(Control::txtName, "rossi");
+    EXPECT_EQ(focusCauseOf(controller.key(Key::Enter).outputs), FocusCause::Keyboard);
+    // Next, pressed by its access key, sends the focus back to the name: a command's move.
+    const Outputs next = controller.accessKey(U'v').outputs;
+    EXPECT_EQ(controller.focus(), Control::txtName);
+    EXPECT_EQ(focusCauseOf(next), FocusCause::Program);
 }
 
 } // namespace

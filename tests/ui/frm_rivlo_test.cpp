@@ -227,7 +227,10 @@ void FrmRivloTest::enterMovesOnAsTab()
     QFETCH(bool, valoriEnabled);
     QFETCH(QString, to);
 
-    h->child<QPushButton>("cmdValori")->setEnabled(valoriEnabled);
+    if (valoriEnabled) {
+        openExampleTeam(*h, 23); // a complete team enables the team values
+    }
+    QCOMPARE(h->child("cmdValori")->isEnabled(), valoriEnabled);
     h->child(from)->setFocus();
     QCOMPARE(h->focusName(), from);
     h->press(QString(QTest::currentDataTag()).startsWith("keypad") ? Qt::Key_Enter : Qt::Key_Return);
@@ -253,12 +256,13 @@ void FrmRivloTest::enterTypesNothing()
 
 void FrmRivloTest::enterOnAButtonPressesItAndOnTheListDoesNothing()
 {
-    auto* newButton = h->child<QPushButton>("cmdNew");
-    QSignalSpy clicked(newButton, &QPushButton::clicked);
-    newButton->setFocus();
+    auto* team = h->child<QLineEdit>("txtSquadra");
+    team->setFocus();
+    h->type("Tigri");
+    h->child("cmdNew")->setFocus();
     h->press(Qt::Key_Return);
-    QCOMPARE(clicked.count(), 1);
-    // New sends the focus to the name; Tab would have gone to cmdEsci.
+    // New empties the window and sends the focus to the name; Tab would have gone to cmdEsci.
+    QCOMPARE(team->text(), QString());
     QCOMPARE(h->focusName(), QStringLiteral("txtName"));
 
     // A complete team opened enables the list.

@@ -114,8 +114,8 @@ public:
     {
         ++m_controller.m_messagesShown;
         // The window as it stands when the message appears, drawn before it.
-        m_controller.emit(m_controller.scene());
-        m_controller.emit(Effect{ShowMessage{std::string(text), icon, std::string(editing::kMessageTitle)}});
+        m_controller.put(m_controller.scene());
+        m_controller.put(Effect{ShowMessage{std::string(text), icon, std::string(editing::kMessageTitle)}});
     }
 
     void setFocus(Control control) override
@@ -128,6 +128,9 @@ public:
         // The rule of the control left runs once the command has ended.
         if (!c.m_leftByCommand && control != c.m_focus) {
             c.m_leftByCommand = c.m_focus;
+        }
+        if (control != c.m_focus) {
+            c.m_focusCause = FocusCause::Program;
         }
         c.m_focus = control;
         c.m_wheelRest = 0;
@@ -147,7 +150,7 @@ public:
 
     void setClipboardText(std::string_view text) override
     {
-        m_controller.emit(Effect{WriteClipboard{std::string(text)}});
+        m_controller.put(Effect{WriteClipboard{std::string(text)}});
     }
 
 private:
@@ -229,12 +232,13 @@ Scene Controller::scene() const
         scene.controls.push_back(std::move(shown));
     }
     scene.focus = m_focus;
+    scene.focusCause = m_focusCause;
     return scene;
 }
 
 // ---- The queue of what an event does ----------------------------------------------------------
 
-void Controller::emit(Output output)
+void Controller::put(Output output)
 {
     if (m_produced != nullptr) {
         m_produced->emplace_back(std::move(output));
@@ -373,6 +377,7 @@ void Controller::moveFocus(Control to, FocusCause cause)
     }
     const Control left = m_focus;
     m_focus = to;
+    m_focusCause = cause;
     m_wheelRest = 0;
     const std::size_t shown = m_messagesShown;
     runLostFocusRule(left);
@@ -391,7 +396,7 @@ void Controller::press(Control button)
     }
     switch (button) {
     case Control::cmdEsci:
-        emit(Effect{Quit{}});
+        put(Effect{Quit{}});
         return;
     case Control::cmdApri:
         beginOpen();
@@ -413,14 +418,14 @@ void Controller::beginOpen()
 {
     m_stepBefore = editing::withoutHistory(m_model);
     command([&] { editing::runGuarded(m_model, *m_port, [&] { editing::startOpening(m_model); }); });
-    emit(scene());
-    emit(Effect{ChooseFile{m_teamFolder, std::string(editing::kOpenFilter)}});
+    put(scene());
+    put(Effect{ChooseFile{m_teamFolder, std::string(editing::kOpenFilter)}});
 }
 
 void Controller::beginPaste()
 {
     m_stepBefore = editing::withoutHistory(m_model);
-    emit(Effect{ReadClipboard{editing::kMaxPasteBytes}});
+    put(Effect{ReadClipboard{editing::kMaxPasteBytes}});
 }
 
 void Controller::commitStep()
@@ -509,11 +514,20 @@ Outputs Controller::start(const std::optional<std::filesystem::path>& fileNamedO
         }
     }
     return handle([this, file = fileNamedOnCommandLine] {
-        emit(scene());
+        put(scene());
         if (file) {
             later([this, file] { command([&] { fileNamedAtStart(m_model, *m_port, *file); }); });
         }
     });
+}
+
+Outputs Controller::openNamed(const std::filesystem::path& file)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, file] { command([&] { fileNamedAtStart(m_model, *m_port, file); }); });
 }
 
 KeyResult Controller::key(Key key, Modifiers modifiers, BoxEdits box)
@@ -760,6 +774,31 @@ Outputs Controller::clipboardRead(const std::optional<std::string>& text)
     return drain();
 }
 
+Outputs Controller::answerFailed(const std::exception_ptr& failure)
+{
+    switch (m_waiting) {
+    case Waiting::Nothing:
+        return {};
+    case Waiting::Message:
+        return messageClosed();
+    case Waiting::File:
+    case Waiting::Clipboard:
+        break;
+    }
+    m_waiting = Waiting::Nothing;
+    m_queue.emplace_front(Action{[this, failure] {
+        if (m_stepBefore) {
+            // As a command that throws leaves it: the model as before, its undo history as it stands.
+            editing::RosterHistory history = std::move(m_model.history);
+            m_model = std::move(*m_stepBefore);
+            m_model.history = std::move(history);
+            m_stepBefore.reset();
+        }
+        command([&] { editing::reportFailedCommand(*m_port, failure); });
+    }});
+    return drain();
+}
+
 bool Controller::dropAccepted(std::span<const std::filesystem::path> files)
 {
     return form::dropAccepted(files);
@@ -778,7 +817,7 @@ Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
 
 Outputs Controller::closeRequested()
 {
-    return handle([this] { emit(Effect{Quit{}}); });
+    return handle([this] { put(Effect{Quit{}}); });
 }
 
 } // namespace rivlo::ui::form

@@ -4,9 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -89,26 +87,8 @@ void ChoiceBox::changeEvent(QEvent* event)
 
 void ChoiceBox::wheelEvent(QWheelEvent* event)
 {
-    if (!hasFocus()) {
-        // Left to the frame beneath, which does nothing with it.
-        m_wheelRest = 0;
-        event->ignore();
-        return;
-    }
-    event->accept();
-    // One notch is one press of Up (turned away from the user) or Down, through everything an
-    // arrow key goes through.
-    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
-    m_wheelRest += event->angleDelta().y();
-    const QPointer<ChoiceBox> alive(this);
-    while (alive && hasFocus() && (m_wheelRest >= kNotch || m_wheelRest <= -kNotch)) {
-        const bool up = m_wheelRest > 0;
-        m_wheelRest += up ? -kNotch : kNotch;
-        QKeyEvent press(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &press);
-        QKeyEvent release(QEvent::KeyRelease, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &release);
-    }
+    // What the wheel does is the window's; left to the frame beneath, which does nothing with it.
+    event->ignore();
 }
 
 void ChoiceBox::focusOutEvent(QFocusEvent* event)

@@ -41,8 +41,6 @@ private:
     bool m_leaving = false;
     // Whether the drop-down list has been built (on first opening).
     bool m_listBuilt = false;
-    // Wheel turning not yet a whole notch (fine-grained wheels and touchpads send parts).
-    int m_wheelRest = 0;
 };
 
 } // namespace rivlo::ui

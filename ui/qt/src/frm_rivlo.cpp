@@ -4,7 +4,6 @@
 #include "command_button.h"
 #include "frame_box.h"
 #include "pictures.h"
-#include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/dialogs.h"
@@ -15,11 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
-#include <QGroupBox>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,11 +30,13 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
-#include <QShortcut>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_map>
+#include <variant>
 
 namespace rivlo::ui {
 
@@ -46,11 +48,8 @@ using form::ControlKind;
 using form::ControlLayout;
 using form::twipsToPixels;
 
-// Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
-constexpr int kCounterPadding = 2;
-
-// The team-value bars run from 12 to 20 in hundredths, since a progress bar holds whole numbers.
-constexpr int kBarScale = 100;
+// The dots per inch the window's twips are turned into pixels at.
+constexpr int kLayoutDpi = 96;
 
 QString qs(std::string_view text)
 {
@@ -126,15 +125,10 @@ QStringList itemsOf(const ControlLayout& row)
     return items;
 }
 
-constexpr std::array<std::string_view, 5> kImageBoxes{"imgStile", "imgColCap", "imgStBar", "imgColBar", "imgScarpa"};
-constexpr std::array<std::string core::PreviewPictures::*, 5> kPictureOf{
-    &core::PreviewPictures::imgStile, &core::PreviewPictures::imgColCap, &core::PreviewPictures::imgStBar,
-    &core::PreviewPictures::imgColBar, &core::PreviewPictures::imgScarpa};
-
-bool isEnterKey(const QKeyEvent* event)
+QRect pixelsOf(const form::Twips& place)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return {twipsToPixels(place.left), twipsToPixels(place.top), twipsToPixels(place.width),
+            twipsToPixels(place.height)};
 }
 
 // The character a key press types, as the window's key-press handlers see it: Ctrl with a
@@ -169,7 +163,7 @@ QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(path.native().c_str());
 }
 
-// A key of the roster's additions or of the usual editing, as the window's rules name it.
+// A key as the controller names it; nullopt for a key it has no name for.
 std::optional<form::Key> formKey(const QKeyEvent* event)
 {
     switch (event->key()) {
@@ -177,10 +171,6 @@ std::optional<form::Key> formKey(const QKeyEvent* event)
         return form::Key::A;
     case Qt::Key_X:
         return form::Key::X;
-    case Qt::Key_Insert:
-        return form::Key::Insert;
-    case Qt::Key_Delete:
-        return form::Key::Delete;
     case Qt::Key_C:
         return form::Key::C;
     case Qt::Key_V:
@@ -189,12 +179,71 @@ std::optional<form::Key> formKey(const QKeyEvent* event)
         return form::Key::Y;
     case Qt::Key_Z:
         return form::Key::Z;
+    case Qt::Key_Insert:
+        return form::Key::Insert;
+    case Qt::Key_Delete:
+        return form::Key::Delete;
     case Qt::Key_Up:
         return form::Key::Up;
     case Qt::Key_Down:
         return form::Key::Down;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return form::Key::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return form::Key::Enter;
+    case Qt::Key_Escape:
+        return form::Key::Escape;
+    case Qt::Key_Left:
+        return form::Key::Left;
+    case Qt::Key_Right:
+        return form::Key::Right;
+    case Qt::Key_Home:
+        return form::Key::Home;
+    case Qt::Key_End:
+        return form::Key::End;
+    case Qt::Key_PageUp:
+        return form::Key::PageUp;
+    case Qt::Key_PageDown:
+        return form::Key::PageDown;
     default:
         return std::nullopt;
+    }
+}
+
+form::Modifiers modifiersOf(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers();
+    // Qt reports Shift+Tab as Backtab, with or without Shift held.
+    const bool shift = (held & Qt::ShiftModifier) != 0 || event->key() == Qt::Key_Backtab;
+    return {(held & Qt::ControlModifier) != 0, shift, (held & Qt::AltModifier) != 0};
+}
+
+// The letter of Alt with a letter, or nullopt.
+std::optional<char32_t> accessLetter(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (held != Qt::AltModifier && held != (Qt::AltModifier | Qt::ShiftModifier)) {
+        return std::nullopt;
+    }
+    if (event->key() < Qt::Key_A || event->key() > Qt::Key_Z) {
+        return std::nullopt;
+    }
+    return U'A' + static_cast<char32_t>(event->key() - Qt::Key_A);
+}
+
+form::FocusCause causeOf(Qt::FocusReason reason)
+{
+    switch (reason) {
+    case Qt::MouseFocusReason:
+        return form::FocusCause::MousePress;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return form::FocusCause::Keyboard;
+    default:
+        return form::FocusCause::Program;
     }
 }
 
@@ -214,83 +263,31 @@ std::vector<std::filesystem::path> droppedFiles(const QMimeData* data)
     return files;
 }
 
+// The reason Qt gives a focus change of that cause: a text box reached by the keyboard selects its
+// text whole.
+Qt::FocusReason reasonOf(form::FocusCause cause)
+{
+    switch (cause) {
+    case form::FocusCause::Keyboard:
+        return Qt::TabFocusReason;
+    case form::FocusCause::MousePress:
+        return Qt::MouseFocusReason;
+    case form::FocusCause::Program:
+        break;
+    }
+    return Qt::OtherFocusReason;
+}
+
 } // namespace
 
-// The window's side of the commands and of the keyboard rules. Each call of a command first
-// shows the model as it stands, so that a message appears over the window the user expects and
-// the focus can reach a control the command has just enabled.
-class FrmRivlo::Port final : public editing::WindowPort, public form::FocusTarget
+int QtTextMeasure::widthInTwips(std::string_view text, const form::Font& font) const
 {
-public:
-    explicit Port(FrmRivlo& window) : m_window(window) {}
-
-    void showMessage(std::string_view text, editing::MessageIcon icon) override
-    {
-        m_window.render();
-        ++m_window.m_messagesShown;
-        m_window.m_dialogs.showMessage(&m_window, qs(editing::kMessageTitle), qs(text), icon);
-    }
-
-    void setFocus(Control control) override
-    {
-        // Only whether controls can take the focus: the texts and pictures follow at the end.
-        m_window.renderStates();
-        if (QWidget* widget = m_window.widgetOf(control)) {
-            widget->setFocus(Qt::OtherFocusReason);
-        }
-    }
-
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
-                                                          std::string_view filter) override
-    {
-        m_window.render();
-        const auto chosen = m_window.m_dialogs.chooseFileToOpen(&m_window, fromPath(folder), qs(filter));
-        if (!chosen) {
-            return std::nullopt;
-        }
-        return toPath(*chosen);
-    }
-
-    std::filesystem::path teamFolder() override { return m_window.m_programFolder; }
-
-    std::optional<std::string> clipboardText(std::size_t limit) override
-    {
-        const QString text = QGuiApplication::clipboard()->text();
-        // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too long
-        // before it is converted.
-        if (static_cast<std::size_t>(text.size()) > limit) {
-            return std::nullopt;
-        }
-        std::string utf8 = text.toStdString();
-        if (utf8.size() > limit) {
-            return std::nullopt;
-        }
-        return utf8;
-    }
-
-    void setClipboardText(std::string_view text) override { QGuiApplication::clipboard()->setText(qs(text)); }
-
-    bool canTakeFocus(Control control) const override
-    {
-        const QWidget* widget = m_window.widgetOf(control);
-        return widget->isEnabled() && widget->isVisible();
-    }
-
-    void moveFocus(Control control) override { m_window.widgetOf(control)->setFocus(Qt::ShortcutFocusReason); }
-
-    void moveFocusOn() override { m_window.focusNextPrevChild(true); }
-
-    void press(Control button) override { static_cast<QPushButton*>(m_window.widgetOf(button))->click(); }
-
-private:
-    FrmRivlo& m_window;
-};
+    const QFontMetrics metrics(verdana(font));
+    return metrics.horizontalAdvance(qs(text)) * form::kTwipsPerInch / kLayoutDpi;
+}
 
 FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidget* parent)
-    : QWidget(parent)
-    , m_dialogs(dialogs)
-    , m_programFolder(std::move(programFolder))
-    , m_port(std::make_unique<Port>(*this))
+    : QWidget(parent), m_dialogs(dialogs), m_controller(std::move(programFolder), m_measure)
 {
     setObjectName(qs(form::kWindowName));
     setWindowTitle(qs(form::kWindowCaption));
@@ -299,22 +296,16 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     setFixedSize(twipsToPixels(form::kClientWidthTwips), twipsToPixels(form::kClientHeightTwips));
 
     buildControls();
-    setFocusChain();
     connectControls();
-    installAccessKeys();
-
     setAcceptDrops(true);
 
-    editing::Form_Load(m_model);
-    render();
-    // Given when the window first becomes active.
-    widgetOf(Control::cmdApri)->setFocus(Qt::OtherFocusReason);
+    apply(m_controller.start());
 }
 
 FrmRivlo::~FrmRivlo()
 {
-    // No rule runs while the controls go away.
-    disconnect(qApp, nullptr, this, nullptr);
+    // Nothing is reported while the controls go away.
+    m_applying = true;
 }
 
 void FrmRivlo::buildControls()
@@ -352,22 +343,20 @@ void FrmRivlo::buildControls()
         case ControlKind::ImageBox: {
             auto* box = new QLabel(parent);
             box->setScaledContents(true);
+            box->setProperty(kPictureProperty, QString());
             widget = box;
-            const auto slot = std::ranges::find(kImageBoxes, row.name);
-            m_images.at(static_cast<std::size_t>(slot - kImageBoxes.begin())) = box;
             break;
         }
         case ControlKind::Button: {
             auto* button = new CommandButton(caption, parent);
-            // The access keys are the window's own (installAccessKeys), not Qt's: they move the
-            // focus before they press.
+            // The access keys go to the controller, which moves the focus before it presses.
             button->setShortcut(QKeySequence());
             widget = button;
             break;
         }
         case ControlKind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(core::kTeamValueBarMinimum * kBarScale, core::kTeamValueBarMaximum * kBarScale);
+            bar->setRange(form::kBarMinimum, form::kBarMaximum);
             bar->setValue(bar->minimum());
             bar->setTextVisible(false);
             widget = bar;
@@ -375,8 +364,7 @@ void FrmRivlo::buildControls()
         }
         }
         widget->setObjectName(qs(row.name));
-        widget->setGeometry(twipsToPixels(row.place.left), twipsToPixels(row.place.top), twipsToPixels(row.place.width),
-                            twipsToPixels(row.place.height));
+        widget->setGeometry(pixelsOf(row.place));
         const bool named = !row.caption.empty();
         widget->setAccessibleName(named ? caption.trimmed().remove(QLatin1Char('&')) : qs(row.name));
         applyLook(row, widget);
@@ -384,150 +372,239 @@ void FrmRivlo::buildControls()
             widget->setVisible(false);
         }
         built.emplace(row.name, widget);
+        m_rows.push_back(widget);
 
         if (row.control) {
             m_controls.at(static_cast<std::size_t>(*row.control)) = widget;
-            if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-                m_textBoxes.emplace_back(*row.control, box);
-                if (row.typingLimit) {
-                    box->setMaxLength(static_cast<int>(*row.typingLimit));
-                }
-            } else if (auto* combo = qobject_cast<ChoiceBox*>(widget)) {
-                m_comboBoxes.emplace_back(*row.control, combo);
+            if (auto* box = qobject_cast<QLineEdit*>(widget); box != nullptr && row.typingLimit) {
+                box->setMaxLength(static_cast<int>(*row.typingLimit));
             }
         }
-    }
-    m_lblPos = static_cast<QLabel*>(built.at("lblPos"));
-    m_fraValori = built.at("fraValori");
-    std::size_t i = 0;
-    for (const auto& row : editing::teamValueRows()) {
-        m_bars.at(i) = static_cast<QProgressBar*>(built.at(row.bar));
-        m_percentLabels.at(i) = static_cast<QLabel*>(built.at(row.label));
-        ++i;
-    }
-}
-
-void FrmRivlo::setFocusChain()
-{
-    const auto order = form::focusOrder();
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        QWidget::setTabOrder(widgetOf(order[i - 1]), widgetOf(order[i]));
     }
 }
 
 void FrmRivlo::connectControls()
 {
-    // What the user types goes into the model as it is typed; what the program shows is set
-    // with the signals blocked, so it never comes back as an edit.
-    for (const auto& [control, box] : m_textBoxes) {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textEdited, this,
-                [this, c = control](const QString& text) { form::textEdited(m_model, c, text.toStdString()); });
-    }
-    for (const auto& [control, combo] : m_comboBoxes) {
-        combo->installEventFilter(this);
-        connect(combo, &QComboBox::editTextChanged, this, [this, c = control](const QString& text) {
-            if (!m_rendering) {
-                form::textEdited(m_model, c, text.toStdString());
-            }
-        });
-        connect(combo, &ChoiceBox::itemChosen, this, [this, c = control, combo = combo](int /*index*/) {
-            if (form::itemChosen(m_model, *m_port, c, combo->currentText().toStdString())) {
-                render();
-            }
-        });
-    }
     for (std::size_t i = 0; i < editing::kControlCount; ++i) {
-        auto* button = qobject_cast<QPushButton*>(m_controls.at(i));
-        if (button == nullptr) {
-            continue;
+        QWidget* widget = m_controls.at(i);
+        const auto control = static_cast<Control>(i);
+        widget->installEventFilter(this);
+        // What the user types goes to the controller as it is typed; what a scene puts in is set
+        // with the signals blocked, so it never comes back as an edit.
+        if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+            connect(box, &QLineEdit::textEdited, this, [this, control](const QString& text) {
+                apply(m_controller.textEdited(control, text.toStdString()));
+            });
+        } else if (auto* combo = qobject_cast<ChoiceBox*>(widget)) {
+            connect(combo, &QComboBox::editTextChanged, this, [this, control](const QString& text) {
+                if (!m_applying) {
+                    apply(m_controller.textEdited(control, text.toStdString()));
+                }
+            });
+            connect(combo, &ChoiceBox::itemChosen, this, [this, control](int index) {
+                if (index >= 0) {
+                    apply(m_controller.itemChosen(control, static_cast<std::size_t>(index)));
+                }
+            });
+        } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            connect(button, &QPushButton::clicked, this, [this, control] {
+                if (!m_applying) {
+                    apply(m_controller.click(control));
+                }
+            });
         }
-        button->installEventFilter(this);
-        connect(button, &QPushButton::clicked, this, [this, control = static_cast<Control>(i)] {
-            switch (form::buttonClicked(m_model, *m_port, control)) {
-            case form::Pressed::EndProgram:
-                // Exit ends the program at once: nothing is asked, nothing saved.
-                close();
-                break;
-            case form::Pressed::CommandRan:
-                render();
-                break;
-            case form::Pressed::Nothing:
-                break;
-            }
-        });
     }
 
+    // A line chosen by the user: the mouse, or a key the list moves with itself.
     connect(m_listDat, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_applying) {
+            return;
+        }
         m_rowChangedByPress = true;
-        onRowSelected(row);
+        lineChosen(row);
     });
     // A click on the line already selected shows it again.
     connect(m_listDat, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (!m_rowChangedByPress) {
-            onRowSelected(m_listDat->row(item));
+            lineChosen(m_listDat->row(item));
         }
         m_rowChangedByPress = false;
     });
-    m_listDat->installEventFilter(this);
     m_listDat->viewport()->installEventFilter(this);
     // Every box that takes dropped text, a combo box's own included, lets a team file through to
     // the window.
     for (QLineEdit* box : findChildren<QLineEdit*>()) {
         box->installEventFilter(this);
     }
-
-    connect(qApp, &QApplication::focusChanged, this, &FrmRivlo::onFocusChanged);
 }
 
-void FrmRivlo::installAccessKeys()
+void FrmRivlo::lineChosen(int row)
 {
-    for (const form::AccessKey& key : form::accessKeys()) {
-        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | static_cast<Qt::Key>(key.letter)), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this,
-                [this, letter = key.letter] { form::accessKeyPressed(*m_port, static_cast<char32_t>(letter)); });
+    if (row >= 0) {
+        apply(m_controller.lineClicked(row));
     }
 }
 
-void FrmRivlo::onFocusChanged(QWidget* old, QWidget* now)
+void FrmRivlo::apply(form::Outputs outputs)
 {
-    // Only a move to another control of this window is a focus loss: the window losing
-    // activation (a message box, another program) or a combo box's popup is not.
-    if (old == nullptr || now == nullptr || now->window() != this || old->window() != this) {
-        return;
-    }
-    m_clickTakenByMessage = nullptr;
-    // Taken now: a message box shown by the rule moves the focus away and back.
-    const Qt::FocusReason reason = m_focusInReason;
-    const auto left = controlOf(old);
-    if (!left) {
-        return;
-    }
-    // The rule runs at once. No field can lose the focus while a command runs: the commands that
-    // move the focus start from a button, which every way of pressing takes the focus to first,
-    // and the rest (choices, the list, the rules) never move it; moves to and from a message box
-    // or the file dialog are no focus loss.
-    const std::size_t shown = m_messagesShown;
-    if (!form::focusLost(m_model, *m_port, *left)) {
-        return;
-    }
-    render();
-    auto* button = qobject_cast<QPushButton*>(now);
-    if (button != nullptr && reason == Qt::MouseFocusReason && m_messagesShown != shown) {
-        // The press that moved the focus reaches the button only now, after the message,
-        // and its release went to the message box.
-        m_clickTakenByMessage = button;
+    for (form::Output& output : outputs) {
+        if (const auto* scene = std::get_if<form::Scene>(&output)) {
+            showScene(*scene);
+            continue;
+        }
+        const auto& effect = std::get<form::Effect>(output);
+        if (const auto* message = std::get_if<form::ShowMessage>(&effect)) {
+            try {
+                m_dialogs.showMessage(this, qs(message->title), qs(message->text), message->icon);
+            } catch (...) {
+                apply(m_controller.answerFailed(std::current_exception()));
+                continue;
+            }
+            apply(m_controller.messageClosed());
+        } else if (const auto* choose = std::get_if<form::ChooseFile>(&effect)) {
+            std::optional<QString> chosen;
+            try {
+                chosen = m_dialogs.chooseFileToOpen(this, fromPath(choose->folder), qs(choose->filter));
+            } catch (...) {
+                apply(m_controller.answerFailed(std::current_exception()));
+                continue;
+            }
+            apply(m_controller.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt));
+        } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
+            std::optional<std::string> text;
+            try {
+                const QString held = QGuiApplication::clipboard()->text();
+                // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too
+                // long before it is converted.
+                if (static_cast<std::size_t>(held.size()) <= read->limit) {
+                    std::string utf8 = held.toStdString();
+                    if (utf8.size() <= read->limit) {
+                        text = std::move(utf8);
+                    }
+                }
+            } catch (...) {
+                apply(m_controller.answerFailed(std::current_exception()));
+                continue;
+            }
+            apply(m_controller.clipboardRead(text));
+        } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
+            QGuiApplication::clipboard()->setText(qs(write->text));
+        } else if (std::holds_alternative<form::Quit>(effect)) {
+            // Nothing is asked, nothing saved.
+            m_ended = true;
+            close();
+        }
     }
 }
 
-void FrmRivlo::onRowSelected(int row)
+void FrmRivlo::showScene(const form::Scene& scene)
 {
-    if (m_rendering) {
-        return;
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        const bool first = m_shown.controls.empty();
+        for (const std::size_t row : scene.changedSince(m_shown)) {
+            showRow(row, scene.controls[row], first ? nullptr : &m_shown.controls[row]);
+        }
+        m_shown = scene;
+        // Last, once the control can take it.
+        QWidget* focus = widgetOf(scene.focus);
+        if (focusWidget() != focus || QApplication::focusWidget() != focus) {
+            focus->setFocus(reasonOf(scene.focusCause));
+        }
     }
-    if (form::lineSelected(m_model, *m_port, row)) {
-        render();
+}
+
+void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before)
+{
+    const ControlLayout& layout = form::windowLayout()[row];
+    QWidget* widget = m_rows.at(row);
+    switch (layout.kind) {
+    case ControlKind::Frame:
+    case ControlKind::Button:
+        break;
+    case ControlKind::Label:
+        if (auto* label = static_cast<QLabel*>(widget); label->text() != qs(now.text)) {
+            label->setText(qs(now.text));
+        }
+        break;
+    case ControlKind::TextBox:
+        if (auto* box = static_cast<QLineEdit*>(widget); box->text() != qs(now.text)) {
+            const QSignalBlocker blocker(box);
+            box->setText(qs(now.text));
+        }
+        break;
+    case ControlKind::ComboBox:
+        if (auto* combo = static_cast<ChoiceBox*>(widget);
+            combo->currentText() != qs(now.text) || combo->currentIndex() != now.selection) {
+            const QSignalBlocker blocker(combo);
+            combo->showText(qs(now.text));
+        }
+        break;
+    case ControlKind::ListBox:
+        showLines(now);
+        break;
+    case ControlKind::ImageBox:
+        if (before == nullptr || before->picture != now.picture) {
+            auto* box = static_cast<QLabel*>(widget);
+            box->setProperty(kPictureProperty, qs(now.picture));
+            if (now.picture.empty()) {
+                box->clear();
+            } else {
+                box->setPixmap(previewPicture(now.picture));
+            }
+        }
+        break;
+    case ControlKind::ProgressBar:
+        if (auto* bar = static_cast<QProgressBar*>(widget); bar->value() != now.value) {
+            // A progress bar repaints itself at once on a new value; drawn with the rest instead.
+            bar->setUpdatesEnabled(false);
+            bar->setValue(now.value);
+            bar->setUpdatesEnabled(true);
+        }
+        break;
+    }
+    if (widget->isEnabled() != now.enabled && (before == nullptr || before->enabled != now.enabled)) {
+        widget->setEnabled(now.enabled);
+    }
+    if (widget->isHidden() == now.visible) {
+        widget->setVisible(now.visible);
+    }
+    if (now.place != (before != nullptr ? before->place : layout.place)) {
+        widget->setGeometry(pixelsOf(now.place));
+    }
+}
+
+void FrmRivlo::showLines(const form::ControlScene& now)
+{
+    const QSignalBlocker blocker(m_listDat);
+    const auto& lines = now.items;
+    const int count = static_cast<int>(lines.size());
+    if (count == 0) {
+        m_listDat->clear();
+    }
+    while (m_listDat->count() > count) {
+        delete m_listDat->takeItem(m_listDat->count() - 1);
+    }
+    for (int row = 0; row < m_listDat->count(); ++row) {
+        const QString text = qs(lines[static_cast<std::size_t>(row)]);
+        if (m_listDat->item(row)->text() != text) {
+            m_listDat->item(row)->setText(text);
+        }
+    }
+    if (m_listDat->count() < count) {
+        QStringList added;
+        for (auto row = static_cast<std::size_t>(m_listDat->count()); row < lines.size(); ++row) {
+            added.push_back(qs(lines[row]));
+        }
+        m_listDat->addItems(added);
+    }
+    if (now.selection >= 0) {
+        if (m_listDat->currentRow() != now.selection || m_listDat->selectedItems().isEmpty()) {
+            m_listDat->setCurrentRow(now.selection);
+        }
+    } else if (m_listDat->currentRow() != -1 || !m_listDat->selectedItems().isEmpty()) {
+        m_listDat->setCurrentRow(-1);
+        m_listDat->clearSelection();
     }
 }
 
@@ -538,75 +615,100 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
         takeDrop(static_cast<QDropEvent*>(event))) {
         return true;
     }
-    if (watched != m_listDat->viewport() && !controlOf(qobject_cast<QWidget*>(watched))) {
-        return QWidget::eventFilter(watched, event); // a combo box's own text box: only drops
-    }
     if (watched == m_listDat->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_rowChangedByPress = false;
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn) {
-        m_focusInReason = static_cast<QFocusEvent*>(event)->reason();
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_clickTakenByMessage) {
-        QPushButton* button = m_clickTakenByMessage;
-        m_clickTakenByMessage = nullptr;
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            // The click ends here, as its access key would end it: the command runs after the
-            // message, and the button, whose release will never come, is not left down.
-            if (button->isEnabled()) {
-                button->click();
-            }
+    const auto control = controlOf(watched);
+    if (!control) {
+        return QWidget::eventFilter(watched, event); // a combo box's own text box: only drops
+    }
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (!m_applying) {
+            apply(m_controller.focusGained(*control, causeOf(static_cast<QFocusEvent*>(event)->reason())));
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        // A press the controller has answered already, after the message its field's rule showed:
+        // it goes nowhere, and the button, whose release went to the message box, is not left down.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_controller.takePress(*control)) {
             return true;
         }
+        break;
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        form::KeyResult result = m_controller.wheel(*control, wheel->angleDelta().y());
+        if (result.usedUp) {
+            wheel->accept();
+            apply(std::move(result.outputs));
+            return true;
+        }
+        break;
     }
-    const auto control = controlOf(qobject_cast<QWidget*>(watched));
-    if (control && form::filtersTyping(*control) && filterPaste(*control, event)) {
-        return true;
-    }
-    if (control && event->type() == QEvent::KeyPress) {
+    case QEvent::KeyPress:
         if (filterKey(*control, static_cast<QKeyEvent*>(event))) {
             return true;
         }
-    } else if (control && event->type() == QEvent::InputMethod) {
+        break;
+    case QEvent::InputMethod:
         // Text composed by an input method is typed text too.
-        if (!form::textPasses(*control, static_cast<QInputMethodEvent*>(event)->commitString().toStdU32String())) {
+        if (!form::Controller::textPasses(*control,
+                                          static_cast<QInputMethodEvent*>(event)->commitString().toStdU32String())) {
             return true;
         }
+        break;
+    default:
+        break;
+    }
+    if (form::Controller::filtersTyping(*control) && filterPaste(*control, event)) {
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-// A key pressed in a control, turned into what the window's keyboard rules see: Enter, or the
-// character typed. true when the key is used up here.
+// A key pressed in a control: the controller's when it uses it up, else the native control's,
+// with what it types let through only when the control's typing rule lets it in. true when the
+// key is used up here.
 bool FrmRivlo::filterKey(Control control, QKeyEvent* event)
 {
-    if (const auto key = formKey(event); key && !(event->modifiers() & Qt::MetaModifier)) {
-        const Qt::KeyboardModifiers held = event->modifiers();
-        const form::Modifiers modifiers{(held & Qt::ControlModifier) != 0, (held & Qt::ShiftModifier) != 0,
-                                        (held & Qt::AltModifier) != 0};
-        form::BoxEdits edits;
-        if (const auto* box = qobject_cast<const QLineEdit*>(widgetOf(control))) {
-            edits = {box->isUndoAvailable(), box->isRedoAvailable()};
-        }
-        if (const auto action = form::rosterKeyOf(control, *key, modifiers, edits)) {
-            if (form::rosterKeyPressed(m_model, *m_port, *action)) {
-                render();
-            }
+    if (event->modifiers() & Qt::MetaModifier) {
+        return false;
+    }
+    if (const auto letter = accessLetter(event)) {
+        form::KeyResult result = m_controller.accessKey(*letter);
+        if (result.usedUp) {
+            apply(std::move(result.outputs));
             return true;
         }
-        if (form::editKeyOf(*key, modifiers)) {
-            // The usual editing keys edit the box, whatever its key-press handler: they type no
+    }
+    if (const auto key = formKey(event)) {
+        const auto* box = qobject_cast<const QLineEdit*>(widgetOf(control));
+        if (const auto* combo = qobject_cast<const QComboBox*>(widgetOf(control))) {
+            box = combo->lineEdit();
+        }
+        form::BoxEdits edits;
+        if (box != nullptr) {
+            edits = {box->isUndoAvailable(), box->isRedoAvailable()};
+        }
+        form::KeyResult result = m_controller.key(*key, modifiersOf(event), edits);
+        if (result.usedUp) {
+            apply(std::move(result.outputs));
+            return true;
+        }
+        if (*key == form::Key::Tab) {
+            return true; // Tab moves the focus only as the controller says
+        }
+        if (form::editKeyOf(*key, modifiersOf(event))) {
+            // The usual editing keys edit the box, whatever its typing rule: they type no
             // character. A paste into a digit box goes through filterPaste.
             return false;
         }
     }
-    if (isEnterKey(event)) {
-        return form::enterPressed(*m_port, control);
-    }
     if (const auto typed = typedCharacter(event)) {
-        return !form::characterPasses(control, *typed);
+        return !form::Controller::characterPasses(control, *typed);
     }
     return false;
 }
@@ -686,7 +788,7 @@ void FrmRivlo::pasteInto(Control control, QLineEdit* box, const QString& text)
     constexpr qsizetype kPiece = 4096;
     const std::size_t length = static_cast<std::size_t>(box->text().toUcs4().size());
     const std::size_t selected = static_cast<std::size_t>(box->selectedText().toUcs4().size());
-    const std::size_t limit = editing::typingLimit(control).value_or(static_cast<std::size_t>(box->maxLength()));
+    const auto limit = static_cast<std::size_t>(box->maxLength());
     std::string kept;
     std::size_t keptCharacters = 0;
     qsizetype at = 0;
@@ -697,7 +799,7 @@ void FrmRivlo::pasteInto(Control control, QLineEdit* box, const QString& text)
             ++size;
         }
         const std::string piece =
-            form::pastedText(control, text.mid(at, size).toStdString(), length + keptCharacters, selected);
+            form::Controller::pastedText(control, text.mid(at, size).toStdString(), length + keptCharacters, selected);
         kept += piece;
         keptCharacters += static_cast<std::size_t>(qs(piece).toUcs4().size());
         at += size;
@@ -720,7 +822,7 @@ QWidget* FrmRivlo::widgetOf(Control control) const
     return m_controls.at(static_cast<std::size_t>(control));
 }
 
-std::optional<Control> FrmRivlo::controlOf(const QWidget* widget) const
+std::optional<Control> FrmRivlo::controlOf(const QObject* widget) const
 {
     if (widget == nullptr) {
         return std::nullopt;
@@ -730,16 +832,6 @@ std::optional<Control> FrmRivlo::controlOf(const QWidget* widget) const
         return std::nullopt;
     }
     return static_cast<Control>(it - m_controls.begin());
-}
-
-void FrmRivlo::renderStates()
-{
-    m_listDat->setEnabled(m_model.listDatEnabled);
-    widgetOf(Control::cmdNext)->setEnabled(m_model.cmdNextEnabled);
-    widgetOf(Control::cmdUpDate)->setEnabled(m_model.cmdUpDateEnabled);
-    widgetOf(Control::cmdValori)->setEnabled(m_model.cmdValoriEnabled);
-    widgetOf(Control::cmdSave)->setEnabled(m_model.cmdSaveEnabled);
-    m_fraValori->setVisible(m_model.fraValoriVisible);
 }
 
 void FrmRivlo::dragEnterEvent(QDragEnterEvent* event)
@@ -757,121 +849,36 @@ void FrmRivlo::dropEvent(QDropEvent* event)
     takeDrop(event);
 }
 
-// A drag over the window, wherever it is: one team file is taken, and dropped opens as Open does
-// with that file chosen. Anything else is left to the control under it. true when taken.
+// A drag over the window, wherever it is: files the controller takes are taken, and dropped go to
+// it. Anything else is left to the control under it. true when taken.
 bool FrmRivlo::takeDrop(QDropEvent* event)
 {
     const auto files = droppedFiles(event->mimeData());
-    if (!form::dropAccepted(files)) {
+    if (!form::Controller::dropAccepted(files)) {
         return false;
     }
     event->acceptProposedAction();
-    if (event->type() == QEvent::Drop && form::filesDropped(m_model, *m_port, files)) {
-        render();
+    if (event->type() == QEvent::Drop) {
+        apply(m_controller.filesDropped(files));
     }
     return true;
 }
 
-// A team file named when the program starts opens as Open does with that file chosen.
-void FrmRivlo::openFile(const std::filesystem::path& file)
+void FrmRivlo::closeEvent(QCloseEvent* event)
 {
-    form::fileNamedAtStart(m_model, *m_port, file);
-    render();
+    if (!m_ended) {
+        apply(m_controller.closeRequested());
+    }
+    if (m_ended) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
-void FrmRivlo::render()
+void FrmRivlo::openFile(const std::filesystem::path& file)
 {
-    const QScopedValueRollback rendering(m_rendering, true);
-
-    for (const auto& [control, box] : m_textBoxes) {
-        const QString text = qs(editing::textOf(m_model, control));
-        if (box->text() != text) {
-            const QSignalBlocker blocker(box);
-            box->setText(text);
-        }
-    }
-    for (const auto& [control, combo] : m_comboBoxes) {
-        const QString text = qs(editing::textOf(m_model, control));
-        if (combo->currentText() != text) {
-            const QSignalBlocker blocker(combo);
-            combo->showText(text);
-        }
-    }
-    const QString counter = qs(editing::counterText(m_model.lblPos));
-    if (m_lblPos->text() != counter) {
-        m_lblPos->setText(counter);
-        // Two digits at the counter's size are wider than its place: it then widens to the
-        // right, towards the free space before the name, to show them whole.
-        const int placeWidth = twipsToPixels(form::layoutOf("lblPos")->place.width);
-        m_lblPos->resize(std::max(placeWidth, m_lblPos->sizeHint().width() + kCounterPadding), m_lblPos->height());
-    }
-
-    {
-        const QSignalBlocker blocker(m_listDat);
-        const auto& lines = m_model.listDat;
-        const int count = static_cast<int>(lines.size());
-        if (count == 0) {
-            m_listDat->clear();
-        }
-        while (m_listDat->count() > count) {
-            delete m_listDat->takeItem(m_listDat->count() - 1);
-        }
-        for (int row = 0; row < m_listDat->count(); ++row) {
-            const QString text = qs(lines[static_cast<std::size_t>(row)]);
-            if (m_listDat->item(row)->text() != text) {
-                m_listDat->item(row)->setText(text);
-            }
-        }
-        if (m_listDat->count() < count) {
-            QStringList added;
-            for (auto row = static_cast<std::size_t>(m_listDat->count()); row < lines.size(); ++row) {
-                added.push_back(qs(lines[row]));
-            }
-            m_listDat->addItems(added);
-        }
-        if (const auto selected = editing::selectedIndex(m_model)) {
-            if (m_listDat->currentRow() != static_cast<int>(*selected) || m_listDat->selectedItems().isEmpty()) {
-                m_listDat->setCurrentRow(static_cast<int>(*selected));
-            }
-        } else if (m_listDat->currentRow() != -1 || !m_listDat->selectedItems().isEmpty()) {
-            m_listDat->setCurrentRow(-1);
-            m_listDat->clearSelection();
-        }
-    }
-
-    renderStates();
-
-    std::size_t i = 0;
-    for (const auto& row : editing::teamValueRows()) {
-        QProgressBar* bar = m_bars.at(i);
-        const int value = std::clamp(qRound(m_model.*(row.barValue) * kBarScale), bar->minimum(), bar->maximum());
-        if (bar->value() != value) {
-            // A progress bar repaints itself at once on a new value; drawn with the rest instead.
-            bar->setUpdatesEnabled(false);
-            bar->setValue(value);
-            bar->setUpdatesEnabled(true);
-        }
-        QLabel* label = m_percentLabels.at(i);
-        const QString text = qs(m_model.*(row.labelText));
-        if (label->text() != text) {
-            label->setText(text);
-        }
-        label->setVisible(m_model.percentLabelsVisible);
-        ++i;
-    }
-
-    for (std::size_t box = 0; box < kImageBoxes.size(); ++box) {
-        const std::string& name = m_model.pictures.*(kPictureOf.at(box));
-        if (m_shownPictures.at(box) == name) {
-            continue;
-        }
-        m_shownPictures.at(box) = name;
-        if (name.empty()) {
-            m_images.at(box)->clear();
-        } else {
-            m_images.at(box)->setPixmap(previewPicture(name));
-        }
-    }
+    apply(m_controller.openNamed(file));
 }
 
 } // namespace rivlo::ui

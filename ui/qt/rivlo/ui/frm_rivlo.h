@@ -1,16 +1,16 @@
 #pragma once
 
-// frmRivlo, the program's one window, drawn with Qt: a humble view over editing::WindowModel. It
-// builds every control from the window's description (ui/form), passes the user's edits into the
-// model, reports each raw event (a button pressed, a roster line selected, an item chosen, the
-// focus moved, a key typed) through the form's bindings, and then shows the whole model again.
-// What only Qt knows stays here: which key press is Enter or types which character, when a field
-// has really lost the focus, which combo-box events are a choice, the clipboard, and which files a
-// drop carries.
+// frmRivlo, the program's one window, drawn with Qt: a humble view over form::Controller. It builds
+// every control from the window's description (ui/form), turns what Qt delivers (keys, characters,
+// focus changes, presses, choices, the wheel, drops, the close box) into the controller's events,
+// and applies what comes back in order: scenes drawn into the widgets, and the effects (messages
+// and the file dialog through Dialogs, the clipboard, the end of the program). What only Qt knows
+// stays here: which key press is which key or types which character, why the focus moved, which
+// combo-box events are a choice, a box's own undo, the clipboard, and which files a drop carries.
 
 #include "rivlo/editing/model.h"
+#include "rivlo/ui/form/controller.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -19,23 +19,24 @@
 #include <string>
 #include <vector>
 
+class QCloseEvent;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
-class QProgressBar;
-class QPushButton;
-
-namespace rivlo::editing {
-class WindowPort;
-}
 
 namespace rivlo::ui {
 
-class ChoiceBox;
 class Dialogs;
+
+// How wide a text is drawn in a font of the window, in the twips the widgets are placed in.
+class QtTextMeasure final : public form::TextMeasure
+{
+public:
+    int widthInTwips(std::string_view text, const form::Font& font) const override;
+};
 
 class FrmRivlo final : public QWidget
 {
@@ -55,7 +56,13 @@ public:
     void openFile(const std::filesystem::path& file);
 
     // The working data behind the controls.
-    const editing::WindowModel& model() const { return m_model; }
+    const editing::WindowModel& model() const { return m_controller.model(); }
+
+    // The widget of a row of form::windowLayout(), by the row's index.
+    QWidget* widgetOfRow(std::size_t row) const { return m_rows.at(row); }
+
+    // The name of the picture an image box shows, as its property of this name ("" for none).
+    static constexpr const char* kPictureProperty = "picture";
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,54 +70,41 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    class Port;
-
     void buildControls();
-    void setFocusChain();
     void connectControls();
-    void installAccessKeys();
 
-    void render();
-    // Only the enabled and shown states.
-    void renderStates();
+    // Applies the controller's outputs in order, answering each waiting effect.
+    void apply(form::Outputs outputs);
+    void showScene(const form::Scene& scene);
+    void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
+    void showLines(const form::ControlScene& now);
 
-    void onFocusChanged(QWidget* old, QWidget* now);
-    void onRowSelected(int row);
-    bool filterKey(editing::Control control, class QKeyEvent* event);
+    bool filterKey(editing::Control control, QKeyEvent* event);
     bool filterPaste(editing::Control control, QEvent* event);
     void pasteInto(editing::Control control, QLineEdit* box, const QString& text);
     bool takeDrop(QDropEvent* event);
+    void lineChosen(int row);
 
     QWidget* widgetOf(editing::Control control) const;
-    std::optional<editing::Control> controlOf(const QWidget* widget) const;
+    std::optional<editing::Control> controlOf(const QObject* widget) const;
 
     Dialogs& m_dialogs;
-    std::filesystem::path m_programFolder;
-    editing::WindowModel m_model;
-    std::unique_ptr<Port> m_port;
+    QtTextMeasure m_measure;
+    form::Controller m_controller;
 
+    std::vector<QWidget*> m_rows; // one per row of form::windowLayout()
     std::array<QWidget*, editing::kControlCount> m_controls{};
-    std::vector<std::pair<editing::Control, QLineEdit*>> m_textBoxes;
-    std::vector<std::pair<editing::Control, ChoiceBox*>> m_comboBoxes;
     QListWidget* m_listDat = nullptr;
-    QLabel* m_lblPos = nullptr;
-    QWidget* m_fraValori = nullptr;
-    std::array<QLabel*, 5> m_images{};
-    std::array<std::string, 5> m_shownPictures;
-    std::array<QProgressBar*, 5> m_bars{};
-    std::array<QLabel*, 5> m_percentLabels{};
+    form::Scene m_shown; // what the widgets show
 
-    bool m_rendering = false;
-    // Whether the current mouse press on the roster list already selected a new line.
+    // Set while a scene is drawn: what the widgets report then is the view's own doing.
+    bool m_applying = false;
+    // Whether the current mouse press on the roster list already chose a new line.
     bool m_rowChangedByPress = false;
-    // Messages shown so far, and why the focus last came to a control.
-    std::size_t m_messagesShown = 0;
-    Qt::FocusReason m_focusInReason = Qt::OtherFocusReason;
-    // A button whose mouse press moved the focus out of a field that then showed a message:
-    // the message box takes the release of that press, so the press alone completes the click.
-    QPointer<QPushButton> m_clickTakenByMessage;
+    bool m_ended = false;
 };
 
 } // namespace rivlo::ui

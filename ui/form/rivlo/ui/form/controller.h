@@ -49,6 +49,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,6 +93,13 @@ public:
     int widthInTwips(std::string_view text, const Font& font) const override;
 };
 
+// Why the native focus moved.
+enum class FocusCause : std::uint8_t {
+    Keyboard,   // Tab, an access key, or a key the toolkit itself moves the focus with
+    MousePress, // a mouse button pressed on the control
+    Program,    // the view or the toolkit moved it (a Scene applied, a window activated)
+};
+
 // One control as the window shows it, for the row of windowLayout() with the same index.
 struct ControlScene
 {
@@ -120,6 +128,10 @@ struct Scene
 {
     std::vector<ControlScene> controls; // one per row of windowLayout(), same index
     editing::Control focus = editing::Control::cmdApri;
+    // How the focus came to `focus`: Keyboard when a key moved it there (Tab, Enter as Tab, an
+    // access key), so that a view gives the control the look its toolkit gives a control reached
+    // by the keyboard (a text box's text selected whole); Program when a command sent it there.
+    FocusCause focusCause = FocusCause::Program;
 
     // The control of a layout row by its name ("lblPos", "imgStile", "txtName"); throws
     // std::out_of_range for a name the layout does not hold.
@@ -181,13 +193,6 @@ using Outputs = std::vector<Output>;
 // Whether the effect waits for the view's answer (and so ends an output list).
 bool waitsForAnswer(const Effect& effect);
 
-// Why the native focus moved.
-enum class FocusCause : std::uint8_t {
-    Keyboard,   // Tab, an access key, or a key the toolkit itself moves the focus with
-    MousePress, // a mouse button pressed on the control
-    Program,    // the view or the toolkit moved it (a Scene applied, a window activated)
-};
-
 struct KeyResult
 {
     bool usedUp = false; // false: the native control does its ordinary thing with the key
@@ -207,6 +212,10 @@ public:
     // The window is on the screen: the first scene (the focus on the first control that can take
     // it, cmdApri), then a team file named on the command line opened as Open does with it chosen.
     Outputs start(const std::optional<std::filesystem::path>& fileNamedOnCommandLine = std::nullopt);
+
+    // A team file named from outside the window once it runs (the command line of a program that
+    // starts the window first): opened as Open does with it chosen.
+    Outputs openNamed(const std::filesystem::path& file);
 
     // A key pressed in the focused control, with the focused box's own undo state for the roster
     // keys. Tab and Shift+Tab walk the focus order; Enter in a text or combo box moves on as Tab
@@ -265,6 +274,11 @@ public:
     Outputs messageClosed();
     Outputs fileChosen(const std::optional<std::filesystem::path>& file);
     Outputs clipboardRead(const std::optional<std::string>& text);
+    // The view could not answer the waiting effect: showing the file dialog or reading the clipboard
+    // threw `failure` (memory running out). The window goes back to what it was before the command
+    // that asked, and one message with the warning icon says the command did not run. A message
+    // that could not be shown is given up, as if closed.
+    Outputs answerFailed(const std::exception_ptr& failure);
 
     // Files dropped on the window: exactly one team file (dropAccepted) opens as Open does with it
     // chosen, as one undo step.
@@ -290,7 +304,7 @@ private:
     // Runs `first` and whatever it queues, up to the first waiting effect.
     Outputs handle(Action first);
     Outputs drain();
-    void emit(Output output);
+    void put(Output output);
     void later(Action action);
     // Runs an editing command through the port; a focus move it makes runs the rule of the
     // control left once the command (and whatever it shows) has ended.
@@ -317,6 +331,7 @@ private:
     std::unique_ptr<Port> m_port;
 
     editing::Control m_focus = editing::Control::cmdApri;
+    FocusCause m_focusCause = FocusCause::Program;
     Waiting m_waiting = Waiting::Nothing;
     bool m_quit = false;
     std::deque<Step> m_queue;
