@@ -66,6 +66,13 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
 {
     const ControlLayout& layout = form::windowLayout()[row];
     HWND window = m_rowWindows[row];
+    if (now.place != (before != nullptr ? before->place : layout.place)) {
+        // Its new place first, drawn whole, then what it shows there.
+        const RECT place = pixelsOf(row, now.place);
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        InvalidateRect(window, nullptr, TRUE);
+    }
     switch (layout.kind) {
     case ControlKind::Frame:
     case ControlKind::Button:
@@ -98,11 +105,6 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     }
     if ((IsWindowEnabled(window) != FALSE) != now.enabled) {
         EnableWindow(window, now.enabled ? TRUE : FALSE);
-    }
-    if (now.place != (before != nullptr ? before->place : layout.place)) {
-        const RECT place = pixelsOf(row, now.place);
-        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
