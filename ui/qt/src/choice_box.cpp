@@ -16,16 +16,29 @@
 
 namespace rivlo::ui {
 
+namespace {
+
+// An edit box that comes with a completer of its own spares the combo box building the
+// case-insensitive default one, which would only be thrown away: there is no completion. Each box
+// lets go of this stand-in at once, so one serves them all: making a completer costs as much as
+// the rest of the box.
+QCompleter* standInCompleter()
+{
+    static QPointer<QCompleter> standIn;
+    if (standIn == nullptr) {
+        standIn = new QCompleter(QCoreApplication::instance());
+    }
+    return standIn;
+}
+
+} // namespace
+
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent)
 {
-    // An edit box that comes with a completer of its own spares the combo box building the
-    // case-insensitive default one, which would only be thrown away: there is no completion.
     auto* edit = new QLineEdit(this);
-    const QPointer<QCompleter> placeholder = new QCompleter(edit);
-    edit->setCompleter(placeholder);
+    edit->setCompleter(standInCompleter());
     setLineEdit(edit);
     setCompleter(nullptr);
-    delete placeholder.get();
     // Only a click or Tab gives the focus: a wheel turned over the box does not.
     setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
