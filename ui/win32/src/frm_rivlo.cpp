@@ -42,6 +42,11 @@ constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
 // Posted once the window is on the screen, to open the team file named on the command line.
 constexpr UINT kOpenAtStartMessage = WM_APP + 3;
 
+// Set (to anything) by the start-up benchmark (bench/win32_startup.sh) alone: the program then
+// ends as soon as its window has been painted once, the end of its start. Not for users, and
+// therefore named nowhere they would look.
+constexpr wchar_t kExitAfterFirstPaint[] = L"RIVLO_EXIT_AFTER_FIRST_PAINT";
+
 // Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
 constexpr int kCounterPadding = 2;
 // Items a combo box's drop-down list shows before it scrolls.
@@ -293,6 +298,8 @@ private:
     std::size_t m_messagesShown = 0;
     HWND m_pressedButton = nullptr;
     int m_wheelRest = 0;
+    // The start-up benchmark's: end once the window has been painted (kExitAfterFirstPaint).
+    bool m_exitAfterFirstPaint = false;
 };
 
 FrmRivlo::~FrmRivlo()
@@ -333,6 +340,7 @@ bool FrmRivlo::create(int show)
     if (m_window == nullptr) {
         return false;
     }
+    m_exitAfterFirstPaint = GetEnvironmentVariableW(kExitAfterFirstPaint, nullptr, 0) > 0;
     m_dpi = GetDpiForWindow(m_window);
     // The client area has a fixed size in twips: its pixels follow the monitor's DPI.
     RECT frame{0, 0, twipsToPixels(form::kClientWidthTwips, static_cast<int>(m_dpi)),
@@ -813,6 +821,16 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_PAINT:
+        if (m_exitAfterFirstPaint) {
+            const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+            // The controls too, at once, rather than when the queue next runs dry.
+            RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            PostQuitMessage(0);
+            return result;
+        }
+        break;
     case kFocusLostMessage:
         flushFocusLost();
         return 0;
