@@ -22,6 +22,7 @@
 #include <shellapi.h>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace rivlo::ui::win32 {
@@ -41,6 +42,11 @@ constexpr UINT kFocusLostMessage = WM_APP + 1;
 constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
 // Posted once the window is on the screen, to open the team file named on the command line.
 constexpr UINT kOpenAtStartMessage = WM_APP + 3;
+
+// Set (to anything) by the start-up benchmark (bench/win32_startup.sh) alone: the program then
+// ends as soon as its window has been painted once, the end of its start. Not for users, and
+// therefore named nowhere they would look.
+constexpr wchar_t kExitAfterFirstPaint[] = L"RIVLO_EXIT_AFTER_FIRST_PAINT";
 
 // Pixels added to the width of a counter that outgrows its place, so no digit meets its edges.
 constexpr int kCounterPadding = 2;
@@ -209,10 +215,12 @@ private:
     };
 
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR self);
+    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void listenTo(HWND control);
+    // A control's message, to the window procedure controlProc took the place of.
+    LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void buildControls();
     void placeControls();
@@ -280,6 +288,13 @@ private:
     std::unordered_map<HWND, HFONT> m_boxFonts;
     // The edit box of each combo box.
     std::unordered_map<HWND, HWND> m_comboEdits;
+    // The combo boxes whose drop-down list has been widened for the fonts of the window's DPI.
+    std::unordered_set<HWND> m_widenedLists;
+    // Set while the controls are placed and given their fonts, which centres each combo box's text
+    // once at its end.
+    bool m_placing = false;
+    // The window procedure of each control listened to, which controlProc passes its messages on to.
+    std::unordered_map<HWND, WNDPROC> m_controlProcs;
     std::map<COLORREF, HBRUSH> m_brushes;
 
     std::deque<Control> m_focusLost;
@@ -293,6 +308,8 @@ private:
     std::size_t m_messagesShown = 0;
     HWND m_pressedButton = nullptr;
     int m_wheelRest = 0;
+    // The start-up benchmark's: end once the window has been painted (kExitAfterFirstPaint).
+    bool m_exitAfterFirstPaint = false;
 };
 
 FrmRivlo::~FrmRivlo()
@@ -333,6 +350,7 @@ bool FrmRivlo::create(int show)
     if (m_window == nullptr) {
         return false;
     }
+    m_exitAfterFirstPaint = GetEnvironmentVariableW(kExitAfterFirstPaint, nullptr, 0) > 0;
     m_dpi = GetDpiForWindow(m_window);
     // The client area has a fixed size in twips: its pixels follow the monitor's DPI.
     RECT frame{0, 0, twipsToPixels(form::kClientWidthTwips, static_cast<int>(m_dpi)),
@@ -342,8 +360,10 @@ bool FrmRivlo::create(int show)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     buildControls();
+    m_placing = true;
     placeControls();
     applyFonts();
+    m_placing = false;
 
     editing::Form_Load(m_model);
     render();
@@ -429,10 +449,10 @@ void FrmRivlo::buildControls()
                 m_rows.emplace(info.hwndList, &row);
                 m_comboEdits.emplace(control, info.hwndItem);
                 // Keys and the focus are seen in the edit box, which holds the focus.
-                SetWindowSubclass(info.hwndItem, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+                listenTo(info.hwndItem);
             }
             // The wheel may come to the box itself.
-            SetWindowSubclass(control, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+            listenTo(control);
             if (row.typingLimit) {
                 SendMessageW(control, CB_LIMITTEXT, *row.typingLimit, 0);
             }
@@ -442,12 +462,12 @@ void FrmRivlo::buildControls()
             if (row.typingLimit) {
                 SendMessageW(control, EM_SETLIMITTEXT, *row.typingLimit, 0);
             }
-            SetWindowSubclass(control, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+            listenTo(control);
             break;
         case ControlKind::Frame:
         case ControlKind::ListBox:
         case ControlKind::Button:
-            SetWindowSubclass(control, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+            listenTo(control);
             break;
         case ControlKind::ProgressBar:
             SendMessageW(control, PBM_SETRANGE32, core::kTeamValueBarMinimum * 100, core::kTeamValueBarMaximum * 100);
@@ -561,9 +581,10 @@ void FrmRivlo::applyFonts()
                 fitText(edit->second, *built.row);
             }
             centreComboText(built.window);
-            widenList(built.window, *built.row);
         }
     }
+    // Each drop-down list is widened for the new fonts when it next opens.
+    m_widenedLists.clear();
     for (const MadeFont& font : old) {
         DeleteObject(font.handle);
     }
@@ -813,6 +834,16 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_PAINT:
+        if (m_exitAfterFirstPaint) {
+            const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+            // The controls too, at once, rather than when the queue next runs dry.
+            RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            PostQuitMessage(0);
+            return result;
+        }
+        break;
     case kFocusLostMessage:
         flushFocusLost();
         return 0;
@@ -852,8 +883,10 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_placing = true;
         placeControls();
         applyFonts();
+        m_placing = false;
         return 0;
     }
     case WM_CLOSE:
@@ -868,10 +901,38 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FrmRivlo::controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                       DWORD_PTR self)
+// The window hears a control's messages before the control does: controlProc takes the place of
+// the control's window procedure, and passes every message on to it. By hand rather than with
+// SetWindowSubclass, whose procedures look their chain up in a window property at every message:
+// under Wine each look-up is a request to the Wine server, thousands of them before the window is
+// first painted.
+void FrmRivlo::listenTo(HWND control)
 {
-    return reinterpret_cast<FrmRivlo*>(self)->handleControl(window, message, wParam, lParam);
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const LONG_PTR previous =
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrmRivlo::controlProc));
+    m_controlProcs.emplace(control, reinterpret_cast<WNDPROC>(previous));
+}
+
+LRESULT CALLBACK FrmRivlo::controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<FrmRivlo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self->handleControl(window, message, wParam, lParam);
+}
+
+LRESULT FrmRivlo::passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = m_controlProcs.find(window);
+    if (it == m_controlProcs.end()) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    const WNDPROC original = it->second;
+    if (message == WM_NCDESTROY) {
+        // The control's last message: its own procedure again, for whatever follows.
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        m_controlProcs.erase(it);
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -945,7 +1006,7 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         if (controlOf(window) == Control::listDat) {
             const auto before = SendMessageW(window, LB_GETCURSEL, 0, 0);
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             const auto after = SendMessageW(window, LB_GETCURSEL, 0, 0);
             const auto hit = SendMessageW(window, LB_ITEMFROMPOINT, 0, lParam);
             if (after == before && after >= 0 && HIWORD(hit) == 0 && LOWORD(hit) == after) {
@@ -959,9 +1020,9 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SETFONT:
     case CB_SETITEMHEIGHT:
         if (const ControlLayout* row = rowOf(window);
-            row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
+            !m_placing && row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
             // The combo box places its edit box again: back to the middle.
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             centreComboText(window);
             return result;
         }
@@ -970,7 +1031,7 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
         if (const ControlLayout* row = rowOf(window);
             row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) != window) {
             // The combo box puts a text into its edit box: a chosen item, or the program's text.
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             fitText(window, *row);
             return result;
         }
@@ -978,7 +1039,7 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT:
         if (const ControlLayout* row = rowOf(window);
             row != nullptr && row->kind == ControlKind::ComboBox && m_byName.at(row->name) == window) {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             paintComboField(window, *row);
             return result;
         }
@@ -992,13 +1053,10 @@ LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM
             return 1;
         }
         break;
-    case WM_NCDESTROY:
-        RemoveWindowSubclass(window, &FrmRivlo::controlProc, 1);
-        break;
     default:
         break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return passOn(window, message, wParam, lParam);
 }
 
 void FrmRivlo::command(HWND from, WORD code)
@@ -1024,6 +1082,11 @@ void FrmRivlo::command(HWND from, WORD code)
             }
             if (!m_rendering) {
                 form::textEdited(m_model, *control, windowText(from));
+            }
+        } else if (code == CBN_DROPDOWN) {
+            // Measured when it first opens, not at start: most lists are never opened.
+            if (m_widenedLists.insert(from).second) {
+                widenList(from, row);
             }
         } else if (code == CBN_SELCHANGE && !m_rendering) {
             // A choice from the list, by mouse or wheel: the box shows the item only after this
