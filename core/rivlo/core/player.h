@@ -344,42 +344,16 @@ constexpr const PlayerFieldInfo& fieldInfo(PlayerField field)
     return fields::kTable[static_cast<std::size_t>(field)];
 }
 
-// The field whose text in one column of the table is `text`, or nullptr.
-constexpr const PlayerFieldInfo* fieldWhere(std::string_view PlayerFieldInfo::*column, std::string_view text)
+// The field of a window caption ("Velocità"), or nullptr.
+constexpr const PlayerFieldInfo* fieldByCaption(std::string_view caption)
 {
     for (const auto& info : fields::kTable) {
-        if (info.*column == text) {
+        if (info.caption == caption) {
             return &info;
         }
     }
     return nullptr;
 }
-
-// The field of a control name ("cboVel"), or nullptr.
-constexpr const PlayerFieldInfo* fieldByControl(std::string_view control)
-{
-    return fieldWhere(&PlayerFieldInfo::control, control);
-}
-
-// The field of a window caption ("Velocità"), or nullptr.
-constexpr const PlayerFieldInfo* fieldByCaption(std::string_view caption)
-{
-    return fieldWhere(&PlayerFieldInfo::caption, caption);
-}
-
-// The field a control shows, found when the program is compiled: playerFieldNamed("cboVel").
-// (The table is searched by value: GCC's undefined-behaviour checks make a pointer comparison
-// unusable in a constant expression.)
-consteval PlayerField playerFieldNamed(std::string_view control)
-{
-    for (const auto& info : fields::kTable) {
-        if (info.control == control) {
-            return info.field;
-        }
-    }
-    throw "no player field has this control name";
-}
-static_assert(playerFieldNamed("cboVel") == PlayerField::cboVel);
 
 // The bits of number 1, 2 or 3 that hold a field's code; every other bit is never written.
 constexpr std::uint32_t writtenBits(std::uint8_t number)
