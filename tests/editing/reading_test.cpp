@@ -103,7 +103,9 @@ TEST_F(Reading, APlayerLineFillsEveryFieldTheCounterTheHoldersAndThePictures)
         EXPECT_EQ(model.Text3, "-1402655683");
         EXPECT_EQ(model.txtOffset, model.listDat[c.index]);
         EXPECT_EQ(model.player, p10Fields("10"));
-        EXPECT_EQ(model.pictures, (core::PreviewPictures{"C1", "D", "BB", "CC1", "FS"}));
+        EXPECT_EQ(model.pictures,
+                  (core::PreviewPictures{
+                      .imgColBar = "CC1", .imgStBar = "BB", .imgColCap = "D", .imgStile = "C1", .imgScarpa = "FS"}));
     }
     EXPECT_TRUE(port.calls.empty());
 }

@@ -58,13 +58,14 @@ struct PlayerFields
     bool operator==(const PlayerFields&) const = default;
 };
 
-// The names of the five preview pictures; an empty name means the box shows nothing.
+// The names of the five preview pictures; an empty name means the box shows nothing. One box for
+// each field with a picture, in the order of the table's rows, as decoding sets them.
 struct PreviewPictures
 {
-    std::string imgStile;  // hairstyle: "A1" … "P1"
-    std::string imgColCap; // hair colour: "A" … "H"
-    std::string imgStBar;  // beard style: "AA" … "GG" or empty
     std::string imgColBar; // beard colour: "AA1" … "GG1" or empty
+    std::string imgStBar;  // beard style: "AA" … "GG" or empty
+    std::string imgColCap; // hair colour: "A" … "H"
+    std::string imgStile;  // hairstyle: "A1" … "P1"
     std::string imgScarpa; // shoe colour: "AS" … "HS"
 
     bool operator==(const PreviewPictures&) const = default;
