@@ -19,13 +19,6 @@ namespace {
 constexpr std::size_t kLinesOf22Players = core::kCompleteLineCount - 1;
 constexpr std::size_t kLineOfPlayer22 = kLinesOf22Players - 1;
 
-// "riga 15 dell'elenco (giocatore 10)": the line as an editor counts it, and its player.
-std::string lineName(std::size_t index)
-{
-    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
-           std::to_string(index - core::kHeaderLineCount + 1) + ")";
-}
-
 // Shows roster line `index` as listDat_Click does; returns why a player line cannot be read. The
 // numbers of a player line shown go to `shown` when it is given.
 std::optional<std::string> showLine(WindowModel& model, std::size_t index, core::PlayerNumbers* shown = nullptr)
@@ -79,7 +72,7 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
         model.selected = static_cast<int>(i);
         core::PlayerNumbers numbers{};
         if (const auto problem = showLine(model, i, &numbers)) {
-            unreadable += "\nLa " + lineName(i) + ": " + *problem + ".";
+            unreadable += "\nLa " + rosterLineName(i) + ": " + *problem + ".";
             continue;
         }
         const auto ratings = core::groupRatings(numbers);
@@ -131,8 +124,8 @@ void listDat_Click(WindowModel& model, WindowPort& port)
         return;
     }
     if (const auto problem = showLine(model, *index)) {
-        port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " + *problem +
-                             ".",
+        port.showMessage("Attenzione: la " + rosterLineName(*index) +
+                             " non è una riga di giocatore leggibile: " + *problem + ".",
                          MessageIcon::Warning);
     }
 }

@@ -8,6 +8,7 @@
 // walk it.
 
 #include "rivlo/core/codes.h"
+#include "rivlo/core/constant_text.h"
 
 #include <algorithm>
 #include <array>
@@ -190,6 +191,8 @@ using F = PlayerField;
 using PP = PreviewPictures;
 
 inline constexpr NumberRule kRatingRule{12, 12, Lenience::Zero, {}};
+// Heights from 155 up; a lower one is written as 155, which is also what an empty box reads as.
+inline constexpr NumberRule kHeightRule{148, 155, Lenience::Below, " cm"};
 
 // A list field without a picture whose code is the item's position, unknown texts 0.
 constexpr PlayerFieldInfo listField(F field, std::string_view control, std::string_view caption, std::string PF::*text,
@@ -218,7 +221,7 @@ constexpr PlayerFieldInfo rating(F field, std::string_view control, std::string_
             .text = text,
             .items = codes::kRatings,
             .place = place,
-            .defaultText = "12",
+            .defaultText = decimalText<kRatingRule.low>,
             .coding = Coding::Number,
             .number = kRatingRule};
 }
@@ -247,9 +250,9 @@ inline constexpr std::array<PlayerFieldInfo, kPlayerFieldCount> kTable{{
      .caption = "Altezza",
      .text = &PF::txtAlt,
      .place = {1, 20, 6},
-     .defaultText = "155",
+     .defaultText = decimalText<kHeightRule.low>,
      .coding = Coding::Number,
-     .number = {148, 155, Lenience::Below, " cm"},
+     .number = kHeightRule,
      .typingLimit = 3,
      .named = "l'altezza"},
     {.field = F::cboColBar,
@@ -285,9 +288,9 @@ inline constexpr std::array<PlayerFieldInfo, kPlayerFieldCount> kTable{{
      .text = &PF::cboAttacco,
      .items = codes::kRatings,
      .place = {2, 29, 3},
-     .defaultText = "12",
+     .defaultText = decimalText<kRatingRule.low>,
      .coding = Coding::Number,
-     .number = {12, 12, Lenience::Any, {}}},
+     .number = {kRatingRule.base, kRatingRule.low, Lenience::Any, {}}},
     rating(F::cboAcc, "cboAcc", "Accelerazione", &PF::cboAcc, {2, 26, 3}),
     rating(F::cboVel, "cboVel", "Velocità", &PF::cboVel, {2, 23, 3}),
     rating(F::cboDribbl, "cboDribbl", "Dribbling", &PF::cboDribbl, {2, 20, 3}),
