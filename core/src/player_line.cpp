@@ -101,9 +101,7 @@ inline bool numberCode(const PlayerFieldInfo& info, std::string_view text, std::
 
 FieldError refusal(const PlayerFieldInfo& info, std::string_view text)
 {
-    std::string message = "Attenzione: \"";
-    message += info.caption;
-    message += "\" vale ";
+    std::string message = "Attenzione: " + core::quotedWhole(info.caption) + " vale ";
     message += core::quoted(text);
     message += ", ma deve essere ";
     message += acceptedNumbers(info);

@@ -1,5 +1,6 @@
 // Reading the roster back: showing a selected line, the team values and opening a team file.
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -109,12 +110,6 @@ core::Result<core::TeamHeader> readHeader(const std::vector<std::string>& lines)
     return core::Result<core::TeamHeader>::success({values[1], values[2], values[3], values[4]});
 }
 
-std::string quotedPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return "\"" + std::string(text.begin(), text.end()) + "\"";
-}
-
 } // namespace
 
 void listDat_Click(WindowModel& model, WindowPort& port)
@@ -174,15 +169,17 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     }
     std::vector<std::string> lines = std::move(read).value();
     if (lines.size() < core::kHeaderLineCount) {
-        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: ha " +
-                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
+        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
+                             " non è un file di squadra: ha " + std::to_string(lines.size()) +
+                             (lines.size() == 1 ? " riga" : " righe") + ", mentre le righe d'intestazione sono " +
+                             std::to_string(core::kHeaderLineCount) + ".",
                          MessageIcon::Warning);
         return;
     }
     const auto header = readHeader(lines);
     if (!header) {
-        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: " + header.error() + ".",
+        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
+                             " non è un file di squadra: " + header.error() + ".",
                          MessageIcon::Warning);
         return;
     }

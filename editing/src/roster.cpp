@@ -37,9 +37,7 @@ std::optional<TextProblem> unwritableCharacter(Control control, std::string_view
     if (!bad) {
         return std::nullopt;
     }
-    std::string message = "Attenzione: \"";
-    message += caption;
-    message += "\" contiene ";
+    std::string message = "Attenzione: " + core::quotedWhole(caption) + " contiene ";
     message += core::describeCharacter(*bad);
     message += core::kNotInWindows1252;
     return TextProblem{control, std::move(message)};

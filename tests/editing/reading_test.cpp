@@ -533,6 +533,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "l'editor del gioco vuole testo Windows-1252 senza BOM"}),
     [](const auto& c) { return std::string(c.param.what); });
 
+// Messages cut a text the user gave after 40 characters, but a file's path is the program's own
+// naming of where it looked: it is quoted whole, however deep the folder.
+TEST_F(Reading, AFileThatIsNoTeamFileIsNamedByItsWholePath)
+{
+    const std::filesystem::path folder = files.path() / "una cartella dal nome molto lungo, più di quaranta caratteri";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Corto.DAT";
+    rivlo::testing::writeBytes(file, "[data]\r\n");
+    port.fileToOpen = file;
+    cmdApri_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[2], warning("Il file \"" + core::utf8FromPath(file) +
+                                "\" non è un file di squadra: ha 1 riga, mentre le righe d'intestazione sono 5."));
+}
+
 TEST_F(Reading, AFileThatCannotBeReadIsReported)
 {
     port.fileToOpen = files / "Sparito.DAT";
