@@ -677,10 +677,10 @@ DecodedPlayer DecodePlayer(PlayerNumbers numbers)
             .txtName = {},
         },
         PreviewPictures{
-            .imgStile = fixedText<2>(hairstyle),
-            .imgColCap = fixedText<1>(hairColour),
-            .imgStBar = beardColour != 0 || beardStyle != 0 ? fixedText<2>(kBeardPictures[beardStyle]) : std::string(),
             .imgColBar = beardColour != 0 ? fixedText<3>(kBeardColourPictures[beardColour]) : std::string(),
+            .imgStBar = beardColour != 0 || beardStyle != 0 ? fixedText<2>(kBeardPictures[beardStyle]) : std::string(),
+            .imgColCap = fixedText<1>(hairColour),
+            .imgStile = fixedText<2>(hairstyle),
             .imgScarpa = fixedText<2>(kShoePictures[shoe]),
         },
     };

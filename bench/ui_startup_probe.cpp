@@ -1,19 +1,16 @@
 // Starts a window the way the program does and ends as soon as it has been painted once: with
-// --window the real frmRivlo, with --bare an empty QWidget of the same size (the floor), with
-// --minimal-form the same empty window holding one label, one text box and one editable combo
-// box: the least any form of the toolkit costs, since it loads fonts, text layout and styles.
-// The start-up benchmark runs it as a fresh process, timing it and reading its peak resident
-// memory.
+// --window the real frmRivlo, with --minimal-form the floor (ui_minimal_form.h: one label, one
+// text box and one editable combo box in an empty window of the same size), with --bare that empty
+// window alone. The start-up benchmark runs it as a fresh process, timing it and reading its peak
+// resident memory.
 
 #include "rivlo/ui/dialogs.h"
 #include "rivlo/ui/frm_rivlo.h"
+#include "ui_minimal_form.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -57,17 +54,7 @@ int main(int argc, char* argv[])
     SilentDialogs dialogs;
     std::unique_ptr<QWidget> window;
     if (bare || minimalForm) {
-        window = std::make_unique<QWidget>();
-        window->setWindowTitle(QStringLiteral("Create File .DAT Team WE2K2"));
-        window->setFixedSize(794, 575);
-        if (minimalForm) {
-            (new QLabel(QStringLiteral("Nome"), window.get()))->setGeometry(8, 8, 120, 17);
-            (new QLineEdit(window.get()))->setGeometry(8, 30, 145, 19);
-            auto* combo = new QComboBox(window.get());
-            combo->setEditable(true);
-            combo->addItems({QStringLiteral("Destro"), QStringLiteral("Sinistro")});
-            combo->setGeometry(8, 60, 89, 20);
-        }
+        window = rivlo::bench::makeMinimalForm(minimalForm);
     } else {
         window = std::make_unique<rivlo::ui::FrmRivlo>(
             dialogs, std::filesystem::path(QFile::encodeName(QDir::tempPath()).toStdString()));

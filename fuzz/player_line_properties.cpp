@@ -3,7 +3,6 @@
 #include "fuzz_check.h"
 #include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
-#include "rivlo/core/player_line_careful.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/text.h"
 
@@ -59,7 +58,7 @@ bool samePlace(std::string_view a, std::string_view b)
 void checkQuickDecoding(PlayerNumbers numbers)
 {
     const DecodedPlayer quick = DecodePlayer(numbers);
-    const DecodedPlayer careful = careful::DecodePlayer(numbers);
+    const DecodedPlayer careful = DecodePlayer(numbers, carefully);
     RIVLO_FUZZ_REQUIRE(quick.fields == careful.fields);
     RIVLO_FUZZ_REQUIRE(quick.pictures == careful.pictures);
 }
@@ -69,7 +68,7 @@ void checkQuickDecoding(PlayerNumbers numbers)
 void checkQuickReading(std::string_view line)
 {
     const auto quick = parsePlayerLine(line);
-    const auto careful = careful::parsePlayerLine(line);
+    const auto careful = parsePlayerLine(line, carefully);
     RIVLO_FUZZ_REQUIRE(quick.ok() == careful.ok());
     if (!quick) {
         RIVLO_FUZZ_REQUIRE(quick.error() == careful.error());
@@ -85,7 +84,7 @@ void checkQuickReading(std::string_view line)
 void checkQuickEncoding(std::string_view counter, const PlayerFields& fields)
 {
     const EncodeResult quick = EncodePlayer(counter, fields);
-    const EncodeResult careful = careful::EncodePlayer(counter, fields);
+    const EncodeResult careful = EncodePlayer(counter, fields, carefully);
     RIVLO_FUZZ_REQUIRE(quick.line == careful.line);
     RIVLO_FUZZ_REQUIRE(quick.numbers == careful.numbers);
     RIVLO_FUZZ_REQUIRE(quick.defaulted == careful.defaulted);

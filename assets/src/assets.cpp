@@ -1,6 +1,7 @@
 #include "rivlo/assets/assets.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QLatin1StringView>
 #include <algorithm>
 #include <array>
@@ -52,6 +53,16 @@ QString toQString(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An image of a format Qt reads by itself (BMP, PNG). Told the format and kept from guessing it,
+// the reader asks none of the image plugins, which it would otherwise load one after the other
+// (and the libraries behind them) before reading the first picture.
+QImage readImage(const QString& path, const char* format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 bool hasPicture(std::string_view name)
@@ -80,7 +91,7 @@ QPixmap picture(std::string_view name)
     }
     std::optional<QPixmap>& kept = cache().pictures[*i];
     if (!kept) {
-        kept = QPixmap(picturePath(name), "BMP");
+        kept = QPixmap::fromImage(readImage(picturePath(name), "BMP"));
     }
     return *kept;
 }
@@ -94,7 +105,11 @@ QIcon windowIcon()
 {
     std::optional<QIcon>& kept = cache().icon;
     if (!kept) {
-        kept = QIcon(toQString(kIconPath));
+        QIcon icon;
+        for (const std::string_view path : kIconPaths) {
+            icon.addPixmap(QPixmap::fromImage(readImage(toQString(path), "PNG")));
+        }
+        kept = icon;
     }
     return *kept;
 }

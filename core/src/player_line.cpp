@@ -3,7 +3,6 @@
 #include "player_line_tables.h"
 #include "rivlo/core/numbers.h"
 #include "rivlo/core/pictures.h"
-#include "rivlo/core/player_line_careful.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -17,7 +16,6 @@ namespace rivlo::core {
 namespace {
 
 using F = PlayerField;
-using PP = PreviewPictures;
 using line_tables::highestNumber;
 using line_tables::itemOfCode;
 using line_tables::listsItsNumbers;
@@ -103,9 +101,7 @@ inline bool numberCode(const PlayerFieldInfo& info, std::string_view text, std::
 
 FieldError refusal(const PlayerFieldInfo& info, std::string_view text)
 {
-    std::string message = "Attenzione: \"";
-    message += info.caption;
-    message += "\" vale ";
+    std::string message = "Attenzione: " + core::quotedWhole(info.caption) + " vale ";
     message += core::quoted(text);
     message += ", ma deve essere ";
     message += acceptedNumbers(info);
@@ -394,7 +390,7 @@ std::string acceptedRange(const PlayerFieldInfo& info)
     return {};
 }
 
-EncodeResult careful::EncodePlayer(std::string_view counter, const PlayerFields& fields)
+EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields, CarefulWay)
 {
     EncodeResult result;
     std::array<std::uint32_t, 3> numbers{};
@@ -417,7 +413,7 @@ EncodeResult careful::EncodePlayer(std::string_view counter, const PlayerFields&
     }
     result.numbers = {static_cast<std::int32_t>(numbers[0]), static_cast<std::int32_t>(numbers[1]),
                       static_cast<std::int32_t>(numbers[2])};
-    result.line = careful::formatPlayerLine(counter, result.numbers, fields.txtName);
+    result.line = formatPlayerLine(counter, result.numbers, fields.txtName, carefully);
     return result;
 }
 
@@ -455,7 +451,7 @@ EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields)
     return result;
 }
 
-std::string careful::formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name)
+std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name, CarefulWay)
 {
     // Room for the longest numbers, "-2147483648," three times; the line is cut to what was written.
     std::string line(2 + counter.size() + 3 * 12 + name.size(), ',');
@@ -528,7 +524,7 @@ Result<PlayerNumbers> readPlayerNumbers(const PlayerLineCut& cut)
     return Result<PlayerNumbers>::success({values[0], values[1], values[2]});
 }
 
-Result<ParsedPlayerLine> careful::parsePlayerLine(std::string_view line)
+Result<ParsedPlayerLine> parsePlayerLine(std::string_view line, CarefulWay)
 {
     auto cut = cutPlayerLine(line);
     if (!cut) {
@@ -547,7 +543,7 @@ Result<ParsedPlayerLine> parsePlayerLine(std::string_view line)
     if (readSoundLine(line, parsed)) {
         return Result<ParsedPlayerLine>::success(parsed);
     }
-    return careful::parsePlayerLine(line);
+    return parsePlayerLine(line, carefully);
 }
 
 int numberOf(PlayerNumbers numbers, PlayerField field)
@@ -597,12 +593,21 @@ template <std::size_t Row> std::string fieldText(PlayerNumbers numbers)
     }
 }
 
-// The rows whose pictures the preview boxes show, in the order of the boxes in PreviewPictures.
-constexpr std::array<std::size_t, 5> kPictureRows{
-    line_tables::rowShownIn(&PP::imgStile), line_tables::rowShownIn(&PP::imgColCap),
-    line_tables::rowShownIn(&PP::imgStBar), line_tables::rowShownIn(&PP::imgColBar),
-    line_tables::rowShownIn(&PP::imgScarpa)};
-static_assert(sizeof(PreviewPictures) == kPictureRows.size() * sizeof(std::string), "a preview box is missing");
+// The rows of the fields with a picture, in the table's order: the order of the boxes in
+// PreviewPictures.
+constexpr std::size_t kPictureRowCount = static_cast<std::size_t>(
+    std::ranges::count_if(fields::kTable, [](const PlayerFieldInfo& info) { return info.hasPicture(); }));
+static_assert(sizeof(PreviewPictures) == kPictureRowCount * sizeof(std::string), "one preview box a picture field");
+constexpr std::array<std::size_t, kPictureRowCount> kPictureRows = [] {
+    std::array<std::size_t, kPictureRowCount> rows{};
+    std::size_t n = 0;
+    for (std::size_t row = 0; row < fields::kTable.size(); ++row) {
+        if (fields::kTable[row].hasPicture()) {
+            rows[n++] = row;
+        }
+    }
+    return rows;
+}();
 
 // The quick way: the picture of the code, from the array of every code's picture.
 template <std::size_t Row> std::string pictureText(PlayerNumbers numbers)
@@ -621,6 +626,17 @@ template <class Text> PlayerFields recordOf(Text&& text)
     (std::make_index_sequence<kPlayerFieldCount>{});
 }
 
+// The pictures made in one go from the rows with a picture, each in its box: picture(row) for each
+// of those rows, the row's index a constant.
+template <class Picture> PreviewPictures picturesOf(Picture&& picture)
+{
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return PreviewPictures{picture(std::integral_constant<std::size_t, kPictureRows[I]>{})...};
+    }
+    (std::make_index_sequence<kPictureRowCount>{});
+}
+
 // The first beard colour and style, "A", are no beard: no beard colour picture, and no beard
 // picture at all when the style is "A" too.
 void dropMissingBeard(PlayerNumbers numbers, PreviewPictures& pictures)
@@ -635,7 +651,9 @@ void dropMissingBeard(PlayerNumbers numbers, PreviewPictures& pictures)
 
 } // namespace
 
-DecodedPlayer careful::DecodePlayer(PlayerNumbers numbers)
+// Each picture goes into the box its row names, so that the quick way, which fills the boxes in the
+// rows' order, is held against where they belong.
+DecodedPlayer DecodePlayer(PlayerNumbers numbers, CarefulWay)
 {
     DecodedPlayer decoded{recordOf([&](auto row) { return decodedText<decltype(row)::value>(numbers); }), {}};
     forEachRow([&](auto row) {
@@ -657,9 +675,7 @@ DecodedPlayer careful::DecodePlayer(PlayerNumbers numbers)
 {
     DecodedPlayer decoded{
         recordOf([&](auto row) { return fieldText<decltype(row)::value>(numbers); }),
-        PreviewPictures{pictureText<kPictureRows[0]>(numbers), pictureText<kPictureRows[1]>(numbers),
-                        pictureText<kPictureRows[2]>(numbers), pictureText<kPictureRows[3]>(numbers),
-                        pictureText<kPictureRows[4]>(numbers)},
+        picturesOf([&](auto row) { return pictureText<decltype(row)::value>(numbers); }),
     };
     dropMissingBeard(numbers, decoded.pictures);
     return decoded;

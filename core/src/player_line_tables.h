@@ -425,15 +425,4 @@ template <std::size_t Row> struct FieldPictures
     }()};
 };
 
-// The row whose picture a preview box shows.
-consteval std::size_t rowShownIn(std::string PreviewPictures::*box)
-{
-    for (std::size_t row = 0; row < fields::kTable.size(); ++row) {
-        if (fields::kTable[row].picture.box == box) {
-            return row;
-        }
-    }
-    throw "no field shows its picture in this box";
-}
-
 } // namespace rivlo::core::line_tables

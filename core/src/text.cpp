@@ -207,13 +207,24 @@ std::string describeCharacter(char32_t c)
 std::string quoted(std::string_view utf8)
 {
     const std::string_view kept = firstCharacters(utf8, kQuotedCharacters);
+    if (kept.size() == utf8.size()) {
+        return quotedWhole(utf8);
+    }
     std::string out;
     out.reserve(kept.size() + 5);
     out += '"';
     out += kept;
-    if (kept.size() < utf8.size()) {
-        out += "…";
-    }
+    out += "…";
+    out += '"';
+    return out;
+}
+
+std::string quotedWhole(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    out += utf8;
     out += '"';
     return out;
 }

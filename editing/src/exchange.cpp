@@ -51,13 +51,6 @@ std::size_t playerLineCount(const WindowModel& model)
     return model.listDat.size() > core::kHeaderLineCount ? model.listDat.size() - core::kHeaderLineCount : 0;
 }
 
-// "riga 8 dell'elenco (giocatore 3)"
-std::string rosterLineName(std::size_t index)
-{
-    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
-           std::to_string(index - core::kHeaderLineCount + 1) + ")";
-}
-
 // Keeps what the Next presses of a paste show and where they move the focus, for the caller to
 // pass on to the window: only the last press's calls reach it, as they came.
 class PastePort final : public WindowPort

@@ -1,5 +1,6 @@
 #include "rivlo/editing/model.h"
 
+#include "rivlo/core/team_file.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -110,6 +111,28 @@ std::optional<core::PlayerField> playerFieldOf(Control control)
         return std::nullopt;
     }
     return static_cast<core::PlayerField>(index - kFirstFieldControl);
+}
+
+std::string_view headerCaption(Control control)
+{
+    switch (control) {
+    case Control::txtSquadra:
+        return "Nome Squadra";
+    case Control::txtAbbr:
+        return "Abbreviazione";
+    case Control::txtID:
+        return "N° Squadra";
+    case Control::txtIntro:
+        return "Descrizione";
+    default:
+        return {};
+    }
+}
+
+std::string rosterLineName(std::size_t index)
+{
+    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
+           std::to_string(index - core::kHeaderLineCount + 1) + ")";
 }
 
 std::optional<std::size_t> typingLimit(Control control)

@@ -1,5 +1,6 @@
 // Reading the roster back: showing a selected line, the team values and opening a team file.
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_values.h"
@@ -18,13 +19,6 @@ namespace {
 // The file's lines, as many as the window takes up: 22 players to add the 23rd, or 23 players.
 constexpr std::size_t kLinesOf22Players = core::kCompleteLineCount - 1;
 constexpr std::size_t kLineOfPlayer22 = kLinesOf22Players - 1;
-
-// "riga 15 dell'elenco (giocatore 10)": the line as an editor counts it, and its player.
-std::string lineName(std::size_t index)
-{
-    return "riga " + std::to_string(index + 1) + " dell'elenco (giocatore " +
-           std::to_string(index - core::kHeaderLineCount + 1) + ")";
-}
 
 // Shows roster line `index` as listDat_Click does; returns why a player line cannot be read. The
 // numbers of a player line shown go to `shown` when it is given.
@@ -79,7 +73,7 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
         model.selected = static_cast<int>(i);
         core::PlayerNumbers numbers{};
         if (const auto problem = showLine(model, i, &numbers)) {
-            unreadable += "\nLa " + lineName(i) + ": " + *problem + ".";
+            unreadable += "\nLa " + rosterLineName(i) + ": " + *problem + ".";
             continue;
         }
         const auto ratings = core::groupRatings(numbers);
@@ -116,12 +110,6 @@ core::Result<core::TeamHeader> readHeader(const std::vector<std::string>& lines)
     return core::Result<core::TeamHeader>::success({values[1], values[2], values[3], values[4]});
 }
 
-std::string quotedPath(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return "\"" + std::string(text.begin(), text.end()) + "\"";
-}
-
 } // namespace
 
 void listDat_Click(WindowModel& model, WindowPort& port)
@@ -131,8 +119,8 @@ void listDat_Click(WindowModel& model, WindowPort& port)
         return;
     }
     if (const auto problem = showLine(model, *index)) {
-        port.showMessage("Attenzione: la " + lineName(*index) + " non è una riga di giocatore leggibile: " + *problem +
-                             ".",
+        port.showMessage("Attenzione: la " + rosterLineName(*index) +
+                             " non è una riga di giocatore leggibile: " + *problem + ".",
                          MessageIcon::Warning);
     }
 }
@@ -181,15 +169,17 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     }
     std::vector<std::string> lines = std::move(read).value();
     if (lines.size() < core::kHeaderLineCount) {
-        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: ha " +
-                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
+        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
+                             " non è un file di squadra: ha " + std::to_string(lines.size()) +
+                             (lines.size() == 1 ? " riga" : " righe") + ", mentre le righe d'intestazione sono " +
+                             std::to_string(core::kHeaderLineCount) + ".",
                          MessageIcon::Warning);
         return;
     }
     const auto header = readHeader(lines);
     if (!header) {
-        port.showMessage("Il file " + quotedPath(*chosen) + " non è un file di squadra: " + header.error() + ".",
+        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
+                             " non è un file di squadra: " + header.error() + ".",
                          MessageIcon::Warning);
         return;
     }

@@ -37,9 +37,7 @@ std::optional<TextProblem> unwritableCharacter(Control control, std::string_view
     if (!bad) {
         return std::nullopt;
     }
-    std::string message = "Attenzione: \"";
-    message += caption;
-    message += "\" contiene ";
+    std::string message = "Attenzione: " + core::quotedWhole(caption) + " contiene ";
     message += core::describeCharacter(*bad);
     message += core::kNotInWindows1252;
     return TextProblem{control, std::move(message)};
@@ -48,14 +46,10 @@ std::optional<TextProblem> unwritableCharacter(Control control, std::string_view
 // The header texts that go into the file, checked in the order of the header lines.
 std::optional<TextProblem> unwritableHeader(const WindowModel& model)
 {
-    static constexpr std::array<std::pair<Control, std::string_view>, 4> kHeaderBoxes{{
-        {Control::txtIntro, "Descrizione"},
-        {Control::txtID, "N° Squadra"},
-        {Control::txtSquadra, "Nome Squadra"},
-        {Control::txtAbbr, "Abbreviazione"},
-    }};
-    for (const auto& [control, caption] : kHeaderBoxes) {
-        if (auto problem = unwritableCharacter(control, caption, textOf(model, control))) {
+    static constexpr std::array<Control, 4> kHeaderBoxes{Control::txtIntro, Control::txtID, Control::txtSquadra,
+                                                         Control::txtAbbr};
+    for (const Control control : kHeaderBoxes) {
+        if (auto problem = unwritableCharacter(control, headerCaption(control), textOf(model, control))) {
             return problem;
         }
     }

@@ -193,9 +193,10 @@ TEST(AssetNames, APictureIsReadOnceAndSharedByBothKindsOfName)
     EXPECT_EQ(picturePath("B2"), QStringLiteral(":/pictures/B2.bmp"));
 }
 
-TEST(AssetIcon, HoldsA32AndA16ImageOf16ColoursWithTransparency)
+// rivlo.exe's icon file.
+TEST(AssetIcon, TheIconFileHoldsA32AndA16ImageOf16Colours)
 {
-    const QByteArray b = resourceBytes(QString::fromLatin1(kIconPath.data(), qsizetype(kIconPath.size())));
+    const QByteArray b = resourceBytes(QStringLiteral(RIVLO_ICON_FILE));
     ASSERT_GE(b.size(), 6 + 2 * 16);
     EXPECT_EQ(le16(b, 2), 1U); // an icon
     ASSERT_EQ(le16(b, 4), 2U); // two images
@@ -203,7 +204,10 @@ TEST(AssetIcon, HoldsA32AndA16ImageOf16ColoursWithTransparency)
         EXPECT_EQ(static_cast<std::uint8_t>(b[entry + 2]), 16); // colours
         EXPECT_EQ(le16(b, entry + 6), 4U);                      // bits per pixel
     }
+}
 
+TEST(AssetIcon, TheWindowIconHoldsA32AndA16ImageWithTransparency)
+{
     const QIcon icon = windowIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
@@ -216,6 +220,27 @@ TEST(AssetIcon, HoldsA32AndA16ImageOf16ColoursWithTransparency)
         EXPECT_EQ(qAlpha(image.pixel(0, size - 1)), 0);              // the corner beside the shirt
         EXPECT_EQ(qAlpha(image.pixel(size / 3, size * 2 / 3)), 255); // the shirt
     }
+}
+
+// The image plugins (and the libraries behind them) are loaded by nothing the window shows: the
+// pictures and the icon are of formats Qt reads by itself.
+TEST(AssetIcon, NoImagePluginIsLoadedForTheIconOrThePictures)
+{
+    ASSERT_FALSE(windowIcon().pixmap(QSize(32, 32)).isNull());
+    for (const std::string_view name : kPictureNames) {
+        ASSERT_FALSE(picture(name).isNull()) << name;
+    }
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        GTEST_SKIP() << "no /proc/self/maps to read the loaded libraries from";
+    }
+    std::set<std::string> plugins;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        if (line.contains("/imageformats/")) {
+            plugins.insert(line.mid(line.indexOf('/')).toStdString());
+        }
+    }
+    EXPECT_TRUE(plugins.empty()) << "loaded: " << testing::PrintToString(plugins);
 }
 
 // The desktop's icons: each a PNG of its size with a transparent corner, an opaque shirt, and the

@@ -4,7 +4,6 @@
 // texts and pictures for every three numbers.
 #include "examples.h"
 #include "rivlo/core/player_line.h"
-#include "rivlo/core/player_line_careful.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ std::string describe(const PlayerFields& fields)
 void expectSameEncoding(std::string_view counter, const PlayerFields& fields)
 {
     const EncodeResult quick = EncodePlayer(counter, fields);
-    const EncodeResult careful = careful::EncodePlayer(counter, fields);
+    const EncodeResult careful = EncodePlayer(counter, fields, carefully);
     ASSERT_EQ(quick.line, careful.line) << describe(fields);
     ASSERT_EQ(quick.numbers, careful.numbers) << describe(fields);
     ASSERT_EQ(quick.defaulted, careful.defaulted) << describe(fields);
@@ -42,7 +41,7 @@ void expectSameEncoding(std::string_view counter, const PlayerFields& fields)
 void expectSameDecoding(PlayerNumbers numbers)
 {
     const DecodedPlayer quick = DecodePlayer(numbers);
-    const DecodedPlayer careful = careful::DecodePlayer(numbers);
+    const DecodedPlayer careful = DecodePlayer(numbers, carefully);
     const std::string where = std::to_string(numbers.first) + "," + std::to_string(numbers.second) + "," +
                               std::to_string(numbers.third) + ": ";
     for (const auto& info : playerFieldTable()) {
@@ -60,7 +59,7 @@ void expectSameDecoding(PlayerNumbers numbers)
 void expectSameReading(std::string_view line)
 {
     const auto quick = parsePlayerLine(line);
-    const auto careful = careful::parsePlayerLine(line);
+    const auto careful = parsePlayerLine(line, carefully);
     ASSERT_EQ(quick.ok(), careful.ok()) << line;
     if (!quick) {
         ASSERT_EQ(quick.error(), careful.error()) << line;
@@ -384,7 +383,7 @@ TEST(QuickPath, WritesTheLineAsTheCarefulWay)
         // Numbers of every length: the random bits shifted right by a random amount.
         const auto number = [&] { return static_cast<std::int32_t>(bits(random) >> (bits(random) % 32)); };
         const PlayerNumbers numbers{number(), -number(), number()};
-        ASSERT_EQ(formatPlayerLine("12", numbers, "Nome, Jr"), careful::formatPlayerLine("12", numbers, "Nome, Jr"));
+        ASSERT_EQ(formatPlayerLine("12", numbers, "Nome, Jr"), formatPlayerLine("12", numbers, "Nome, Jr", carefully));
     }
 }
 

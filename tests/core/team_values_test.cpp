@@ -25,11 +25,16 @@ TEST_P(GroupValueCase, AveragesOver22AndRounds)
     EXPECT_EQ(percentText(value.percent), GetParam().label);
 }
 
+// Worked by hand: average = sum / 22, percentage = (average - 12) * 100 / 7, to the nearest.
+//   23 x 12 = 276: 12.545454… -> 0.545454 * 100 / 7 = 7.79 -> 8 (the lowest a full roster gives)
+//   23 x 19 = 437: 19.863636… -> 7.863636 * 100 / 7 = 112.34 -> 112 (the highest)
+//   22 x 19 = 418: 19 exactly -> 100; 22 x 12 = 264: 12 exactly -> 0 (22 players fill the bar)
+//   11 x 19 + 12 x 12 = 353: 16.045454… -> 57.79 -> 58
+//   345: 15.681818… -> 52.60 -> 53; 0 (no rating read): 0 -> -171.43 -> -171
 INSTANTIATE_TEST_SUITE_P(Rosters, GroupValueCase,
-                         ::testing::Values(Sum{23 * 12, 276.0f / 22.0f, 8, "8 %"},   // all 12: 12.545…
-                                           Sum{23 * 16, 368.0f / 22.0f, 68, "68 %"}, // all 16: 16.727…
-                                           Sum{23 * 19, 437.0f / 22.0f, 112, "112 %"},
-                                           Sum{345, 345.0f / 22.0f, 53, "53 %"}, // 15.681…
+                         ::testing::Values(Sum{276, 12.545454f, 8, "8 %"}, Sum{437, 19.863636f, 112, "112 %"},
+                                           Sum{418, 19.0f, 100, "100 %"}, Sum{264, 12.0f, 0, "0 %"},
+                                           Sum{353, 16.045454f, 58, "58 %"}, Sum{345, 15.681818f, 53, "53 %"},
                                            Sum{0, 0.0f, -171, "-171 %"}));
 
 // The example line at index 14 rates Velocità 19, Attacco 17, Difesa 17, Potenza Tiro 19 and

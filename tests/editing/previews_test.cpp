@@ -122,7 +122,9 @@ TEST(Previews, EachBoxChangesOnlyItsOwnPicture)
     choose(model, port, Control::cboScarpa, "F");
     choose(model, port, Control::cboStlBar, "B");
     choose(model, port, Control::cboColBar, "C");
-    EXPECT_EQ(model.pictures, (core::PreviewPictures{"C1", "D", "BB", "CC1", "FS"}));
+    EXPECT_EQ(model.pictures,
+              (core::PreviewPictures{
+                  .imgColBar = "CC1", .imgStBar = "BB", .imgColCap = "D", .imgStile = "C1", .imgScarpa = "FS"}));
 }
 
 } // namespace

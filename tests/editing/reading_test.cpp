@@ -103,7 +103,9 @@ TEST_F(Reading, APlayerLineFillsEveryFieldTheCounterTheHoldersAndThePictures)
         EXPECT_EQ(model.Text3, "-1402655683");
         EXPECT_EQ(model.txtOffset, model.listDat[c.index]);
         EXPECT_EQ(model.player, p10Fields("10"));
-        EXPECT_EQ(model.pictures, (core::PreviewPictures{"C1", "D", "BB", "CC1", "FS"}));
+        EXPECT_EQ(model.pictures,
+                  (core::PreviewPictures{
+                      .imgColBar = "CC1", .imgStBar = "BB", .imgColCap = "D", .imgStile = "C1", .imgScarpa = "FS"}));
     }
     EXPECT_TRUE(port.calls.empty());
 }
@@ -332,6 +334,55 @@ TEST_F(Reading, TeamValuesSumEachGroupOverThe23PlayersAndDivideBy22)
     EXPECT_TRUE(port.calls.empty());
 }
 
+// Ratings that differ from player to player, summed by hand over 23 players:
+//   Velocità: players 1-10 at 19, 11-23 at 12: 190 + 156 = 346 / 22 = 15.727272… -> 53.25 -> 53 %
+//   Attacco: odd players (12 of them) at 12, even ones (11) at 19: 144 + 209 = 353 = 16.045454… -> 58 %
+//   Difesa: all at 13 but player 23 at 19: 286 + 19 = 305 / 22 = 13.863636… -> 26.62 -> 27 %
+//   Potenza Tiro all at 19: 437 / 22 = 19.863636… -> 112 %; Tecnica all at 12: 276 / 22 = 12.545454… -> 8 %
+// A roster of 22 divides by the same 22: all at 19 give 19 and 100 %, all at 12 give 12 and 0 %.
+TEST_F(Reading, TeamValuesOfHandWorkedRosters)
+{
+    const auto mixed = [](std::size_t k) {
+        auto p = samplePlayer(k);
+        p.cboVel = k <= 10 ? "19" : "12";
+        p.cboAttacco = k % 2 == 0 ? "19" : "12";
+        p.cboDifesa = k == 23 ? "19" : "13";
+        p.cboPot = "19";
+        p.cboTecn = "12";
+        return p;
+    };
+    model.listDat = teamLines(23, mixed);
+    cmdValori_Click(model, port);
+    EXPECT_NEAR(model.pbSpeed, 15.727272f, 1e-5f);
+    EXPECT_NEAR(model.pbAtt, 16.045454f, 1e-5f);
+    EXPECT_NEAR(model.pbDif, 13.863636f, 1e-5f);
+    EXPECT_NEAR(model.pbPot, 19.863636f, 1e-5f);
+    EXPECT_NEAR(model.pbTec, 12.545454f, 1e-5f);
+    EXPECT_EQ((std::vector<std::string>{model.lblPcSp, model.lblPcAtt, model.lblPcDif, model.lblPcPot, model.lblPcTec}),
+              (std::vector<std::string>{"53 %", "58 %", "27 %", "112 %", "8 %"}));
+
+    for (const char* rating : {"19", "12"}) {
+        const auto same = [rating](std::size_t k) {
+            auto p = samplePlayer(k);
+            p.cboVel = p.cboAttacco = p.cboDifesa = p.cboPot = p.cboTecn = rating;
+            return p;
+        };
+        SCOPED_TRACE(rating);
+        model = {};
+        model.listDat = teamLines(22, same);
+        cmdValori_Click(model, port);
+        const float bar = std::string(rating) == "19" ? 19.0f : 12.0f;
+        const std::string label = std::string(rating) == "19" ? "100 %" : "0 %";
+        for (const float value : {model.pbSpeed, model.pbAtt, model.pbDif, model.pbPot, model.pbTec}) {
+            EXPECT_FLOAT_EQ(value, bar);
+        }
+        for (const std::string& text :
+             {model.lblPcSp, model.lblPcAtt, model.lblPcDif, model.lblPcPot, model.lblPcTec}) {
+            EXPECT_EQ(text, label);
+        }
+    }
+}
+
 TEST_F(Reading, TeamValuesOverFiveLinesOrFewerChangeNothing)
 {
     model.listDat = teamLines(0);
@@ -530,6 +581,22 @@ INSTANTIATE_TEST_SUITE_P(
                                 "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
                                 "l'editor del gioco vuole testo Windows-1252 senza BOM"}),
     [](const auto& c) { return std::string(c.param.what); });
+
+// Messages cut a text the user gave after 40 characters, but a file's path is the program's own
+// naming of where it looked: it is quoted whole, however deep the folder.
+TEST_F(Reading, AFileThatIsNoTeamFileIsNamedByItsWholePath)
+{
+    const std::filesystem::path folder = files.path() / "una cartella dal nome molto lungo, più di quaranta caratteri";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "Corto.DAT";
+    rivlo::testing::writeBytes(file, "[data]\r\n");
+    port.fileToOpen = file;
+    cmdApri_Click(model, port);
+    const Calls calls = port.take();
+    ASSERT_EQ(calls.size(), 3U);
+    EXPECT_EQ(calls[2], warning("Il file \"" + core::utf8FromPath(file) +
+                                "\" non è un file di squadra: ha 1 riga, mentre le righe d'intestazione sono 5."));
+}
 
 TEST_F(Reading, AFileThatCannotBeReadIsReported)
 {

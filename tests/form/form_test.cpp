@@ -132,9 +132,25 @@ TEST(FormLayout, EveryControlOfTheModelHasItsOwnRow)
         const ControlLayout& row = layoutOf(control);
         EXPECT_EQ(row.control, control) << nameOf(control);
         EXPECT_EQ(row.name, editing::controlName(control));
-        EXPECT_EQ(row.typingLimit, editing::typingLimit(control)) << nameOf(control);
         EXPECT_EQ(layoutOf(row.name), &row);
     }
+}
+
+// The limits the window sets when it loads, in characters; every other box takes any length.
+TEST(FormLayout, TypingLimitsAreTheWindowsOwn)
+{
+    const std::map<std::string_view, std::size_t> limits{
+        {"txtName", 10}, {"txtAlt", 3}, {"txtEta", 3}, {"txtSquadra", 15}, {"txtAbbr", 3},
+    };
+    for (const ControlLayout& row : windowLayout()) {
+        const auto limit = limits.find(row.name);
+        EXPECT_EQ(row.typingLimit, limit == limits.end() ? std::nullopt : std::optional{limit->second}) << row.name;
+    }
+    WindowModel model;
+    editing::setText(model, Control::txtSquadra, "Squadra Nazionale Italiana");
+    editing::setText(model, Control::txtEta, "12345");
+    EXPECT_EQ(model.txtSquadra, "Squadra Naziona");
+    EXPECT_EQ(model.player.txtEta, "123");
 }
 
 TEST(FormLayout, CaptionsMarkEachAccessKeyOnceAndOnlyOnButtons)
@@ -154,8 +170,22 @@ TEST(FormLayout, CaptionsMarkEachAccessKeyOnceAndOnlyOnButtons)
     EXPECT_EQ(accessKeyOf("Calcola Valori "), std::nullopt);
 }
 
-TEST(FormFocusOrder, HoldsEveryControlThatCanTakeTheFocusOnce)
+TEST(FormFocusOrder, IsTheWindowsOwnAndHoldsEveryControlThatCanTakeTheFocusOnce)
 {
+    const std::vector<std::string_view> expected{
+        "cmdApri",   "cmdNew",    "cmdEsci",  "cmdSave",    "cboCurv",    "cboPosit",  "cboReaz",  "cboDribbl",
+        "cboPot",    "cboElev",   "cboTesta", "cboTecn",    "cboPrec",    "cboDifesa", "cboEquil", "cboRes",
+        "cboVel",    "cboAcc",    "cboPass",  "cboAttacco", "txtOffset",  "listDat",   "Text3",    "Text2",
+        "Text1",     "txtID",     "txtAbbr",  "txtIntro",   "txtSquadra", "cmdUpDate", "cmdNext",  "cboOutSide",
+        "cboPiede",  "cboScarpa", "txtEta",   "cboFisico",  "txtAlt",     "txtNum",    "cboRuolo", "txtName",
+        "cboStlBar", "cboColBar", "cboPelle", "cboCapelli", "cboColCap",  "cmdValori",
+    };
+    std::vector<std::string_view> order;
+    for (const Control control : focusOrder()) {
+        order.push_back(editing::controlName(control));
+    }
+    EXPECT_EQ(order, expected);
+
     std::multiset<Control> inOrder(focusOrder().begin(), focusOrder().end());
     for (const ControlLayout& row : windowLayout()) {
         const bool focusable = row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox ||
@@ -166,7 +196,6 @@ TEST(FormFocusOrder, HoldsEveryControlThatCanTakeTheFocusOnce)
         ASSERT_TRUE(row.control.has_value()) << row.name;
         EXPECT_EQ(inOrder.count(*row.control), 1U) << row.name;
     }
-    EXPECT_EQ(inOrder.size(), editing::kControlCount);
 }
 
 struct TabCase

@@ -105,7 +105,8 @@ wait_window() {
 }
 
 # A message box titled "Rivlo" comes up; Return presses its OK button. With an icon ("none",
-# "information", "warning") and a text, the box must show exactly those.
+# "information", "warning") and a text, the box must show exactly those; with "another" after
+# them, a second message follows it at once.
 close_message() {
     wait_window '^Rivlo$'
     if [[ $# -gt 0 ]]; then
@@ -122,6 +123,14 @@ instead of
 $want"
     fi
     key Return
+    if [[ ${3:-} == another ]]; then
+        # Another message follows at once: the box is seen to change its text instead of going.
+        for _ in $(seq 50); do
+            [[ $("$wine_run" "$probe" message 2>/dev/null | tr -d '\r') != "$shown" ]] && return 0
+            sleep 0.2
+        done
+        fail "the message box still shows $shown"
+    fi
     wait_window '^Rivlo$' gone
 }
 
@@ -464,7 +473,7 @@ click_control txtAlt
 type_text 999
 # The height's rule warns when the press leaves the box; Next then refuses a height the file cannot hold.
 click_control cmdNext
-close_message none "Attenzione l'altezza deve essere compresa fra 155÷210"
+close_message none "Attenzione l'altezza deve essere compresa fra 155÷210" another
 close_message warning 'Attenzione: "Altezza" vale "999", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)'
 expect_shown listDat 0
 # 154 is warned of, and is a height the file holds: after the warning the press adds the player.

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringView>
+#include <array>
 #include <string_view>
 
 namespace rivlo::assets {
@@ -28,10 +29,13 @@ QString picturePath(std::string_view name);
 QPixmap picture(std::string_view name);
 QPixmap picture(QStringView name);
 
-// The resource path of the icon file, which holds a 32 × 32 and a 16 × 16 image.
-inline constexpr std::string_view kIconPath = ":/rivlo.ico";
+// The resource paths of the window icon's images, 32 × 32 and 16 × 16: the desktop's icons of
+// those sizes, which Qt reads without an image plugin. (rivlo.exe takes the same drawing from
+// rivlo.ico, in 16 colours.)
+inline constexpr std::array<std::string_view, 2> kIconPaths{":/icons/rivlo-32.png", ":/icons/rivlo-16.png"};
 
-// The program's icon with both its sizes; the same icon on every call.
+// The program's icon with both its sizes, read the first time it is asked for; the same icon on
+// every call.
 QIcon windowIcon();
 
 } // namespace rivlo::assets

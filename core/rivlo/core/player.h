@@ -8,6 +8,7 @@
 // walk it.
 
 #include "rivlo/core/codes.h"
+#include "rivlo/core/constant_text.h"
 
 #include <algorithm>
 #include <array>
@@ -58,13 +59,14 @@ struct PlayerFields
     bool operator==(const PlayerFields&) const = default;
 };
 
-// The names of the five preview pictures; an empty name means the box shows nothing.
+// The names of the five preview pictures; an empty name means the box shows nothing. One box for
+// each field with a picture, in the order of the table's rows, as decoding sets them.
 struct PreviewPictures
 {
-    std::string imgStile;  // hairstyle: "A1" … "P1"
-    std::string imgColCap; // hair colour: "A" … "H"
-    std::string imgStBar;  // beard style: "AA" … "GG" or empty
     std::string imgColBar; // beard colour: "AA1" … "GG1" or empty
+    std::string imgStBar;  // beard style: "AA" … "GG" or empty
+    std::string imgColCap; // hair colour: "A" … "H"
+    std::string imgStile;  // hairstyle: "A1" … "P1"
     std::string imgScarpa; // shoe colour: "AS" … "HS"
 
     bool operator==(const PreviewPictures&) const = default;
@@ -189,6 +191,8 @@ using F = PlayerField;
 using PP = PreviewPictures;
 
 inline constexpr NumberRule kRatingRule{12, 12, Lenience::Zero, {}};
+// Heights from 155 up; a lower one is written as 155, which is also what an empty box reads as.
+inline constexpr NumberRule kHeightRule{148, 155, Lenience::Below, " cm"};
 
 // A list field without a picture whose code is the item's position, unknown texts 0.
 constexpr PlayerFieldInfo listField(F field, std::string_view control, std::string_view caption, std::string PF::*text,
@@ -217,7 +221,7 @@ constexpr PlayerFieldInfo rating(F field, std::string_view control, std::string_
             .text = text,
             .items = codes::kRatings,
             .place = place,
-            .defaultText = "12",
+            .defaultText = decimalText<kRatingRule.low>,
             .coding = Coding::Number,
             .number = kRatingRule};
 }
@@ -246,9 +250,9 @@ inline constexpr std::array<PlayerFieldInfo, kPlayerFieldCount> kTable{{
      .caption = "Altezza",
      .text = &PF::txtAlt,
      .place = {1, 20, 6},
-     .defaultText = "155",
+     .defaultText = decimalText<kHeightRule.low>,
      .coding = Coding::Number,
-     .number = {148, 155, Lenience::Below, " cm"},
+     .number = kHeightRule,
      .typingLimit = 3,
      .named = "l'altezza"},
     {.field = F::cboColBar,
@@ -284,9 +288,9 @@ inline constexpr std::array<PlayerFieldInfo, kPlayerFieldCount> kTable{{
      .text = &PF::cboAttacco,
      .items = codes::kRatings,
      .place = {2, 29, 3},
-     .defaultText = "12",
+     .defaultText = decimalText<kRatingRule.low>,
      .coding = Coding::Number,
-     .number = {12, 12, Lenience::Any, {}}},
+     .number = {kRatingRule.base, kRatingRule.low, Lenience::Any, {}}},
     rating(F::cboAcc, "cboAcc", "Accelerazione", &PF::cboAcc, {2, 26, 3}),
     rating(F::cboVel, "cboVel", "Velocità", &PF::cboVel, {2, 23, 3}),
     rating(F::cboDribbl, "cboDribbl", "Dribbling", &PF::cboDribbl, {2, 20, 3}),
@@ -344,42 +348,16 @@ constexpr const PlayerFieldInfo& fieldInfo(PlayerField field)
     return fields::kTable[static_cast<std::size_t>(field)];
 }
 
-// The field whose text in one column of the table is `text`, or nullptr.
-constexpr const PlayerFieldInfo* fieldWhere(std::string_view PlayerFieldInfo::*column, std::string_view text)
+// The field of a window caption ("Velocità"), or nullptr.
+constexpr const PlayerFieldInfo* fieldByCaption(std::string_view caption)
 {
     for (const auto& info : fields::kTable) {
-        if (info.*column == text) {
+        if (info.caption == caption) {
             return &info;
         }
     }
     return nullptr;
 }
-
-// The field of a control name ("cboVel"), or nullptr.
-constexpr const PlayerFieldInfo* fieldByControl(std::string_view control)
-{
-    return fieldWhere(&PlayerFieldInfo::control, control);
-}
-
-// The field of a window caption ("Velocità"), or nullptr.
-constexpr const PlayerFieldInfo* fieldByCaption(std::string_view caption)
-{
-    return fieldWhere(&PlayerFieldInfo::caption, caption);
-}
-
-// The field a control shows, found when the program is compiled: playerFieldNamed("cboVel").
-// (The table is searched by value: GCC's undefined-behaviour checks make a pointer comparison
-// unusable in a constant expression.)
-consteval PlayerField playerFieldNamed(std::string_view control)
-{
-    for (const auto& info : fields::kTable) {
-        if (info.control == control) {
-            return info.field;
-        }
-    }
-    throw "no player field has this control name";
-}
-static_assert(playerFieldNamed("cboVel") == PlayerField::cboVel);
 
 // The bits of number 1, 2 or 3 that hold a field's code; every other bit is never written.
 constexpr std::uint32_t writtenBits(std::uint8_t number)

@@ -116,9 +116,11 @@ Result<PlayerNumbers> readPlayerNumbers(const PlayerLineCut& cut);
 // form or a piece is not a whole number within the signed 32-bit range. The views point into `line`.
 Result<ParsedPlayerLine> parsePlayerLine(std::string_view line);
 
+// A player decoded from the three numbers of its line: every field but txtName, which the line
+// carries as it is and DecodePlayer leaves empty, and the pictures the preview boxes show.
 struct DecodedPlayer
 {
-    PlayerFields fields; // every field but txtName
+    PlayerFields fields;
     PreviewPictures pictures;
 };
 
@@ -140,5 +142,24 @@ int numberOf(PlayerNumbers numbers, PlayerField field);
 // its row says (NumberRule::low, ListRule::unlistedItem); no value ever spills into a neighbouring
 // field.
 DecodedPlayer DecodePlayer(PlayerNumbers numbers);
+
+// ---- The careful way
+//
+// Every field coded by its row of the table one after the other, every piece of a line cut and
+// read on its own, the numbers written by the standard library. EncodePlayer, formatPlayerLine,
+// parsePlayerLine and DecodePlayer above take quicker ways, over arrays made from the same table
+// when the program is compiled, and come here for anything unusual; for every input they give
+// exactly what these give, messages included. Given `carefully`, each goes the careful way alone,
+// so that the tests and the fuzz target can hold the two side by side.
+struct CarefulWay
+{
+    explicit CarefulWay() = default;
+};
+inline constexpr CarefulWay carefully{};
+
+EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields, CarefulWay);
+std::string formatPlayerLine(std::string_view counter, PlayerNumbers numbers, std::string_view name, CarefulWay);
+Result<ParsedPlayerLine> parsePlayerLine(std::string_view line, CarefulWay);
+DecodedPlayer DecodePlayer(PlayerNumbers numbers, CarefulWay);
 
 } // namespace rivlo::core

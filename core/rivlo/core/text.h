@@ -38,6 +38,10 @@ inline constexpr std::size_t kQuotedCharacters = 40;
 // std::quoted.
 std::string quoted(std::string_view utf8);
 
+// A text the program itself names, quoted whole however long it is: a control's caption, a file's
+// path. In the same double quotes as quoted().
+std::string quotedWhole(std::string_view utf8);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
 

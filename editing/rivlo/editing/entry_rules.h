@@ -4,6 +4,8 @@
 // focus leaves the height, age, abbreviation and name boxes. They act on what the user does; a
 // text the program puts into a field is examined when the focus next leaves it.
 
+#include "rivlo/core/constant_text.h"
+#include "rivlo/core/player.h"
 #include "rivlo/editing/model.h"
 #include "rivlo/editing/port.h"
 
@@ -12,15 +14,29 @@
 
 namespace rivlo::editing {
 
-inline constexpr std::string_view kMsgHeightRange = "Attenzione l'altezza deve essere compresa fra 155÷210";
-inline constexpr std::string_view kMsgAgeRange = "Attenzione l'età deve essere compresa fra 15÷46";
-
-inline constexpr std::string_view kDefaultHeight = "155";
-inline constexpr std::string_view kDefaultAge = "15";
-inline constexpr int kMinHeight = 155;
+// The ranges that leaving the height and age boxes checks. The lowest of each is the lowest number
+// the player line holds, and the text an empty box takes.
+inline constexpr int kMinHeight = core::fieldInfo(core::PlayerField::txtAlt).number.low; // 155
 inline constexpr int kMaxHeight = 210;
-inline constexpr int kMinAge = 15;
+inline constexpr int kMinAge = core::fieldInfo(core::PlayerField::txtEta).number.low; // 15
 inline constexpr int kMaxAge = 46;
+
+inline constexpr std::string_view kDefaultHeight = core::decimalText<kMinHeight>;
+inline constexpr std::string_view kDefaultAge = core::decimalText<kMinAge>;
+
+namespace detail {
+inline constexpr std::string_view kHeightRangeWarning = "Attenzione l'altezza deve essere compresa fra ";
+inline constexpr std::string_view kAgeRangeWarning = "Attenzione l'età deve essere compresa fra ";
+inline constexpr std::string_view kRangeSign = "÷";
+} // namespace detail
+
+// "Attenzione l'altezza deve essere compresa fra 155÷210"
+inline constexpr std::string_view kMsgHeightRange =
+    core::joinedText<detail::kHeightRangeWarning, core::decimalText<kMinHeight>, detail::kRangeSign,
+                     core::decimalText<kMaxHeight>>;
+// "Attenzione l'età deve essere compresa fra 15÷46"
+inline constexpr std::string_view kMsgAgeRange = core::joinedText<detail::kAgeRangeWarning, core::decimalText<kMinAge>,
+                                                                  detail::kRangeSign, core::decimalText<kMaxAge>>;
 
 inline constexpr char32_t kBackspace = 8;
 

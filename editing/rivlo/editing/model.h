@@ -50,6 +50,14 @@ Control controlOf(core::PlayerField field);
 // The player field a control shows, or nullopt for header boxes, holders, list and buttons.
 std::optional<core::PlayerField> playerFieldOf(Control control);
 
+// The caption of a header box's label, as the window shows it and as messages name the box:
+// "Nome Squadra" for txtSquadra; empty for every other control.
+std::string_view headerCaption(Control control);
+
+// A roster line as messages name it, counted from 1 as an editor counts lines, with its player:
+// "riga 8 dell'elenco (giocatore 3)".
+std::string rosterLineName(std::size_t index);
+
 // The typing limits set when the window loads, in characters. A text the program puts into one
 // of these boxes is cut to the limit, so the window and this model always agree.
 inline constexpr std::size_t kLimitTxtName = core::fieldInfo(core::PlayerField::txtName).typingLimit; // 10

@@ -87,13 +87,14 @@ std::vector<ControlLayout> buildLayout()
     addControl(Control::cmdNext, K::Button, "Frame4", "A&vanti -->", {1440, 360, 1215, 495});
 
     // Team header: labels above their boxes.
-    add("Label31", K::Label, "Frame4", "Nome Squadra", {3180, 240, 1815, 255}, kCaptionLook);
+    add("Label31", K::Label, "Frame4", editing::headerCaption(Control::txtSquadra), {3180, 240, 1815, 255},
+        kCaptionLook);
     addControl(Control::txtSquadra, K::TextBox, "Frame4", {}, {2820, 600, 2535, 285}, kEntryLook);
-    add("Label33", K::Label, "Frame4", "Abbreviazione", {5340, 240, 1455, 255}, kCaptionLook);
+    add("Label33", K::Label, "Frame4", editing::headerCaption(Control::txtAbbr), {5340, 240, 1455, 255}, kCaptionLook);
     addControl(Control::txtAbbr, K::TextBox, "Frame4", {}, {5760, 600, 615, 285}, centred(kEntryLook));
-    add("Label35", K::Label, "Frame4", "N° Squadra", {6960, 240, 1095, 255}, kCaptionLook);
+    add("Label35", K::Label, "Frame4", editing::headerCaption(Control::txtID), {6960, 240, 1095, 255}, kCaptionLook);
     addControl(Control::txtID, K::TextBox, "Frame4", {}, {7200, 600, 615, 285}, centred(kEntryLook));
-    add("Label32", K::Label, "Frame4", "Descrizione", {9000, 240, 1815, 255}, kCaptionLook);
+    add("Label32", K::Label, "Frame4", editing::headerCaption(Control::txtIntro), {9000, 240, 1815, 255}, kCaptionLook);
     addControl(Control::txtIntro, K::TextBox, "Frame4", {}, {8160, 600, 3375, 285}, kEntryLook);
 
     // Player counter: large, on the system's window colour.

@@ -4,26 +4,62 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <vector>
 
 namespace rivlo::ui {
 
+namespace {
+
+// An edit box that comes with a completer of its own spares the combo box building the
+// case-insensitive default one, which would only be thrown away: there is no completion. Each box
+// lets go of this stand-in at once, so one serves them all: making a completer costs as much as
+// the rest of the box.
+QCompleter* standInCompleter()
+{
+    static QPointer<QCompleter> standIn;
+    if (standIn == nullptr) {
+        standIn = new QCompleter(QCoreApplication::instance());
+    }
+    return standIn;
+}
+
+// One palette of each set of colours the boxes are drawn in. The style keeps what it has drawn of
+// a combo box by its palette and size; two equal palettes of two boxes are still two palettes to
+// it, so each box would be drawn afresh. Drawn with the one palette of their colours, boxes of one
+// size and state are drawn once.
+const QPalette& sharedPalette(const QPalette& palette)
+{
+    static std::vector<QPalette> palettes;
+    const auto same = std::ranges::find(palettes, palette);
+    if (same != palettes.end()) {
+        return *same;
+    }
+    // A few sets of colours in all: the box's look, enabled or not.
+    constexpr std::size_t kMostKept = 16;
+    if (palettes.size() == kMostKept) {
+        palettes.erase(palettes.begin());
+    }
+    return palettes.emplace_back(palette);
+}
+
+} // namespace
+
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent)
 {
-    // An edit box that comes with a completer of its own spares the combo box building the
-    // case-insensitive default one, which would only be thrown away: there is no completion.
     auto* edit = new QLineEdit(this);
-    const QPointer<QCompleter> placeholder = new QCompleter(edit);
-    edit->setCompleter(placeholder);
+    edit->setCompleter(standInCompleter());
     setLineEdit(edit);
     setCompleter(nullptr);
-    delete placeholder.get();
     // Only a click or Tab gives the focus: a wheel turned over the box does not.
     setFocusPolicy(Qt::StrongFocus);
     setInsertPolicy(QComboBox::NoInsert);
@@ -71,6 +107,22 @@ void ChoiceBox::widenList()
         width += list->verticalScrollBar()->sizeHint().width();
     }
     list->setMinimumWidth(width);
+}
+
+// As QComboBox draws itself, with the palette shared by the boxes of the same colours.
+void ChoiceBox::paintEvent(QPaintEvent* /*event*/)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.palette = sharedPalette(option.palette);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void ChoiceBox::changeEvent(QEvent* event)

@@ -78,7 +78,7 @@ void FrmRivlo::buildControls()
                 m_rows.emplace(info.hwndList, i);
                 m_comboEdits.emplace(control, info.hwndItem);
                 // Keys and the focus are seen in the edit box, which holds the focus.
-                SetWindowSubclass(info.hwndItem, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+                listenTo(info.hwndItem);
             }
         }
         if (row.typingLimit) {
@@ -91,7 +91,7 @@ void FrmRivlo::buildControls()
         }
         if (row.kind != ControlKind::Label && row.kind != ControlKind::ImageBox &&
             row.kind != ControlKind::ProgressBar) {
-            SetWindowSubclass(control, &FrmRivlo::controlProc, 1, reinterpret_cast<DWORD_PTR>(this));
+            listenTo(control);
         }
     }
     // Frames lie beneath the controls they hold, and a frame inside another above the outer one,

@@ -195,7 +195,7 @@ std::optional<LRESULT> FrmRivlo::inputMessage(HWND window, UINT message, WPARAM 
         }
         break;
     case WM_SETFOCUS: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = passOn(window, message, wParam, lParam);
         focusArrived(window);
         return result;
     }
@@ -227,13 +227,13 @@ std::optional<LRESULT> FrmRivlo::inputMessage(HWND window, UINT message, WPARAM 
         }
         if (kind != ControlKind::ListBox) {
             m_mousePress = true;
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             m_mousePress = pressing;
             return result;
         }
         const auto before = SendMessageW(window, LB_GETCURSEL, 0, 0);
         m_mousePress = true;
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        const LRESULT result = passOn(window, message, wParam, lParam);
         m_mousePress = pressing;
         const auto after = SendMessageW(window, LB_GETCURSEL, 0, 0);
         const auto hit = SendMessageW(window, LB_ITEMFROMPOINT, 0, lParam);
@@ -258,6 +258,10 @@ void FrmRivlo::command(HWND from, WORD code)
     const form::ControlLayout& row = form::layoutOf(*control);
     if (code == EN_CHANGE || code == CBN_EDITCHANGE) {
         fitText(isComboBox(from) ? m_comboEdits.at(from) : from, row);
+    }
+    if (code == CBN_DROPDOWN && m_widenedLists.insert(from).second) {
+        // Measured when it first opens, not at start: most lists are never opened.
+        widenList(from, row);
     }
     if (m_applying) {
         return;

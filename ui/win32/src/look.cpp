@@ -157,9 +157,10 @@ void FrmRivlo::applyFonts()
                 fitText(edit->second, row);
             }
             centreComboText(window);
-            widenList(window, row);
         }
     }
+    // Each drop-down list is widened for the new fonts when it next opens.
+    m_widenedLists.clear();
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -311,9 +312,9 @@ std::optional<LRESULT> FrmRivlo::lookMessage(HWND window, UINT message, WPARAM w
     case WM_SIZE:
     case WM_SETFONT:
     case CB_SETITEMHEIGHT:
-        if (comboBox) {
+        if (comboBox && !m_placing) {
             // The combo box places its edit box again: back to the middle.
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             centreComboText(window);
             return result;
         }
@@ -321,14 +322,14 @@ std::optional<LRESULT> FrmRivlo::lookMessage(HWND window, UINT message, WPARAM w
     case WM_SETTEXT:
         if (layout.kind == ControlKind::ComboBox && !comboBox) {
             // The combo box puts a text into its edit box: a chosen item, or the program's text.
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             fitText(window, layout);
             return result;
         }
         break;
     case WM_PAINT:
         if (comboBox) {
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+            const LRESULT result = passOn(window, message, wParam, lParam);
             paintComboField(window, layout);
             return result;
         }

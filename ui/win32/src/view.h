@@ -24,6 +24,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <windows.h>
 // After windows.h:
@@ -104,10 +105,12 @@ public:
 private:
     // window.cpp
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR self);
+    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void listenTo(HWND control);
+    // A control's message, to the window procedure controlProc took the place of.
+    LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // controls.cpp
     void buildControls();
@@ -163,6 +166,15 @@ private:
     // The font each text box shows its text in: its own, or a smaller one its text fits in.
     std::unordered_map<HWND, HFONT> m_boxFonts;
     std::map<std::string, Gdi<HBITMAP>, std::less<>> m_pictures;
+    // The window procedure of each control listened to, which controlProc passes its messages on to.
+    std::unordered_map<HWND, WNDPROC> m_controlProcs;
+    // The combo boxes whose drop-down list has been widened for the fonts of the window's DPI.
+    std::unordered_set<HWND> m_widenedLists;
+    // Set while the controls are placed and given their fonts, which centres each combo box's text
+    // once at its end.
+    bool m_placing = false;
+    // The start-up benchmark's: end once the window has been painted (see window.cpp).
+    bool m_exitAfterFirstPaint = false;
 
     form::Scene m_shown; // what the controls show
     // Set while outputs are applied: what the controls report then is the view's own doing.

@@ -15,6 +15,11 @@ namespace {
 // Posted once the window is on the screen, to open the team file named on the command line.
 constexpr UINT kOpenAtStartMessage = WM_APP + 3;
 
+// Set (to anything) by the start-up benchmark (bench/win32_startup.sh) alone: the program then
+// ends as soon as its window has been painted once, the end of its start. Not for users, and
+// therefore named nowhere they would look.
+constexpr wchar_t kExitAfterFirstPaint[] = L"RIVLO_EXIT_AFTER_FIRST_PAINT";
+
 HICON icon(HINSTANCE instance, int width, int height)
 {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(RIVLO_ICON), IMAGE_ICON, GetSystemMetrics(width),
@@ -54,6 +59,7 @@ bool FrmRivlo::create(int show, std::optional<std::filesystem::path> fileToOpen)
     if (m_window == nullptr) {
         return false;
     }
+    m_exitAfterFirstPaint = GetEnvironmentVariableW(kExitAfterFirstPaint, nullptr, 0) > 0;
     const UINT dpi = GetDpiForWindow(m_window);
     (void)m_look.setDpi(dpi);
     // The client area has a fixed size in twips: its pixels follow the monitor's DPI.
@@ -64,8 +70,10 @@ bool FrmRivlo::create(int show, std::optional<std::filesystem::path> fileToOpen)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     buildControls();
+    m_placing = true;
     placeControls();
     applyFonts();
+    m_placing = false;
 
     apply(m_controller.start());
     // Access keys underlined and the focus shown from the start, not only after Alt is pressed.
@@ -113,6 +121,16 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_PAINT:
+        if (m_exitAfterFirstPaint) {
+            const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+            // The controls too, at once, rather than when the queue next runs dry.
+            RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            PostQuitMessage(0);
+            return result;
+        }
+        break;
     case kOpenAtStartMessage:
         if (m_fileToOpen) {
             apply(m_controller.openNamed(*std::exchange(m_fileToOpen, std::nullopt)));
@@ -149,8 +167,10 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         // The fonts of the old DPI go once the controls have the new ones.
         const auto old = m_look.setDpi(HIWORD(wParam));
+        m_placing = true;
         placeControls();
         applyFonts();
+        m_placing = false;
         return 0;
     }
     case WM_CLOSE:
@@ -167,22 +187,52 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FrmRivlo::controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/,
-                                       DWORD_PTR self)
+// The window hears a control's messages before the control does: controlProc takes the place of
+// the control's window procedure, and passes every message on to it. By hand rather than with
+// SetWindowSubclass, whose procedures look their chain up in a window property at every message:
+// under Wine each look-up is a request to the Wine server, thousands of them before the window is
+// first painted.
+void FrmRivlo::listenTo(HWND control)
 {
-    return reinterpret_cast<FrmRivlo*>(self)->handleControl(window, message, wParam, lParam);
+    SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    const LONG_PTR previous =
+        SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FrmRivlo::controlProc));
+    m_controlProcs.emplace(control, reinterpret_cast<WNDPROC>(previous));
+}
+
+LRESULT CALLBACK FrmRivlo::controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return reinterpret_cast<FrmRivlo*>(GetWindowLongPtrW(window, GWLP_USERDATA))
+        ->handleControl(window, message, wParam, lParam);
+}
+
+LRESULT FrmRivlo::passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = m_controlProcs.find(window);
+    if (it == m_controlProcs.end()) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    const WNDPROC original = it->second;
+    if (message == WM_NCDESTROY) {
+        // The control's last message: its own procedure again, for whatever follows.
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        m_controlProcs.erase(it);
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 LRESULT FrmRivlo::handleControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, &FrmRivlo::controlProc, 1);
-    } else if (const auto result = inputMessage(window, message, wParam, lParam)) {
+        return passOn(window, message, wParam, lParam);
+    }
+    if (const auto result = inputMessage(window, message, wParam, lParam)) {
         return *result;
-    } else if (const auto looked = lookMessage(window, message, wParam, lParam)) {
+    }
+    if (const auto looked = lookMessage(window, message, wParam, lParam)) {
         return *looked;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return passOn(window, message, wParam, lParam);
 }
 
 Window::Window(HINSTANCE instance, const std::filesystem::path& teamFolder, Dialogs& dialogs)

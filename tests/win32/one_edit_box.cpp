@@ -1,0 +1,73 @@
+// rivlo_one_edit_box.exe: the least a window of the Windows API costs to show, the floor rivlo.exe's
+// start is measured against (bench/win32_startup.sh): a top-level window holding one text box, in
+// the window class and styles of rivlo.exe's main window.
+//
+// With --exit-after-paint it ends as soon as the window and its text box have been painted once.
+
+#include <cstring>
+#include <windows.h>
+
+namespace {
+
+bool g_exitAfterPaint = false;
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        if (g_exitAfterPaint) {
+            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            // The text box too, at once, rather than when the queue next runs dry.
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            PostQuitMessage(0);
+            return result;
+        }
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine, int show)
+{
+    g_exitAfterPaint = commandLine != nullptr && std::strstr(commandLine, "--exit-after-paint") != nullptr;
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = L"RivloOneEditBox";
+    if (RegisterClassExW(&windowClass) == 0) {
+        return 1;
+    }
+    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass.lpszClassName, L"Create File .DAT Team WE2K2", style,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, 810, 614, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 8,
+                                30, 145, 19, window, nullptr, instance, nullptr);
+    SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    ShowWindow(window, show);
+    UpdateWindow(window);
+    SetFocus(edit);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(window, &message) == FALSE) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return static_cast<int>(message.wParam);
+}
