@@ -1,7 +1,7 @@
 // Reads back from the outside what rivlo.exe shows, for the tests that look at its window under
-// Wine: where its controls lie on the screen, how wide a combo box's drop-down list opens, and the
-// text of a message box. Controls are found by their names in the window's layout.
-// Usage:
+// Wine: where its controls lie on the screen, how wide a combo box's drop-down list opens, and a
+// message box's text and icon; and puts a text on the clipboard, from inside Wine. Controls are found by their names in
+// the window's layout. Usage:
 //   rivlo_probe client          the client area on the screen and the window's DPI: X Y W H DPI
 //   rivlo_probe rect NAME       a control on the screen, whole and inside its border:
 //                               X Y W H INNER_X INNER_Y INNER_W INNER_H
@@ -14,7 +14,14 @@
 //                               left edge of its first and of its last character, and the width of
 //                               the box's inside, in pixels from the inside's left edge (a text
 //                               scrolled out at the left starts below 0): FIRST LAST WIDTH
+//   rivlo_probe shown NAME      what a control shows: a list's number of lines, then its lines; the
+//                               text of any other control
 //   rivlo_probe message TITLE   the text of the message box with that title (UTF-8)
+//   rivlo_probe message         the message box titled "Rivlo" that is shown: a first line
+//                               "icon: none", "icon: information" or "icon: warning" (told by the
+//                               colours drawn on the screen where the icon is), then its text
+//   rivlo_probe clipboard HEX…  puts the text on the clipboard, one character's code in
+//                               hexadecimal per argument (20 for a space)
 // Exit status 0, or 1 when the window, control or message box is not there.
 
 #include "rivlo/ui/form/layout.h"
@@ -23,9 +30,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -126,6 +136,131 @@ std::wstring messageText(HWND box)
     return longest;
 }
 
+struct Found
+{
+    HWND box = nullptr;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM data)
+{
+    wchar_t title[16]{};
+    wchar_t kind[16]{};
+    GetWindowTextW(window, title, 16);
+    GetClassNameW(window, kind, 16);
+    if (IsWindowVisible(window) != FALSE && std::wstring(title) == L"Rivlo" && std::wstring(kind) == L"#32770") {
+        reinterpret_cast<Found*>(data)->box = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Parts
+{
+    HWND icon = nullptr;
+    std::wstring text;
+};
+
+BOOL CALLBACK findParts(HWND child, LPARAM data)
+{
+    auto* parts = reinterpret_cast<Parts*>(data);
+    wchar_t kind[16]{};
+    GetClassNameW(child, kind, 16);
+    if (_wcsicmp(kind, L"Static") != 0) {
+        return TRUE;
+    }
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+        parts->icon = child;
+        return TRUE;
+    }
+    const int length = GetWindowTextLengthW(child);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(child, text.data(), length + 1)));
+    if (text.size() > parts->text.size()) {
+        parts->text = text;
+    }
+    return TRUE;
+}
+
+// The icon by its colours on the screen: the warning sign is yellow, the information sign blue.
+const char* iconOf(HWND icon)
+{
+    if (icon == nullptr || IsWindowVisible(icon) == FALSE || SendMessageW(icon, STM_GETICON, 0, 0) == 0) {
+        return "none";
+    }
+    RECT place{};
+    GetWindowRect(icon, &place);
+    HDC screen = GetDC(nullptr);
+    int yellow = 0;
+    int blue = 0;
+    for (int y = place.top; y < place.bottom; ++y) {
+        for (int x = place.left; x < place.right; ++x) {
+            const COLORREF c = GetPixel(screen, x, y);
+            const int r = GetRValue(c);
+            const int g = GetGValue(c);
+            const int b = GetBValue(c);
+            if (r > 180 && g > 140 && b < 110) {
+                ++yellow;
+            } else if (b > 150 && r < 120 && b > g) {
+                ++blue;
+            }
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    if (yellow > 20 && yellow > blue) {
+        return "warning";
+    }
+    if (blue > 20 && blue > yellow) {
+        return "information";
+    }
+    return "other";
+}
+
+int shownMessage()
+{
+    Found found;
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&found));
+    if (found.box == nullptr) {
+        return 1;
+    }
+    Parts parts;
+    EnumChildWindows(found.box, findParts, reinterpret_cast<LPARAM>(&parts));
+    std::string out = "icon: " + std::string(iconOf(parts.icon)) + "\n" + toUtf8(parts.text) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int clipboard(int count, char* codes[])
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        char* end = nullptr;
+        const unsigned long code = std::strtoul(codes[i], &end, 16);
+        if (end == codes[i] || *end != '\0' || code == 0 || code > 0xFFFF) {
+            return 2;
+        }
+        text.push_back(static_cast<wchar_t>(code));
+    }
+    if (OpenClipboard(nullptr) == FALSE) {
+        return 1;
+    }
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool put = false;
+    if (data != nullptr) {
+        if (void* target = GlobalLock(data); target != nullptr) {
+            std::memcpy(target, text.c_str(), bytes);
+            GlobalUnlock(data);
+            put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+        }
+        if (!put) {
+            GlobalFree(data);
+        }
+    }
+    CloseClipboard();
+    return put ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -136,6 +271,12 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::string_view command = argv[1];
+    if (command == "message" && argc == 2) {
+        return shownMessage();
+    }
+    if (command == "clipboard") {
+        return clipboard(argc - 2, argv + 2);
+    }
     if (command == "message" && argc == 3) {
         const std::wstring title = toWide(argv[2]);
         HWND box = FindWindowW(L"#32770", title.c_str());
@@ -165,6 +306,23 @@ int main(int argc, char* argv[])
     const form::ControlLayout* row = form::layoutOf(name);
     if (control == nullptr || row == nullptr) {
         return 1;
+    }
+    if (command == "shown") {
+        if (row->kind == form::ControlKind::ListBox) {
+            const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+            std::printf("%ld\n", static_cast<long>(count));
+            for (WPARAM line = 0; line < static_cast<WPARAM>(count); ++line) {
+                std::wstring text(static_cast<std::size_t>(SendMessageW(control, LB_GETTEXTLEN, line, 0)) + 1, L'\0');
+                text.resize(static_cast<std::size_t>(
+                    SendMessageW(control, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text.data()))));
+                std::printf("%s\n", toUtf8(text).c_str());
+            }
+            return 0;
+        }
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        std::printf("%s\n", toUtf8(text).c_str());
+        return 0;
     }
     if (command == "rect") {
         RECT whole{};

@@ -12,17 +12,20 @@
 #   4. a paste taken back at once with Ctrl+Z in the name box, where it left the focus; a height
 #      and an age pasted from texts that hold more than digits (Ctrl+V, Shift+Insert); the 23rd
 #      player added with a new name and saved; clipboard text that is no player rows refused.
+#   5. the team values computed with a click on Calcola Valori, their frame's caption and
+#      bars seen drawn on the screen; a height out of range, then a mouse click on Avanti: the
+#      warning, and once it is closed the player added.
 # Each saved file is compared byte for byte with the file the worked examples give, written down
 # here by hand; the messages are read with their icons (the saving one names the file's path).
 # Runs as root and without a display: it starts its own Xvfb.
-# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE DESKTOP_PROBE_EXE
+# Usage: rivlo_exe_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE PROBE_EXE
 set -euo pipefail
 
 exe=$(realpath "$1")
 wine_run=$(realpath "$2")
 export RIVLO_WINEPREFIX=$3
 type_unicode=$(realpath "$4")
-desktop_probe=$(realpath "$5")
+probe=$(realpath "$5")
 
 window_title='Create File .DAT Team WE2K2'
 # xdotool reads the text it types by the locale's character set: "è" needs UTF-8.
@@ -101,13 +104,14 @@ wait_window() {
 }
 
 # A message box titled "Rivlo" comes up; Return presses its OK button. With an icon ("none",
-# "information", "warning") and a text, the box must show exactly those.
+# "information", "warning") and a text, the box must show exactly those; with "another" after
+# them, a second message follows it at once.
 close_message() {
     wait_window '^Rivlo$'
     if [[ $# -gt 0 ]]; then
         local want_icon=$1 want_text=$2 shown=
         for _ in $(seq 50); do
-            shown=$("$wine_run" "$desktop_probe" message 2>/dev/null | tr -d '\r') && [[ -n $shown ]] && break
+            shown=$("$wine_run" "$probe" message 2>/dev/null | tr -d '\r') && [[ -n $shown ]] && break
             sleep 0.2
         done
         local want
@@ -118,6 +122,14 @@ instead of
 $want"
     fi
     key Return
+    if [[ ${3:-} == another ]]; then
+        # Another message follows at once: the box is seen to change its text instead of going.
+        for _ in $(seq 50); do
+            [[ $("$wine_run" "$probe" message 2>/dev/null | tr -d '\r') != "$shown" ]] && return 0
+            sleep 0.2
+        done
+        fail "the message box still shows $shown"
+    fi
     wait_window '^Rivlo$' gone
 }
 
@@ -127,7 +139,7 @@ set_clipboard() {
     for ((i = 0; i < ${#text}; i++)); do
         codes+=("$(printf '%x' "'${text:i:1}")")
     done
-    "$wine_run" "$desktop_probe" clipboard "${codes[@]}" || fail "could not put '$text' on the clipboard"
+    "$wine_run" "$probe" clipboard "${codes[@]}" || fail "could not put '$text' on the clipboard"
 }
 
 msg_complete="Ok dati completi salva il file"
@@ -400,4 +412,75 @@ key ctrl+v
 close_message warning "Negli appunti non ci sono righe di giocatori da incollare: servono righe separate da tabulazioni, come le copia un foglio di calcolo, con le colonne che scrive rivlo-dat export (la riga dei nomi delle colonne si può tenere)."
 quit_program
 echo "   the paste undone from the name box, the pasted digits in the saved bytes"
+
+probe() { "$wine_run" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+# A left click at a control's place: its centre, or FRACTION (in hundredths) of its width across.
+click_control() {
+    local x y w h
+    read -r x y w h _ <<<"$(probe rect "$1")"
+    [[ -n $h ]] || fail "no control $1 on the screen"
+    xdotool mousemove $((x + w * ${2:-50} / 100)) $((y + h / 2)) click 1
+    sleep 0.5
+}
+expect_shown() {
+    local shown
+    shown=$(probe shown "$1")
+    [[ $shown == "$2" ]] || fail "$1 shows '$shown' instead of '$2'"
+}
+# The screen's grey levels in a control's inside, one line each: X Y GREY (0 black … 255 white).
+grey_inside() {
+    local png=$1 x y w h
+    read -r _ _ _ _ x y w h <<<"$(probe rect "$2")"
+    convert "$png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -depth 8 txt:- |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): .*#\([0-9A-F][0-9A-F]\).*/\1 \2 \3/p' |
+        while read -r px py hex; do echo "$px $py $((16#$hex))"; done
+}
+
+echo "== the team values drawn after a click on Calcola Valori"
+start_program "$(windows_path "$scratch/input/Tigri.DAT")"
+sleep 1 # the file opens once the window is on the screen
+click_control cmdValori
+sleep 0.5
+import -window root "$scratch/values.png"
+bars=
+# The frame's caption: dark pixels in the frame's top strip, above its first row.
+read -r _ frame_top _ <<<"$(probe rect fraValori)"
+read -r _ first_row _ <<<"$(probe rect Label36)"
+caption_ink=$(grey_inside "$scratch/values.png" fraValori | awk -v h=$((first_row - frame_top)) '$2 < h && $3 < 100' | wc -l)
+[[ $caption_ink -ge 20 ]] || fail "the caption of the team values is not drawn ($caption_ink dark pixels)"
+# Each bar: a part filled in a darker colour than its light inside, from its left, its frame left out.
+for bar in pbSpeed pbAtt pbDif pbPot pbTec; do
+    filled=$(grey_inside "$scratch/values.png" "$bar" | awk '
+        { if ($1 > last) last = $1; if ($2 > bottom) bottom = $2; grey[$1 " " $2] = $3 }
+        END {
+            y = int(bottom / 2); n = 0
+            for (x = 3; x <= last - 3; x++) if (grey[x " " y] < 200) n++
+            print int(100 * n / (last - 5))
+        }')
+    [[ $filled -ge 3 ]] || fail "the bar $bar is not drawn filled ($filled% of its width)"
+    bars+=" $bar $filled%"
+done
+[[ -n $(probe shown lblPcSp) ]] || fail "no percentage beside the speed bar"
+echo "   caption and bars drawn ($caption_ink dark pixels in the caption;$bars)"
+quit_program
+
+echo "== a click on Avanti after a warning"
+start_program
+click_control txtName
+type_text rossi
+click_control txtAlt
+type_text 999
+# The height's rule warns when the press leaves the box; Next then refuses a height the file cannot hold.
+click_control cmdNext
+close_message none "Attenzione l'altezza deve essere compresa fra 155÷210" another
+close_message warning 'Attenzione: "Altezza" vale "999", ma deve essere un numero intero fino a 211 (sotto 155 vale 155)'
+expect_shown listDat 0
+# 154 is warned of, and is a height the file holds: after the warning the press adds the player.
+key End shift+Home && type_text 154
+click_control cmdNext
+close_message none "Attenzione l'altezza deve essere compresa fra 155÷210"
+sleep 0.5
+[[ $(probe shown listDat | head -n 1) == 6 ]] || fail "the player was not added after the warning"
+quit_program
+echo "   the player added after the warning"
 echo "PASS"

@@ -1,0 +1,352 @@
+// Fonts, brushes and colours, and how a box shows its text: in a smaller font when a text with a
+// typing limit or a combo box's item would not fit, centred from top to bottom in a combo box.
+
+#include "text.h"
+#include "view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rivlo::ui::win32 {
+
+namespace {
+
+using form::ColourSource;
+using form::ControlKind;
+using form::ControlLayout;
+
+COLORREF rgbOf(const form::Rgb& rgb)
+{
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+int textWidth(HDC dc, std::string_view text)
+{
+    const std::wstring wide = toWide(text);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+    return static_cast<int>(extent.cx);
+}
+
+// A device context of a window with a font chosen into it, for measuring.
+class MeasuringDc
+{
+public:
+    MeasuringDc(HWND window, HFONT font) : m_window(window), m_dc(GetDC(window)), m_previous(SelectObject(m_dc, font))
+    {
+    }
+    ~MeasuringDc()
+    {
+        SelectObject(m_dc, m_previous);
+        ReleaseDC(m_window, m_dc);
+    }
+    MeasuringDc(const MeasuringDc&) = delete;
+    MeasuringDc& operator=(const MeasuringDc&) = delete;
+
+    HDC dc() const { return m_dc; }
+    void choose(HFONT font) const { SelectObject(m_dc, font); }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+} // namespace
+
+std::vector<Gdi<HFONT>> Look::setDpi(UINT dpi)
+{
+    m_dpi = dpi;
+    std::vector<Gdi<HFONT>> old;
+    for (MadeFont& font : m_fonts) {
+        old.push_back(std::move(font.handle));
+    }
+    m_fonts.clear();
+    return old;
+}
+
+int Look::pixelsOf(const form::Font& font) const
+{
+    return static_cast<int>(std::lround(font.points * m_dpi / 72.0));
+}
+
+HFONT Look::font(const form::Font& font)
+{
+    return this->font(font, pixelsOf(font));
+}
+
+HFONT Look::font(const form::Font& font, int pixels)
+{
+    for (const MadeFont& made : m_fonts) {
+        if (made.look == font && made.pixels == pixels) {
+            return made.handle.get();
+        }
+    }
+    LOGFONTW logFont{};
+    logFont.lfHeight = -pixels;
+    logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfItalic = font.italic ? TRUE : FALSE;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfQuality = CLEARTYPE_QUALITY;
+    toWide(form::kFontFamily).copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    m_fonts.push_back({font, pixels, Gdi<HFONT>(CreateFontIndirectW(&logFont))});
+    return m_fonts.back().handle.get();
+}
+
+HBRUSH Look::brush(COLORREF colour)
+{
+    auto it = m_brushes.find(colour);
+    if (it == m_brushes.end()) {
+        it = m_brushes.emplace(colour, Gdi<HBRUSH>(CreateSolidBrush(colour))).first;
+    }
+    return it->second.get();
+}
+
+COLORREF Look::background(const ControlLayout& row)
+{
+    switch (row.look.background.source) {
+    case ColourSource::Given:
+        return rgbOf(row.look.background.rgb);
+    case ColourSource::SystemWindow:
+        return GetSysColor(COLOR_WINDOW);
+    default:
+        return row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox || row.kind == ControlKind::ListBox
+                   ? GetSysColor(COLOR_WINDOW)
+                   : GetSysColor(COLOR_BTNFACE);
+    }
+}
+
+COLORREF Look::textColour(const ControlLayout& row)
+{
+    return row.look.text.source == ColourSource::Given ? rgbOf(row.look.text.rgb) : GetSysColor(COLOR_WINDOWTEXT);
+}
+
+int Measure::widthInTwips(std::string_view text, const form::Font& font) const
+{
+    const MeasuringDc measuring(nullptr, m_look.font(font));
+    return MulDiv(textWidth(measuring.dc(), text), form::kTwipsPerInch, static_cast<int>(m_look.dpi()));
+}
+
+// Every control in its font at the window's DPI.
+void FrmRivlo::applyFonts()
+{
+    const auto layout = form::windowLayout();
+    m_boxFonts.clear();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const ControlLayout& row = layout[i];
+        HWND window = m_rowWindows[i];
+        HFONT font = m_look.font(row.look.font);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (row.kind == ControlKind::TextBox) {
+            // No margins inside the border: narrow boxes (height, age) have room for their
+            // digits. A new font brings the margins back, so they go after it.
+            SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+            m_boxFonts[window] = font;
+            fitText(window, row);
+        }
+        if (row.kind == ControlKind::ComboBox) {
+            // The box keeps the height its place gives it, whatever the font: the selection field
+            // is the box less its border, three pixels above and below.
+            const int boxHeight = form::twipsToPixels(row.place.height, static_cast<int>(m_look.dpi()));
+            constexpr int frame = 6;
+            if (boxHeight > frame) {
+                SendMessageW(window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), boxHeight - frame);
+            }
+            if (const auto edit = m_comboEdits.find(window); edit != m_comboEdits.end()) {
+                m_boxFonts[edit->second] = font;
+                fitText(edit->second, row);
+            }
+            centreComboText(window);
+        }
+    }
+    // Each drop-down list is widened for the new fonts when it next opens.
+    m_widenedLists.clear();
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// A text box with a typing limit shows its whole text, and a combo box any of its items whole,
+// whatever font takes Verdana's place: a text wider than the box (three digits in the height box,
+// "Centrocampista Difensivo" in the role's) is shown in the largest smaller size that fits. Any
+// other text, as in a box without a limit, is shown in the box's own font and scrolls as usual.
+// `box` is a text box or the edit box of a combo box.
+void FrmRivlo::fitText(HWND box, const ControlLayout& row)
+{
+    const bool combo = row.kind == ControlKind::ComboBox;
+    const std::string shown = windowText(box);
+    const bool whole =
+        combo ? std::ranges::find(row.items, std::string_view(shown)) != row.items.end() : row.typingLimit.has_value();
+    // Where the box draws its text, less room for the caret after the last character, or the box
+    // scrolls its text to show it.
+    RECT inside{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+    DWORD caret = 1;
+    SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caret, 0);
+    const int room = static_cast<int>(inside.right - inside.left) - static_cast<int>(caret);
+
+    const int full = m_look.pixelsOf(row.look.font);
+    // Below half its size a font is no longer read at a glance: the text scrolls instead.
+    const int smallest = whole ? std::max(1, full / 2) : full;
+    HFONT chosen = m_look.font(row.look.font, full);
+    {
+        const MeasuringDc measuring(box, chosen);
+        for (int pixels = full; pixels >= smallest; --pixels) {
+            HFONT font = m_look.font(row.look.font, pixels);
+            measuring.choose(font);
+            if (textWidth(measuring.dc(), shown) <= room) {
+                chosen = font;
+                break;
+            }
+        }
+    }
+    HFONT& current = m_boxFonts[box];
+    if (current == chosen) {
+        return;
+    }
+    current = chosen;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+    if (!combo) {
+        SendMessageW(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    }
+    // The box may have scrolled while the text was too wide: back to its start, then the
+    // selection as it was, which now fits.
+    SendMessageW(box, EM_SETSEL, 0, 0);
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+    SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(end));
+    if (combo) {
+        // As tall as its new font, in the middle of the field.
+        centreComboText(GetParent(box));
+    }
+}
+
+// The edit box of a combo box sits in the middle of the selection field, as tall as its text,
+// so the text is centred from top to bottom; the combo box would put it at the field's top.
+void FrmRivlo::centreComboText(HWND combo)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) == FALSE || info.hwndItem == nullptr) {
+        return;
+    }
+    const RECT& field = info.rcItem;
+    TEXTMETRICW metrics{};
+    {
+        const MeasuringDc measuring(info.hwndItem,
+                                    reinterpret_cast<HFONT>(SendMessageW(info.hwndItem, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(measuring.dc(), &metrics);
+    }
+    const int fieldHeight = static_cast<int>(field.bottom - field.top);
+    const int height = std::min(fieldHeight, static_cast<int>(metrics.tmHeight));
+    const int top = static_cast<int>(field.top) + (fieldHeight - height) / 2;
+    RECT now{};
+    GetWindowRect(info.hwndItem, &now);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&now), 2);
+    if (now.top != top || now.bottom - now.top != height) {
+        SetWindowPos(info.hwndItem, nullptr, now.left, top, now.right - now.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(combo, nullptr, TRUE);
+    }
+}
+
+// The selection field around the centred edit box takes the edit box's colour, so the whole field
+// looks as one.
+void FrmRivlo::paintComboField(HWND combo, const ControlLayout& row)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo, &info) == FALSE || info.hwndItem == nullptr) {
+        return;
+    }
+    RECT edit{};
+    GetWindowRect(info.hwndItem, &edit);
+    MapWindowPoints(nullptr, combo, reinterpret_cast<POINT*>(&edit), 2);
+    HDC dc = GetDC(combo);
+    ExcludeClipRect(dc, edit.left, edit.top, edit.right, edit.bottom);
+    FillRect(dc, &info.rcItem, m_look.brush(Look::background(row)));
+    ReleaseDC(combo, dc);
+}
+
+// The drop-down list opens wide enough for its widest item, with the room of form::kListItemRoom
+// on either side, beside its scroll bar when it has one; never narrower than the box.
+void FrmRivlo::widenList(HWND combo, const ControlLayout& row)
+{
+    const UINT dpi = m_look.dpi();
+    int widest = 0;
+    int room = 0;
+    {
+        const MeasuringDc measuring(combo, m_look.font(row.look.font));
+        for (const std::string_view item : row.items) {
+            widest = std::max(widest, textWidth(measuring.dc(), item));
+        }
+        room = textWidth(measuring.dc(), form::kListItemRoom);
+    }
+    int width = widest + 2 * room + 2 * GetSystemMetricsForDpi(SM_CXBORDER, dpi);
+    if (static_cast<int>(row.items.size()) > kVisibleItems) {
+        width += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
+    }
+    SendMessageW(combo, CB_SETDROPPEDWIDTH,
+                 static_cast<WPARAM>(std::max(width, form::twipsToPixels(row.place.width, static_cast<int>(dpi)))), 0);
+}
+
+LRESULT FrmRivlo::controlColours(HDC dc, HWND control)
+{
+    const ControlLayout& row = form::windowLayout()[*rowOf(control)];
+    const COLORREF background = Look::background(row);
+    SetTextColor(dc, Look::textColour(row));
+    SetBkColor(dc, background);
+    return reinterpret_cast<LRESULT>(m_look.brush(background));
+}
+
+// What a control's look needs of its own messages; nullopt leaves the message to the control.
+std::optional<LRESULT> FrmRivlo::lookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto row = rowOf(window);
+    if (!row) {
+        return std::nullopt;
+    }
+    const ControlLayout& layout = form::windowLayout()[*row];
+    const bool comboBox = isComboBox(window);
+    switch (message) {
+    case WM_SIZE:
+    case WM_SETFONT:
+    case CB_SETITEMHEIGHT:
+        if (comboBox && !m_placing) {
+            // The combo box places its edit box again: back to the middle.
+            const LRESULT result = passOn(window, message, wParam, lParam);
+            centreComboText(window);
+            return result;
+        }
+        break;
+    case WM_SETTEXT:
+        if (layout.kind == ControlKind::ComboBox && !comboBox) {
+            // The combo box puts a text into its edit box: a chosen item, or the program's text.
+            const LRESULT result = passOn(window, message, wParam, lParam);
+            fitText(window, layout);
+            return result;
+        }
+        break;
+    case WM_PAINT:
+        if (comboBox) {
+            const LRESULT result = passOn(window, message, wParam, lParam);
+            paintComboField(window, layout);
+            return result;
+        }
+        break;
+    case WM_ERASEBKGND:
+        if (layout.kind == ControlKind::Frame) {
+            // A frame draws only its line and caption: the area inside it is the window's.
+            RECT inside{};
+            GetClientRect(window, &inside);
+            FillRect(reinterpret_cast<HDC>(wParam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace rivlo::ui::win32

@@ -1,0 +1,185 @@
+// A scene drawn into the controls: only the rows that changed, the focus last.
+
+#include "resource_ids.h"
+#include "text.h"
+#include "view.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+namespace rivlo::ui::win32 {
+
+namespace {
+
+using form::ControlKind;
+using form::ControlLayout;
+
+void setText(HWND window, const std::string& text)
+{
+    if (windowText(window) != text) {
+        SetWindowTextW(window, toWide(text).c_str());
+    }
+}
+
+std::string lineText(HWND list, std::size_t line)
+{
+    const auto length = std::max<LRESULT>(SendMessageW(list, LB_GETTEXTLEN, line, 0), 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return toUtf8(text);
+}
+
+} // namespace
+
+void FrmRivlo::showScene(const form::Scene& scene)
+{
+    const bool applying = std::exchange(m_applying, true);
+    const bool first = m_shown.controls.empty();
+    bool visibilityChanged = first;
+    for (const std::size_t row : scene.changedSince(m_shown)) {
+        const form::ControlScene* before = first ? nullptr : &m_shown.controls[row];
+        visibilityChanged = visibilityChanged || before->visible != scene.controls[row].visible;
+        showRow(row, scene.controls[row], before);
+    }
+    m_shown = scene;
+    if (visibilityChanged) {
+        showVisibility();
+    }
+    // Last, once the control can take it; on the screen only.
+    HWND focus = windowOf(scene.focus);
+    if (IsWindowVisible(m_window) != FALSE && controlOf(GetFocus()) != scene.focus) {
+        SetFocus(focus);
+        if (scene.focusCause == form::FocusCause::Keyboard) {
+            // As the system's dialogs do for a box reached by Tab: what is typed next replaces the text.
+            if (isComboBox(focus)) {
+                SendMessageW(focus, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+            } else if (form::layoutOf(scene.focus).kind == ControlKind::TextBox) {
+                SendMessageW(focus, EM_SETSEL, 0, -1);
+            }
+        }
+    }
+    m_applying = applying;
+}
+
+void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before)
+{
+    const ControlLayout& layout = form::windowLayout()[row];
+    HWND window = m_rowWindows[row];
+    if (now.place != (before != nullptr ? before->place : layout.place)) {
+        // Its new place first, drawn whole, then what it shows there.
+        const RECT place = pixelsOf(row, now.place);
+        SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    switch (layout.kind) {
+    case ControlKind::Frame:
+    case ControlKind::Button:
+        break;
+    case ControlKind::Label:
+    case ControlKind::TextBox:
+        setText(window, now.text);
+        break;
+    case ControlKind::ComboBox:
+        if (SendMessageW(window, CB_GETCURSEL, 0, 0) != now.selection) {
+            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+        }
+        setText(window, now.text);
+        break;
+    case ControlKind::ListBox:
+        showLines(window, now);
+        break;
+    case ControlKind::ImageBox:
+        // The picture's name is the box's text, and the box is drawn again.
+        if (before == nullptr || before->picture != now.picture) {
+            SetWindowTextW(window, toWide(now.picture).c_str());
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        break;
+    case ControlKind::ProgressBar:
+        if (SendMessageW(window, PBM_GETPOS, 0, 0) != now.value) {
+            SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(now.value), 0);
+        }
+        break;
+    }
+    if ((IsWindowEnabled(window) != FALSE) != now.enabled) {
+        EnableWindow(window, now.enabled ? TRUE : FALSE);
+    }
+}
+
+// The roster's lines: those that differ from the first that differs on, then the selection.
+void FrmRivlo::showLines(HWND list, const form::ControlScene& now)
+{
+    const auto count = [list] { return static_cast<std::size_t>(SendMessageW(list, LB_GETCOUNT, 0, 0)); };
+    std::size_t same = 0;
+    while (same < std::min(count(), now.items.size()) && lineText(list, same) == now.items[same]) {
+        ++same;
+    }
+    if (same < count() || same < now.items.size()) {
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        while (count() > same) {
+            SendMessageW(list, LB_DELETESTRING, same, 0);
+        }
+        for (std::size_t line = same; line < now.items.size(); ++line) {
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(now.items[line]).c_str()));
+        }
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
+    if (SendMessageW(list, LB_GETCURSEL, 0, 0) != now.selection) {
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+    }
+}
+
+// A control is drawn when it is shown and so is every frame around it: the controls are all the
+// window's own children, a frame's included.
+void FrmRivlo::showVisibility()
+{
+    const auto layout = form::windowLayout();
+    std::vector<bool> shown(layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        shown[i] = m_shown.controls[i].visible;
+        if (!layout[i].parent.empty()) {
+            const auto parent = std::ranges::find(layout, layout[i].parent, &ControlLayout::name) - layout.begin();
+            shown[i] = shown[i] && shown[static_cast<std::size_t>(parent)];
+        }
+        if (((GetWindowLongW(m_rowWindows[i], GWL_STYLE) & WS_VISIBLE) != 0) != shown[i]) {
+            ShowWindow(m_rowWindows[i], shown[i] ? SW_SHOWNA : SW_HIDE);
+        }
+    }
+}
+
+void FrmRivlo::drawImage(const DRAWITEMSTRUCT& item)
+{
+    const RECT& box = item.rcItem;
+    FillRect(item.hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+    const std::string name = windowText(item.hwndItem);
+    if (name.empty()) {
+        return;
+    }
+    auto it = m_pictures.find(name);
+    if (it == m_pictures.end()) {
+        const std::wstring resource = toWide(RIVLO_PICTURE_PREFIX + name);
+        it = m_pictures
+                 .emplace(name, Gdi<HBITMAP>(static_cast<HBITMAP>(
+                                    LoadImageW(m_instance, resource.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))))
+                 .first;
+    }
+    if (!it->second) {
+        return;
+    }
+    BITMAP info{};
+    GetObjectW(it->second.get(), sizeof info, &info);
+    HDC source = CreateCompatibleDC(item.hDC);
+    HGDIOBJ previous = SelectObject(source, it->second.get());
+    // Stretched to fill the box.
+    SetStretchBltMode(item.hDC, HALFTONE);
+    SetBrushOrgEx(item.hDC, 0, 0, nullptr);
+    StretchBlt(item.hDC, box.left, box.top, box.right - box.left, box.bottom - box.top, source, 0, 0, info.bmWidth,
+               info.bmHeight, SRCCOPY);
+    SelectObject(source, previous);
+    DeleteDC(source);
+}
+
+} // namespace rivlo::ui::win32

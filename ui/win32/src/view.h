@@ -1,0 +1,191 @@
+#pragma once
+
+// frmRivlo's Windows view, shared by the files that make it, each one job:
+//  - window.cpp: the window class, its message dispatch and the message loop;
+//  - controls.cpp: the native controls built and placed from the window's layout;
+//  - look.cpp: fonts, brushes and colours, and how a box fits its text;
+//  - input.cpp: native keys, characters, mouse, wheel, focus and drops into the controller's events;
+//  - paint.cpp: a scene drawn into the controls;
+//  - system.cpp: the effects (message boxes, the file dialog, the clipboard) and their answers, and a
+//    paste into a box that filters typing.
+// The controller decides everything; these only translate.
+
+#include "rivlo/editing/model.h"
+#include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/layout.h"
+#include "rivlo/ui/win32/frm_rivlo.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+#include <windows.h>
+// After windows.h:
+#include <commctrl.h>
+#include <shellapi.h>
+
+namespace rivlo::ui::win32 {
+
+// Posted when the native focus moved to a control: it is reported once the move is complete.
+inline constexpr UINT kReportFocusMessage = WM_APP + 1;
+// Posted when a click landed on the roster line already selected.
+inline constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
+
+// Items a combo box's drop-down list shows before it scrolls.
+inline constexpr int kVisibleItems = 12;
+
+// A GDI object (font, brush, bitmap) deleted with its owner.
+struct GdiDeleter
+{
+    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
+};
+template <class Handle> using Gdi = std::unique_ptr<std::remove_pointer_t<Handle>, GdiDeleter>;
+
+// The window's fonts at its DPI, and its brushes and colours.
+class Look
+{
+public:
+    UINT dpi() const { return m_dpi; }
+    // A new DPI: the fonts made so far are handed back, for the controls to let go of them first.
+    [[nodiscard]] std::vector<Gdi<HFONT>> setDpi(UINT dpi);
+
+    // The font at its size at the window's DPI, or at `pixels`.
+    HFONT font(const form::Font& font);
+    HFONT font(const form::Font& font, int pixels);
+    int pixelsOf(const form::Font& font) const;
+
+    HBRUSH brush(COLORREF colour);
+    static COLORREF background(const form::ControlLayout& row);
+    static COLORREF textColour(const form::ControlLayout& row);
+
+private:
+    struct MadeFont
+    {
+        form::Font look;
+        int pixels = 0;
+        Gdi<HFONT> handle;
+    };
+
+    UINT m_dpi = USER_DEFAULT_SCREEN_DPI;
+    std::vector<MadeFont> m_fonts;
+    std::map<COLORREF, Gdi<HBRUSH>> m_brushes;
+};
+
+// How wide a text is in a font of the window, drawn at the window's DPI, in twips.
+class Measure final : public form::TextMeasure
+{
+public:
+    explicit Measure(Look& look) : m_look(look) {}
+    int widthInTwips(std::string_view text, const form::Font& font) const override;
+
+private:
+    Look& m_look;
+};
+
+class FrmRivlo final
+{
+public:
+    FrmRivlo(HINSTANCE instance, std::filesystem::path teamFolder, Dialogs& dialogs);
+    ~FrmRivlo();
+    FrmRivlo(const FrmRivlo&) = delete;
+    FrmRivlo& operator=(const FrmRivlo&) = delete;
+
+    bool create(int show, std::optional<std::filesystem::path> fileToOpen);
+    HWND handle() const { return m_window; }
+    // A key message before it is dispatched: true when the controller used it up.
+    bool preTranslate(const MSG& message);
+
+private:
+    // window.cpp
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void listenTo(HWND control);
+    // A control's message, to the window procedure controlProc took the place of.
+    LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // controls.cpp
+    void buildControls();
+    void placeControls();
+    RECT pixelsOf(std::size_t row, const form::Twips& place) const;
+    HWND windowOf(editing::Control control) const { return m_controls.at(static_cast<std::size_t>(control)); }
+    // The layout row a window belongs to: a control, or a combo box's edit box or list.
+    std::optional<std::size_t> rowOf(HWND window) const;
+    std::optional<editing::Control> controlOf(HWND window) const;
+    bool isComboBox(HWND window) const;
+
+    // look.cpp
+    void applyFonts();
+    void fitText(HWND box, const form::ControlLayout& row);
+    void centreComboText(HWND combo);
+    void paintComboField(HWND combo, const form::ControlLayout& row);
+    void widenList(HWND combo, const form::ControlLayout& row);
+    LRESULT controlColours(HDC dc, HWND control);
+    std::optional<LRESULT> lookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // input.cpp
+    bool keyPressed(const MSG& message);
+    std::optional<LRESULT> inputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void command(HWND from, WORD code);
+    void focusArrived(HWND window);
+    void reportFocus();
+    void filesDropped(HDROP drop);
+
+    // paint.cpp
+    void showScene(const form::Scene& scene);
+    void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
+    void showLines(HWND list, const form::ControlScene& now);
+    void showVisibility();
+    void drawImage(const DRAWITEMSTRUCT& item);
+
+    // system.cpp
+    void apply(form::Outputs outputs);
+    void applyEffect(const form::Effect& effect);
+    void pasteInto(HWND box, editing::Control control);
+
+    HINSTANCE m_instance;
+    Dialogs& m_dialogs;
+    std::optional<std::filesystem::path> m_fileToOpen;
+    Look m_look;
+    Measure m_measure{m_look};
+    form::Controller m_controller;
+    HWND m_window = nullptr;
+
+    std::vector<HWND> m_rowWindows;               // one per row of form::windowLayout()
+    std::unordered_map<HWND, std::size_t> m_rows; // combo boxes' edit boxes and lists included
+    std::array<HWND, editing::kControlCount> m_controls{};
+    std::unordered_map<HWND, HWND> m_comboEdits;
+    // The font each text box shows its text in: its own, or a smaller one its text fits in.
+    std::unordered_map<HWND, HFONT> m_boxFonts;
+    std::map<std::string, Gdi<HBITMAP>, std::less<>> m_pictures;
+    // The window procedure of each control listened to, which controlProc passes its messages on to.
+    std::unordered_map<HWND, WNDPROC> m_controlProcs;
+    // The combo boxes whose drop-down list has been widened for the fonts of the window's DPI.
+    std::unordered_set<HWND> m_widenedLists;
+    // Set while the controls are placed and given their fonts, which centres each combo box's text
+    // once at its end.
+    bool m_placing = false;
+    // The start-up benchmark's: end once the window has been painted (see window.cpp).
+    bool m_exitAfterFirstPaint = false;
+
+    form::Scene m_shown; // what the controls show
+    // Set while outputs are applied: what the controls report then is the view's own doing.
+    bool m_applying = false;
+    bool m_ended = false;
+    // A native focus move not reported yet, and why it moved.
+    std::optional<form::FocusCause> m_focusToReport;
+    // Set while a mouse press is delivered: a focus move then is the press's.
+    bool m_mousePress = false;
+    // An access key was used since Alt went down: its release opens no menu.
+    bool m_accessKeyUsed = false;
+};
+
+} // namespace rivlo::ui::win32
