@@ -8,9 +8,14 @@
 // As rows: the bytes cut into rows at 0x1E and into cells at 0x1F, written below a row of column
 // names as export writes a file, read back to the same rows with either separator, and from the
 // file's bytes too, with or without a byte order mark, in UTF-8 or not.
+//
+// As rows pasted from a spreadsheet: tab-separated, a quote never closed taken as text. Every byte
+// goes into some row, a text without quotes reads to exactly its lines cut at the tabs, and the
+// rows written as the window copies them read back the same.
 
 #include "fuzz_check.h"
 #include "rivlo/cli/csv.h"
+#include "rivlo/core/delimited.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -40,7 +45,7 @@ std::string write(const Rows& rows, char separator)
 {
     std::string text;
     for (const auto& row : rows) {
-        text += record(row, separator);
+        writer(separator).appendRecord(text, row);
     }
     return text;
 }
@@ -175,12 +180,51 @@ void checkWriting(std::string_view input)
     }
 }
 
+// The bytes as rows pasted from a spreadsheet.
+void checkPastedRows(std::string_view text)
+{
+    using namespace rivlo::core;
+    const DelimitedReading reading{'\t', UnclosedQuote::IsText};
+    Rows rows;
+    DelimitedReader reader(text, reading);
+    while (auto row = reader.next()) {
+        RIVLO_FUZZ_REQUIRE(row->row == rows.size() + 1);
+        RIVLO_FUZZ_REQUIRE(!row->cells.empty());
+        RIVLO_FUZZ_REQUIRE(row->unclosedQuote == 0 && row->textBeyond == 0);
+        rows.push_back(std::move(row->cells));
+    }
+    RIVLO_FUZZ_REQUIRE(rows.empty() == text.empty());
+    if (text.find('"') == std::string_view::npos) {
+        std::string joined;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            for (std::size_t c = 0; c < rows[i].size(); ++c) {
+                joined += (c > 0 ? "\t" : "") + rows[i][c];
+            }
+            joined += i + 1 < rows.size() ? "\n" : "";
+        }
+        RIVLO_FUZZ_REQUIRE(joined == asLines(text));
+    }
+
+    const DelimitedWriter writer('\t', EdgeSpaces::AsTheyStand);
+    std::string written;
+    for (const auto& row : rows) {
+        writer.appendRecord(written, row);
+    }
+    DelimitedReader again(written, reading);
+    for (const auto& row : rows) {
+        const auto read = again.next();
+        RIVLO_FUZZ_REQUIRE(read && read->cells == row && read->textAfterQuote.empty());
+    }
+    RIVLO_FUZZ_REQUIRE(!again.next());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     checkWriting(bytes);
+    checkPastedRows(bytes);
 
     if (bytes.size() > kMaxFileBytes) {
         return 0; // import refuses the file before reading it

@@ -101,7 +101,8 @@ std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
         if (argument.names.empty()) {
             // The words a missing file gets, so that a pattern that matches nothing reads the same
             // here as where the shell hands it over unexpanded.
-            files.push_back({operand, "Impossibile aprire il file \"" + operand + "\": " + argument.problem});
+            files.push_back(
+                {operand, "Impossibile aprire il file " + core::quotedWhole(operand) + ": " + argument.problem});
             continue;
         }
         for (auto& name : argument.names) {
@@ -168,7 +169,8 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
     using R = core::Result<std::string>;
     auto bytes = core::readFileBytes(core::pathFromUtf8(path), limit);
     if (bytes && bytes->size() > limit) {
-        return R::failure("Il file \"" + path + "\" è troppo grande: più di " + std::to_string(limit / 1024) + " KB");
+        return R::failure("Il file " + core::quotedWhole(path) + " è troppo grande: più di " +
+                          std::to_string(limit / 1024) + " KB");
     }
     return bytes;
 }
@@ -265,8 +267,8 @@ core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::
     }
     auto lines = core::decodeTeamFile(bytes.value());
     if (!lines) {
-        const std::string named =
-            operand == kStandardStream ? std::string("Lo standard input ") : "Il file \"" + operand + "\" ";
+        const std::string named = operand == kStandardStream ? std::string("Lo standard input ")
+                                                             : "Il file " + core::quotedWhole(operand) + " ";
         return R::failure(named + lines.error());
     }
     return R::success(TeamInput{std::move(bytes.value()), std::move(lines.value())});

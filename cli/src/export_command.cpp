@@ -66,8 +66,12 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     const auto files = fileOperands(parsed->operands);
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
+    const core::DelimitedWriter writer = csv::writer(separator);
     // The texts of the file: with --safe, made safe from being taken for a formula.
-    const auto appendText = parsed->has("--safe") ? csv::appendFormulaSafeField : csv::appendField;
+    const bool safe = parsed->has("--safe");
+    const auto appendText = [&writer, safe](std::string& into, std::string_view text) {
+        writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
+    };
 
     // The CSV is kept until every file has been read: a file that cannot be read leaves standard
     // output empty, not a header and the rows of the files before it. Each cell is written into it
@@ -80,7 +84,7 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     if (withFile) {
         names.insert(names.begin(), std::string(kColumnFile));
     }
-    csvText += csv::record(names, separator);
+    writer.appendRecord(csvText, names);
 
     // The problems go to standard error file by file, in a few writes.
     OutputBuffer errors(err);
@@ -104,7 +108,7 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         }
         if (withFile) {
             fileCell.clear();
-            appendText(fileCell, operand.name, separator);
+            appendText(fileCell, operand.name);
             fileCell += separator;
         }
         for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
@@ -122,12 +126,12 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
             for (const auto* info : csvFields()) {
                 csvText += separator;
                 if (info->field == core::PlayerField::txtName) {
-                    appendText(csvText, parsedLine->name, separator);
+                    appendText(csvText, parsedLine->name);
                 } else {
-                    csv::appendField(csvText, decoded.fields.*(info->text), separator);
+                    writer.appendField(csvText, decoded.fields.*(info->text));
                 }
             }
-            csvText += "\r\n";
+            csvText += core::kRecordEnd;
         }
         report.finish();
         errors.writeIfFull();

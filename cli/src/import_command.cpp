@@ -84,11 +84,6 @@ constexpr Option kOptions[] = {
 // The width of the column names in the help.
 constexpr std::size_t kColumnWidth = 15;
 
-std::string quote(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
 // A message as one line: control characters that a cell may hold (a line break inside quotes, a
 // tab) are named instead of printed.
 std::string oneLine(std::string_view text)
@@ -270,7 +265,7 @@ std::string accepted(const PlayerFieldInfo& info)
     }
     std::vector<std::string> items;
     for (const auto item : info.items) {
-        items.push_back(quote(item));
+        items.push_back(core::quotedWhole(item));
     }
     return wrapList(items, ", ", kColumnWidth + 4, kHelpWidth);
 }
@@ -326,9 +321,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
     if (bytes->find('\0') != std::string::npos) {
-        errorLine(err, (file == kStandardStream ? std::string("Lo standard input") : "Il file " + quote(file)) +
-                           " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
-                           "calcolo)");
+        errorLine(err,
+                  (file == kStandardStream ? std::string("Lo standard input") : "Il file " + core::quotedWhole(file)) +
+                      " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
+                      "calcolo)");
         return kExitError;
     }
 

@@ -78,8 +78,8 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
     }
     for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
         if (!core::headerValue(i, lines[i])) {
-            report.add(i + 1, "la riga " + core::quoted(lines[i]) + " è più corta della sua chiave \"" +
-                                  std::string(core::kHeaderKeys[i]) + "\"");
+            report.add(i + 1, "la riga " + core::quoted(lines[i]) + " è più corta della sua chiave " +
+                                  core::quotedWhole(core::kHeaderKeys[i]));
         }
     }
     if (report.count() > 0) {

@@ -2,6 +2,8 @@
 
 #include "platform.h"
 #include "platform_reading.h"
+#include "rivlo/core/path_text.h"
+#include "rivlo/core/text.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,12 +17,6 @@
 
 namespace rivlo::core::platform {
 namespace {
-
-std::string pathText(const std::filesystem::path& path)
-{
-    const std::u8string u8 = path.u8string();
-    return {reinterpret_cast<const char*>(u8.data()), u8.size()};
-}
 
 // What went wrong, in the words a user understands.
 std::string reason(int error)
@@ -228,7 +224,7 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
             }
             if (error == ENOENT) {
                 return Error{ErrorKind::NotFound,
-                             "è un collegamento simbolico a \"" + pathText(file) + "\", che non esiste"};
+                             "è un collegamento simbolico a " + quotedWhole(utf8FromPath(file)) + ", che non esiste"};
             }
             return failure(error);
         }

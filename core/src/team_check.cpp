@@ -9,14 +9,11 @@
 namespace rivlo::core {
 namespace {
 
-// A player line as saving would write it, shown whole but for a name too long to quote, which is
+// A player line as saving would write it, quoted whole but for a name too long to quote, which is
 // cut as every quoted text is.
-std::string rewrittenLine(const ParsedPlayerLine& parsed)
+std::string quotedRewrittenLine(const ParsedPlayerLine& parsed)
 {
-    if (characterCount(parsed.name) <= kQuotedCharacters) {
-        return formatPlayerLine(parsed.number, parsed.numbers, parsed.name);
-    }
-    return formatPlayerLine(parsed.number, parsed.numbers, firstCharacters(parsed.name, kQuotedCharacters)) + "…";
+    return core::quoted(formatPlayerLine(parsed.number, parsed.numbers, {}), parsed.name);
 }
 
 void checkHeader(const std::vector<std::string>& lines, std::vector<Problem>& problems)
@@ -67,8 +64,8 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     if (line != canonical) {
         problems.push_back({lineNumber,
                             "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
-                            "salvando il file la riga diventa \"" +
-                                rewrittenLine(*parsed) + "\"",
+                            "salvando il file la riga diventa " +
+                                quotedRewrittenLine(*parsed),
                             Severity::Warning});
     }
     for (auto& message : unwrittenBits(parsed->numbers)) {

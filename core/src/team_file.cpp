@@ -1,6 +1,7 @@
 #include "rivlo/core/team_file.h"
 
 #include "platform.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
@@ -16,17 +17,6 @@
 
 namespace rivlo::core {
 namespace {
-
-std::string pathText(const std::filesystem::path& path)
-{
-    const std::u8string u8 = path.u8string();
-    return {reinterpret_cast<const char*>(u8.data()), u8.size()};
-}
-
-std::string quotedPath(const std::filesystem::path& path)
-{
-    return "\"" + pathText(path) + "\"";
-}
 
 bool isBinaryByte(unsigned char b)
 {
@@ -98,7 +88,7 @@ void removeStaleTemporaryFiles(const std::filesystem::path& folder)
     const auto now = fs::file_time_type::clock::now();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
-        if (!isTemporaryName(pathText(path.filename()))) {
+        if (!isTemporaryName(utf8FromPath(path.filename()))) {
             continue;
         }
         std::error_code fileEc;
@@ -259,7 +249,7 @@ Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t
                             error.kind == platform::ErrorKind::NotRegular ||
                             error.kind == platform::ErrorKind::ReadFailed;
         return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
-                          quotedPath(path) + ": " + error.reason);
+                          quotedWhole(utf8FromPath(path)) + ": " + error.reason);
     }
     return R::success(std::move(bytes.value()));
 }
@@ -268,7 +258,7 @@ Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
     auto bytes = readFileBytes(path, kMaxTeamFileBytes);
     if (bytes && bytes->size() > kMaxTeamFileBytes) {
-        return Result<std::string>::failure("Il file " + quotedPath(path) + " " + tooLargeMessage());
+        return Result<std::string>::failure("Il file " + quotedWhole(utf8FromPath(path)) + " " + tooLargeMessage());
     }
     return bytes;
 }
@@ -282,7 +272,7 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
     }
     auto lines = decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Il file \"" + pathText(path) + "\" " + lines.error());
+        return R::failure("Il file " + quotedWhole(utf8FromPath(path)) + " " + lines.error());
     }
     return lines;
 }
@@ -291,8 +281,8 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 {
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return Result<bool>::failure("Impossibile salvare il file " + quotedPath(path) + ": " + target.error().reason +
-                                     ". Il file non è stato scritto.");
+        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(utf8FromPath(path)) + ": " +
+                                     target.error().reason + ". Il file non è stato scritto.");
     }
     return Result<bool>::success(target.value().exists);
 }
@@ -501,7 +491,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
     const auto failure = [&](const std::string& reason) {
-        return R::failure("Impossibile salvare il file " + quotedPath(path) + ": " + reason);
+        return R::failure("Impossibile salvare il file " + quotedWhole(utf8FromPath(path)) + ": " + reason);
     };
     const std::string unchanged = ". Il file precedente, se c'era, è rimasto com'era.";
 
@@ -516,7 +506,8 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     const std::filesystem::path backup = backupPath(target.file);
     const std::string kept = ". Il file precedente è rimasto com'era.";
     const auto backupFailure = [&](const std::string& reason) {
-        return failure("la copia di sicurezza " + quotedPath(backup) + " non si può scrivere: " + reason + kept);
+        return failure("la copia di sicurezza " + quotedWhole(utf8FromPath(backup)) +
+                       " non si può scrivere: " + reason + kept);
     };
     std::optional<std::string> earlier; // the bytes the backup gets
     bool backupExists = false;
@@ -612,10 +603,10 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
                                " del previsto (" + std::to_string(found.size()) + " byte invece di " +
                                std::to_string(expected.size()) + ")";
     }
-    std::string message = "Il file " + quotedPath(path) +
+    std::string message = "Il file " + quotedWhole(utf8FromPath(path)) +
                           " è stato scritto, ma non è uguale a quello che si voleva salvare (" + difference + ").";
     if (backup != nullptr) {
-        message += " La versione precedente è in " + quotedPath(*backup) + ".";
+        message += " La versione precedente è in " + quotedWhole(utf8FromPath(*backup)) + ".";
     }
     return Result<void>::failure(std::move(message));
 }
@@ -661,8 +652,8 @@ Result<void> createTeamFolder(const std::filesystem::path& folder)
         return Result<void>::success(); // empty: the current folder
     }
     const auto failure = [&](const std::string& reason) {
-        return Result<void>::failure("Impossibile creare la cartella " + quotedPath(folder) + ": " + reason +
-                                     ". Il file non è stato scritto.");
+        return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(utf8FromPath(folder)) + ": " +
+                                     reason + ". Il file non è stato scritto.");
     };
     const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
     const auto isFileInTheWay = [](const fs::path& path) {

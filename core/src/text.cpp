@@ -206,15 +206,20 @@ std::string describeCharacter(char32_t c)
 
 std::string quoted(std::string_view utf8)
 {
+    return quoted({}, utf8);
+}
+
+std::string quoted(std::string_view start, std::string_view utf8)
+{
     const std::string_view kept = firstCharacters(utf8, kQuotedCharacters);
-    if (kept.size() == utf8.size()) {
-        return quotedWhole(utf8);
-    }
     std::string out;
-    out.reserve(kept.size() + 5);
+    out.reserve(start.size() + kept.size() + 5);
     out += '"';
+    out += start;
     out += kept;
-    out += "…";
+    if (kept.size() < utf8.size()) {
+        out += "…";
+    }
     out += '"';
     return out;
 }

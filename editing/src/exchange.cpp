@@ -16,36 +16,6 @@ namespace rivlo::editing {
 
 namespace {
 
-constexpr std::string_view kRowEnd = "\r\n";
-
-// A cell as spreadsheets write it: in double quotes when it holds a tab, a quote or a line break.
-std::string tabCell(std::string_view text)
-{
-    if (text.find_first_of("\t\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string cell = "\"";
-    for (const char ch : text) {
-        if (ch == '"') {
-            cell += '"';
-        }
-        cell += ch;
-    }
-    return cell + "\"";
-}
-
-std::string tabRow(const std::vector<std::string>& cells)
-{
-    std::string row;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) {
-            row += '\t';
-        }
-        row += tabCell(cells[i]);
-    }
-    return row + std::string(kRowEnd);
-}
-
 std::size_t playerLineCount(const WindowModel& model)
 {
     return model.listDat.size() > core::kHeaderLineCount ? model.listDat.size() - core::kHeaderLineCount : 0;
@@ -139,6 +109,9 @@ RosterCopy copyRoster(const WindowModel& model)
         first = *selected;
         end = *selected + 1;
     }
+    // The rows as spreadsheets copy them: a cell in double quotes when it holds a tab, a quote or a
+    // line break.
+    const core::DelimitedWriter writer('\t', core::EdgeSpaces::AsTheyStand);
     std::string rows;
     for (std::size_t i = first; i < end; ++i) {
         const auto parsed = core::parsePlayerLine(model.listDat[i]);
@@ -153,10 +126,10 @@ RosterCopy copyRoster(const WindowModel& model)
         for (const auto* info : core::playerColumns()) {
             cells.push_back(fields.*(info->text));
         }
-        rows += tabRow(cells);
+        writer.appendRecord(rows, cells);
     }
     if (!rows.empty()) {
-        copy.text = tabRow(core::playerColumnNames()) + rows;
+        copy.text = writer.record(core::playerColumnNames()) + rows;
     }
     return copy;
 }
@@ -179,79 +152,10 @@ void copyToClipboard(const WindowModel& model, WindowPort& port)
     }
 }
 
-std::optional<TabRow> TabRowReader::next()
-{
-    const std::string_view text = m_text;
-    if (m_at >= text.size()) {
-        return std::nullopt;
-    }
-    TabRow current{++m_row, {}, 0};
-    std::size_t column = 0; // the cells of the row read so far
-    std::string cell;
-    const auto endCell = [&] {
-        ++column;
-        if (current.cells.size() < kMaxTabRowCells) {
-            current.cells.push_back(std::exchange(cell, {}));
-            return;
-        }
-        if (!cell.empty() && current.textBeyond == 0) {
-            current.textBeyond = column;
-        }
-        cell.clear();
-    };
-    std::size_t i = m_at;
-    while (i < text.size()) {
-        const char ch = text[i];
-        if (ch == '"' && cell.empty()) {
-            // A quoted cell, up to the quote that is not doubled; without one the quote is text.
-            std::string quoted;
-            std::size_t j = i + 1;
-            bool closed = false;
-            while (j < text.size()) {
-                if (text[j] == '"') {
-                    if (j + 1 < text.size() && text[j + 1] == '"') {
-                        quoted += '"';
-                        j += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                quoted += text[j++];
-            }
-            if (closed) {
-                cell = std::move(quoted);
-                i = j;
-                // What follows the closing quote up to the tab belongs to the cell as it stands.
-                while (i < text.size() && text[i] != '\t' && text[i] != '\r' && text[i] != '\n') {
-                    cell += text[i++];
-                }
-                continue;
-            }
-        }
-        if (ch == '\t') {
-            endCell();
-            ++i;
-            continue;
-        }
-        if (ch == '\r' || ch == '\n') {
-            endCell();
-            m_at = i + (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2U : 1U);
-            return current;
-        }
-        cell += ch;
-        ++i;
-    }
-    endCell();
-    m_at = i;
-    return current;
-}
-
 std::vector<TabRow> readTabRows(std::string_view text)
 {
     std::vector<TabRow> rows;
-    TabRowReader reader(text);
+    core::DelimitedReader reader(text, kTabRows);
     while (auto row = reader.next()) {
         rows.push_back(std::move(*row));
     }
@@ -269,7 +173,7 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
 
     // The rows are read one at a time: rows without any text are passed over, and of the players
     // only as many as the roster can take are kept, the others only counted.
-    TabRowReader reader(text);
+    core::DelimitedReader reader(text, kTabRows);
     const auto nextWithText = [&reader]() -> std::optional<TabRow> {
         while (auto row = reader.next()) {
             if (row->textBeyond != 0 ||

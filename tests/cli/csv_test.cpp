@@ -118,7 +118,7 @@ class CsvField : public ::testing::TestWithParam<FieldCase>
 
 TEST_P(CsvField, QuotesOnlyWhenNeeded)
 {
-    EXPECT_EQ(field(GetParam().text, GetParam().separator), GetParam().written);
+    EXPECT_EQ(writer(GetParam().separator).field(GetParam().text), GetParam().written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
 TEST(CsvRecord, JoinsTheFieldsAndEndsWithCrLf)
 {
     const std::vector<std::string> fields{"1", "Rossi, A", "B 60÷65 Kg"};
-    EXPECT_EQ(record(fields, ','), "1,\"Rossi, A\",B 60÷65 Kg\r\n");
-    EXPECT_EQ(record(fields, ';'), "1;Rossi, A;B 60÷65 Kg\r\n");
+    EXPECT_EQ(writer(',').record(fields), "1,\"Rossi, A\",B 60÷65 Kg\r\n");
+    EXPECT_EQ(writer(';').record(fields), "1;Rossi, A;B 60÷65 Kg\r\n");
 }
 
 TEST(CsvRecord, ReadsBackWhatItWrites)
@@ -146,7 +146,7 @@ TEST(CsvRecord, ReadsBackWhatItWrites)
     const std::vector<std::string> names{"Nome", "N° Maglia", "Precis. Tiro", "a", "b", "c"};
     const std::vector<std::string> fields{"", " a ", "x;y", "q\"q", "l1\r\nl2", "è"};
     for (const char separator : {',', ';'}) {
-        const Table table = read(record(names, separator) + record(fields, separator));
+        const Table table = read(writer(separator).record(names) + writer(separator).record(fields));
         ASSERT_EQ(table.records.size(), 2U);
         EXPECT_EQ(table.records[1].cells, fields) << separator;
         EXPECT_EQ(table.records[1].row, 2U);

@@ -242,10 +242,10 @@ TEST(CsvAppend, QuotesExactlyWhenTheRuleSaysForEveryAwkwardText)
     for (const char separator : {',', ';', '\t', '|', ' '}) {
         for (const auto& text : texts) {
             std::string out = "prima";
-            csv::appendField(out, text, separator);
+            csv::writer(separator).appendField(out, text);
             EXPECT_EQ(out, "prima" + plainField(text, separator)) << '"' << text << "\" separator " << separator;
             out = "prima";
-            csv::appendFormulaSafeField(out, text, separator);
+            csv::writer(separator).appendField(out, text, csv::formulaSafePrefix(text));
             EXPECT_EQ(out, "prima" + plainField(csv::writeFormulaSafe(text), separator))
                 << '"' << text << "\" separator " << separator;
         }

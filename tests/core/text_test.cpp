@@ -52,6 +52,16 @@ TEST(Characters, QuotedTextIsCutAfterFortyCharacters)
     EXPECT_LT(core::quoted(std::string(1 << 20, 'x')).size(), 50u);
 }
 
+// A start given apart is quoted whole, however long; only the text after it is cut.
+TEST(Characters, QuotedStartStaysWholeBeforeTheCutText)
+{
+    const std::string start(60, 's');
+    EXPECT_EQ(core::quoted(start, ""), "\"" + start + "\"");
+    EXPECT_EQ(core::quoted(start, std::string(40, 'a')), "\"" + start + std::string(40, 'a') + "\"");
+    EXPECT_EQ(core::quoted(start, std::string(41, 'a')), "\"" + start + std::string(40, 'a') + "…\"");
+    EXPECT_EQ(core::quoted("", std::string(41, 'a')), core::quoted(std::string(41, 'a')));
+}
+
 TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
 {
     struct Case

@@ -152,7 +152,7 @@ TEST(TabRows, AreReadOneAtATimeAndKeepAtMostTheCellsLimit)
         wide += (c > 1 ? "\t" : "") + std::string(c == kMaxTabRowCells + 30 ? "oltre" : c <= 2 ? "x" : "");
     }
     const std::string text = "a\tb\n" + wide + "\n" + std::string(kMaxTabRowCells + 10, '\t') + "\nfine";
-    TabRowReader reader(text);
+    core::DelimitedReader reader(text, kTabRows);
     EXPECT_EQ(reader.next(), (TabRow{1, {"a", "b"}, 0}));
     const auto second = reader.next();
     ASSERT_TRUE(second);

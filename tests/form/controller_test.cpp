@@ -247,6 +247,35 @@ TEST_F(ControllerTest, AChangedSceneNamesOnlyTheControlsThatChanged)
     EXPECT_EQ(after.focus, Control::cboStlBar);
 }
 
+// Each appearance box pictures its own field's choice, and no other box changes with it.
+TEST_F(ControllerTest, EachImageBoxShowsThePictureOfItsOwnField)
+{
+    struct Case
+    {
+        Control combo;
+        std::size_t item;
+        std::string image;
+        std::string picture;
+    };
+    const Case cases[] = {
+        {Control::cboCapelli, 1, "imgStile", "A2"}, {Control::cboColCap, 2, "imgColCap", "C"},
+        {Control::cboStlBar, 3, "imgStBar", "DD"},  {Control::cboColBar, 1, "imgColBar", "BB1"},
+        {Control::cboScarpa, 4, "imgScarpa", "ES"},
+    };
+    for (const auto& c : cases) {
+        controller.focusGained(c.combo, FocusCause::MousePress);
+        const Scene before = controller.scene();
+        controller.itemChosen(c.combo, c.item);
+        const Scene after = controller.scene();
+        std::vector<std::string> changed;
+        for (const std::size_t row : after.changedSince(before)) {
+            changed.emplace_back(windowLayout()[row].name);
+        }
+        EXPECT_EQ(changed, (std::vector<std::string>{std::string(editing::controlName(c.combo)), c.image}));
+        EXPECT_EQ(after.of(c.image).picture, c.picture);
+    }
+}
+
 TEST_F(ControllerTest, AFocusedControlThatBecomesDisabledGivesTheFocusOn)
 {
     // Update enables Save; its undo, pressed on Save, disables it again under the focus.

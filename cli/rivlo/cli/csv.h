@@ -1,11 +1,13 @@
 #pragma once
 
-// A small reader and writer of CSV text (RFC 4180) as spreadsheets save it: comma or semicolon
-// separators, fields in double quotes with "" for a quote, separators and line breaks inside
-// quotes, records ending in CR LF, LF or CR.
+// CSV text (RFC 4180) as spreadsheets save it: comma or semicolon separators, fields in double
+// quotes with "" for a quote, separators and line breaks inside quotes, records ending in CR LF,
+// LF or CR. The fields are written and read by core's delimited text; here are what is CSV's own:
+// the separator found, the problems named, the bytes decoded, formulas kept from running.
+
+#include "rivlo/core/delimited.h"
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,19 +17,12 @@ namespace rivlo::cli::csv {
 // The largest CSV file read; a larger one is refused before any of it is read as CSV.
 inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 
-// One field, quoted when it holds the separator, a quote, a line break, or begins or ends with
-// a space (which some spreadsheets would otherwise trim).
-std::string field(std::string_view text, char separator);
-
-// One record: the fields joined by the separator, followed by CR LF.
-std::string record(std::span<const std::string> fields, char separator);
-
-// field(text, separator) appended to `out`. Each byte of the text is looked at once, in a table of
-// the bytes that call for quotes, and the text is copied once: export writes every cell this way.
-void appendField(std::string& out, std::string_view text, char separator);
-
-// field(writeFormulaSafe(text), separator) appended to `out`, without making the safe text first.
-void appendFormulaSafeField(std::string& out, std::string_view text, char separator);
+// The writer of CSV fields and records: a field is quoted when it holds the separator, a quote, a
+// line break, or begins or ends with a space (which some spreadsheets would otherwise trim).
+inline core::DelimitedWriter writer(char separator)
+{
+    return {separator, core::EdgeSpaces::Quoted};
+}
 
 // A record as read, with its row: 1 for the first record, as a spreadsheet numbers its rows
 // (a record whose quoted field holds line breaks is still one row).
@@ -80,7 +75,9 @@ inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A text that starts with one of them, after any number of "'", is written with one more "'"
 // before it (a spreadsheet shows such a cell as text and hides the "'"); readFormulaSafe() takes
 // exactly that one "'" away again, so any text comes back as it was.
+// formulaSafePrefix() is that "'" or nothing, to go before the text in a field.
 std::string writeFormulaSafe(std::string_view text);
+std::string_view formulaSafePrefix(std::string_view text);
 std::string readFormulaSafe(std::string_view text);
 
 } // namespace rivlo::cli::csv

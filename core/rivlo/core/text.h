@@ -38,6 +38,10 @@ inline constexpr std::size_t kQuotedCharacters = 40;
 // std::quoted.
 std::string quoted(std::string_view utf8);
 
+// `start` whole and then `utf8` cut as quoted() cuts it, in one pair of the same double quotes: a
+// line the program wrote, whose user text at its end may be huge.
+std::string quoted(std::string_view start, std::string_view utf8);
+
 // A text the program itself names, quoted whole however long it is: a control's caption, a file's
 // path. In the same double quotes as quoted().
 std::string quotedWhole(std::string_view utf8);

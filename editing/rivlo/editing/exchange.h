@@ -4,6 +4,7 @@
 // as spreadsheet rows and pasting such rows back, moving a player one place, and opening a team
 // file dropped on the window.
 
+#include "rivlo/core/delimited.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/editing/model.h"
 #include "rivlo/editing/port.h"
@@ -54,36 +55,14 @@ static_assert(kMaxPasteBytes == 1024 * 1024, "kMsgPasteTooLarge names the limit"
 // cell beyond them is reported by its column; empty cells there are not.
 inline constexpr std::size_t kMaxTabRowCells = 256;
 
-// The rows and cells of tab-separated text, as spreadsheets copy it: rows end in CR LF, LF or
-// CR; a cell in double quotes may hold tabs, line breaks and "" for a quote. Each row keeps its
-// number, counting from 1 (a quoted line break does not start a row), and at most kMaxTabRowCells
-// cells.
-struct TabRow
-{
-    std::size_t row = 0;
-    std::vector<std::string> cells;
-    // The column of the first cell beyond kMaxTabRowCells that holds a text; 0 when none does.
-    std::size_t textBeyond = 0;
+// Tab-separated text as spreadsheets copy it: rows end in CR LF, LF or CR; a cell in double quotes
+// may hold tabs, line breaks and "" for a quote, and a quote that is never closed is a character of
+// its cell. Each row keeps its number, counting from 1 (a quoted line break does not start a row),
+// and at most kMaxTabRowCells cells.
+inline constexpr core::DelimitedReading kTabRows{'\t', core::UnclosedQuote::IsText, kMaxTabRowCells};
+using TabRow = core::DelimitedRow;
 
-    bool operator==(const TabRow&) const = default;
-};
-
-// Reads the rows one at a time, so that what is held is one row, whatever the length of the text.
-class TabRowReader
-{
-public:
-    explicit TabRowReader(std::string_view text) : m_text(text) {}
-
-    // The next row; nullopt after the last.
-    std::optional<TabRow> next();
-
-private:
-    std::string_view m_text;
-    std::size_t m_at = 0;
-    std::size_t m_row = 0;
-};
-
-// Every row of the text, read by TabRowReader.
+// Every row of the text, read as kTabRows.
 std::vector<TabRow> readTabRows(std::string_view text);
 
 // Ctrl+V with `text` on the clipboard: tab-separated player rows, the row of column names first

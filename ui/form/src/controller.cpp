@@ -6,7 +6,6 @@
 #include "rivlo/editing/history.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -21,21 +20,6 @@ using editing::WindowModel;
 
 // A whole notch of the wheel, in the units views report it.
 constexpr int kWheelNotch = 120;
-
-struct ImageBox
-{
-    std::string_view name;
-    std::string core::PreviewPictures::*picture;
-};
-
-// Which preview picture each image box shows.
-constexpr std::array<ImageBox, 5> kImageBoxes{{
-    {"imgStile", &core::PreviewPictures::imgStile},
-    {"imgColCap", &core::PreviewPictures::imgColCap},
-    {"imgStBar", &core::PreviewPictures::imgStBar},
-    {"imgColBar", &core::PreviewPictures::imgColBar},
-    {"imgScarpa", &core::PreviewPictures::imgScarpa},
-}};
 
 constexpr std::string_view kCounterName = "lblPos";
 constexpr std::string_view kTeamValuesFrame = "fraValori";
@@ -210,10 +194,8 @@ Scene Controller::scene() const
             shown.enabled = enabledIn(m_model, *row.control);
             break;
         case ControlKind::ImageBox:
-            for (const ImageBox& box : kImageBoxes) {
-                if (row.name == box.name) {
-                    shown.picture = m_model.pictures.*(box.picture);
-                }
+            if (row.picture != nullptr) {
+                shown.picture = m_model.pictures.*(row.picture);
             }
             break;
         case ControlKind::Button:

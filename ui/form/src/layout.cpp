@@ -151,7 +151,8 @@ std::vector<ControlLayout> buildLayout()
         add(a.label, K::Label, "Frame4", captionOf(a.field), {a.labelLeft, 1800, a.labelWidth, 255}, kCaptionLook);
         addField(a.field, "Frame4", {a.left, 2160, a.width, 300}, withFont(kEntryLook, kSmallFont));
         if (!a.image.empty()) {
-            add(a.image, K::ImageBox, "Frame4", {}, {a.imageLeft, 2640, 1095, 1410});
+            add(a.image, K::ImageBox, "Frame4", {}, {a.imageLeft, 2640, 1095, 1410}).picture =
+                core::fieldInfo(a.field).picture.box;
         }
     }
 

@@ -113,6 +113,8 @@ struct ControlLayout
     std::span<const std::string_view> items; // a combo box's list, in list order
     std::optional<std::size_t> typingLimit;  // characters; nullopt: no limit
     bool everShown = true;                   // false: hidden for the whole run
+    // An image box: the preview picture it shows, the one of the field whose choice it pictures.
+    std::string core::PreviewPictures::*picture = nullptr;
 };
 
 inline constexpr std::string_view kWindowName = "frmRivlo";
