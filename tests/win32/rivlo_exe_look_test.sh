@@ -75,7 +75,19 @@ xdotool getmouselocation >/dev/null 2>&1 || {
     exit 1
 }
 
-probe() { "$wine_run" "$probe_exe" "$@" 2>/dev/null | tr -d '\r'; }
+# What the probe reads back. A probe that printed nothing and failed did not get to run (a start of
+# Wine that failed on a busy machine, or the window not found yet): it is asked again. Its own
+# complaints go to probe.log.
+probe() {
+    local answer status attempt
+    for attempt in 1 2 3; do
+        answer=$("$wine_run" "$probe_exe" "$@" 2>>"$scratch/probe.log") && status=0 || status=$?
+        [[ -n $answer || $status -eq 0 ]] && break
+        echo "probe $* gave nothing, exit $status (attempt $attempt)" >>"$scratch/probe.log"
+        sleep 0.5
+    done
+    printf '%s\n' "${answer//$'\r'/}"
+}
 
 wait_window() {
     local pattern=$1 want=${2:-shown}
@@ -241,6 +253,10 @@ wait_window '^Rivlo$' gone
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures checks failed" >&2
+    if [[ -s $scratch/probe.log ]]; then
+        echo "what the probe said:" >&2
+        cat "$scratch/probe.log" >&2
+    fi
     exit 1
 fi
 echo "PASS"

@@ -51,6 +51,7 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [[ ! -s $scratch/program.log ]] || sed 's/^/  rivlo.exe: /' "$scratch/program.log" >&2
+    [[ ! -s $scratch/probe.log ]] || sed 's/^/  probe: /' "$scratch/probe.log" >&2
     if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
         import -window root "$scratch/failure.png" 2>/dev/null && cp "$scratch/failure.png" "${TMPDIR:-/tmp}/rivlo-exe-failure.png" &&
             echo "screen at the failure: ${TMPDIR:-/tmp}/rivlo-exe-failure.png" >&2
@@ -413,7 +414,19 @@ close_message warning "Negli appunti non ci sono righe di giocatori da incollare
 quit_program
 echo "   the paste undone from the name box, the pasted digits in the saved bytes"
 
-probe() { "$wine_run" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
+# What the probe reads back. A probe that printed nothing and failed did not get to run (a start of
+# Wine that failed on a busy machine, or the window not found yet): it is asked again. Its own
+# complaints go to probe.log.
+probe() {
+    local answer status attempt
+    for attempt in 1 2 3; do
+        answer=$("$wine_run" "$probe" "$@" 2>>"$scratch/probe.log") && status=0 || status=$?
+        [[ -n $answer || $status -eq 0 ]] && break
+        echo "probe $* gave nothing, exit $status (attempt $attempt)" >>"$scratch/probe.log"
+        sleep 0.5
+    done
+    printf '%s\n' "${answer//$'\r'/}"
+}
 # A left click at a control's place: its centre, or FRACTION (in hundredths) of its width across.
 click_control() {
     local x y w h
