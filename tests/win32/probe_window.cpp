@@ -319,8 +319,19 @@ int main(int argc, char* argv[])
             }
             return 0;
         }
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+        // Asked of the control itself: from another process GetWindowText reads only the window's own
+        // caption, which a combo box never changes (its text lives in its edit box).
+        DWORD_PTR length = 0;
+        if (SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length) == 0) {
+            return 1;
+        }
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        DWORD_PTR copied = 0;
+        if (SendMessageTimeoutW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                                SMTO_ABORTIFHUNG, 5000, &copied) == 0) {
+            return 1;
+        }
+        text.resize(static_cast<std::size_t>(copied));
         std::printf("%s\n", toUtf8(text).c_str());
         return 0;
     }

@@ -14,7 +14,8 @@
 #      player added with a new name and saved; clipboard text that is no player rows refused.
 #   5. the team values computed with a click on Calcola Valori, their frame's caption and
 #      bars seen drawn on the screen; a height out of range, then a mouse click on Avanti: the
-#      warning, and once it is closed the player added.
+#      warning, and once it is closed the player added; the wheel turned over the hair style's combo
+#      box, given the focus by a click on its text.
 # Each saved file is compared byte for byte with the file the worked examples give, written down
 # here by hand; the messages are read with their icons (the saving one names the file's path).
 # Runs as root and without a display: it starts its own Xvfb.
@@ -477,7 +478,7 @@ done
 echo "   caption and bars drawn ($caption_ink dark pixels in the caption;$bars)"
 quit_program
 
-echo "== a click on Avanti after a warning"
+echo "== a click on Avanti after a warning; the wheel over a combo box with the focus"
 start_program
 click_control txtName
 type_text rossi
@@ -494,6 +495,19 @@ click_control cmdNext
 close_message none "Attenzione l'altezza deve essere compresa fra 155÷210"
 sleep 0.5
 [[ $(probe shown listDat | head -n 1) == 6 ]] || fail "the player was not added after the warning"
+# The wheel over the hair style with the focus chooses as the arrow keys do, a notch an item, and
+# the picture follows. The system sends it to the box's edit part, where the click left the focus.
+click_control cboCapelli 25
+key Down
+expect_shown cboCapelli A1
+xdotool click 5
+sleep 0.5
+expect_shown cboCapelli A2
+expect_shown imgStile A2
+xdotool click 4
+sleep 0.5
+expect_shown cboCapelli A1
+expect_shown imgStile A1
 quit_program
-echo "   the player added after the warning"
+echo "   the player added after the warning; the wheel chose A2, then A1"
 echo "PASS"
