@@ -61,8 +61,8 @@ std::wstring helpText(const std::filesystem::path& rivloInDocuments)
            L"--cartella CARTELLA (o --folder CARTELLA): salva i file di squadra in CARTELLA, "
            L"creata al primo salvataggio; anche \"Apri File\" parte da lì.\n\n"
            L"Dove vanno i file di squadra: nella cartella di rivlo.exe, quando il programma può "
-           L"scriverci; altrimenti (per esempio sotto \"Programmi\") nella cartella Rivlo dentro i "
-           L"documenti dell'utente, creata al primo salvataggio: " +
+           L"scriverci e non è installato; altrimenti (installato, o per esempio sotto \"Programmi\") "
+           L"nella cartella Rivlo dentro i documenti dell'utente, creata al primo salvataggio: " +
            rivloInDocuments.wstring() + L"\n\n" + rosterKeysHelp();
 }
 
@@ -99,7 +99,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     }
 
     // Where team files go: --cartella when given; the program's folder when the program can
-    // write there; otherwise the documents folder plus "Rivlo", as for a copy under Program Files.
+    // write there and the installer's marker is not beside it; otherwise the documents folder plus
+    // "Rivlo", as for a copy under Program Files or one the installer put in place.
     rivlo::editing::TeamFolderChoice choice;
     if (commandLine->folder) {
         choice.chosen = absoluteOf(*commandLine->folder);

@@ -41,6 +41,39 @@ TEST(TeamFolder, ChosenThenProgramFolderWhenWritableThenDocumentsRivlo)
     }
 }
 
+// The Windows installer's marker beside the program makes a writable folder an installed copy's:
+// its teams go to the documents folder, while an unpacked copy (no marker) keeps them beside itself.
+TEST(TeamFolder, TheInstallersMarkerBesideTheProgramSendsTeamsToDocumentsRivlo)
+{
+    struct Case
+    {
+        const char* name;
+        bool marker;
+        std::optional<fs::path> chosen;
+        bool inDocuments; // otherwise beside the program, or the chosen folder
+    };
+    for (const auto& c : {
+             Case{"unpacked from the zip", false, std::nullopt, false},
+             Case{"installed", true, std::nullopt, true},
+             Case{"installed, with --cartella", true, fs::path("/srv/squadre"), false},
+         }) {
+        SCOPED_TRACE(c.name);
+        rivlo::testing::TempDir program;
+        rivlo::testing::writeBytes(program / "rivlo.exe", "MZ");
+        if (c.marker) {
+            rivlo::testing::writeBytes(program / "rivlo-installato.txt", "installato\r\n");
+        }
+        const fs::path documents = program / "Documenti";
+        const fs::path folder = teamFolder({c.chosen, program.path(), true, documents});
+        EXPECT_EQ(folder, c.inDocuments ? documents / "Rivlo" : c.chosen.value_or(program.path()));
+        EXPECT_EQ(isInstalledCopy(program.path()), c.marker);
+    }
+    // A folder of that name is no marker.
+    rivlo::testing::TempDir program;
+    fs::create_directory(program / "rivlo-installato.txt");
+    EXPECT_EQ(teamFolder({std::nullopt, program.path(), true, program / "Documenti"}), program.path());
+}
+
 // --- Saving into a folder that is not there yet -----------------------------------------------
 
 TEST(SaveIntoTeamFolder, CreatesTheMissingFolderOnTheFirstSave)
