@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds Rivlo's Windows programs (64 bit) on Debian 12 and tests them under Wine:
-#   1. installs what it needs (MinGW-w64, Wine, zip, and Xvfb with xdotool for the window's test;
-#      as scripts/install-packages.sh does);
+#   1. installs what it needs (MinGW-w64, Wine, zip, wixl and msitools for the installer, and Xvfb
+#      with xdotool for the window's test; as scripts/install-packages.sh does);
 #   2. cross-compiles a statically linked Release build with the MinGW-w64 toolchain: rivlo-dat.exe
 #      and rivlo.exe, the window drawn with the Windows API;
 #   3. checks that the programs import only Windows' own DLLs;
 #   4. runs the Windows tests under Wine, among them the comparison of rivlo-dat.exe with a Linux
-#      build of rivlo-dat on the same team files and CSVs, byte for byte, and rivlo.exe driven at
-#      the keyboard on a virtual display (label windows-ui);
-#   5. writes dist/rivlo-<version>-windows-x64.zip with the programs, LEGGIMI.txt and LICENSE.txt.
+#      build of rivlo-dat on the same team files and CSVs, byte for byte, rivlo.exe driven at the
+#      keyboard on a virtual display, and the installer installed, upgraded and removed (labels
+#      windows-ui, windows-msi);
+#   5. writes dist/rivlo-<version>-windows-x64.zip with the programs, LEGGIMI.txt and LICENSE.txt,
+#      and beside it the per-user installer dist/rivlo-<version>-windows-x64.msi.
 # Usage: scripts/build-windows.sh [BUILD_DIR]   (default build-windows; the Wine prefix lives in it)
 # RIVLO_REFERENCE_RIVLO_DAT names a Linux rivlo-dat already built; without it one is built beside.
 # No display is needed: the window's test starts an Xvfb of its own.
@@ -20,7 +22,7 @@ build=${1:-build-windows}
 scripts/install-packages.sh --only-windows
 source scripts/need.sh
 need cmake ninja g++ x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip \
-    /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 zip Xvfb xdotool
+    /usr/lib/wine/wine64 /usr/lib/wine/wineserver64 zip wixl msibuild msiinfo Xvfb xdotool
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -81,17 +83,9 @@ WINEPREFIX=$(realpath "$build")/wine-prefix /usr/lib/wine/wineserver -k 2>/dev/n
 
 step "dist/rivlo-$version-windows-x64.zip"
 package=$build/package
-rm -rf "$package"
-mkdir -p "$package" dist
-cp "$build/cli/rivlo-dat.exe" "$build/app/rivlo.exe" "$package/"
-x86_64-w64-mingw32-strip "$package"/*.exe
+mkdir -p dist
+packaging/windows/stage.sh "$build/app/rivlo.exe" "$build/cli/rivlo-dat.exe" "$package"
 ls -l "$package"/*.exe
-# Notepad opens it in any version: UTF-8 with its mark, CR LF.
-{
-    printf '\xEF\xBB\xBF'
-    sed 's/$/\r/' docs/LEGGIMI.txt
-} >"$package/LEGGIMI.txt"
-sed 's/$/\r/' LICENSE >"$package/LICENSE.txt"
 archive=dist/rivlo-$version-windows-x64.zip
 rm -f "$archive"
 (cd "$package" && zip -q -X -9 "$OLDPWD/$archive" ./*)
@@ -103,3 +97,14 @@ if [[ $contents != "LEGGIMI.txt LICENSE.txt rivlo-dat.exe rivlo.exe" ]]; then
     echo "build-windows.sh: $archive holds $contents" >&2
     exit 1
 fi
+
+step "dist/rivlo-$version-windows-x64.msi"
+installer=dist/rivlo-$version-windows-x64.msi
+packaging/windows/build-msi.sh "$package" "$version" "$installer"
+ls -l "$installer"
+contents=$(msiinfo export "$installer" File | awk -F'\t' 'NR > 3 { print $3 }' | LC_ALL=C sort | paste -sd ' ')
+if [[ $contents != "LEGGIMI.txt LICENSE.txt rivlo-dat.exe rivlo-installato.txt rivlo.exe" ]]; then
+    echo "build-windows.sh: $installer holds $contents" >&2
+    exit 1
+fi
+echo "$contents"

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, testing and running Rivlo need. scripts/need.sh
 # names the package of each program the scripts run; every one of them is in these lists.
 # Usage: scripts/install-packages.sh [--windows | --only-windows]
-#   --windows       also what building the Windows programs needs (MinGW-w64, Wine, zip)
+#   --windows       also what building the Windows programs needs (MinGW-w64, Wine, zip, wixl)
 #   --only-windows  only what scripts/build-windows.sh needs
 # As root it calls apt-get directly (a minimal Debian has no sudo); otherwise it uses sudo,
 # and without sudo it prints the exact line to run as root and stops.
@@ -18,10 +18,10 @@ linux_packages=(
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
 # it for Windows, and a Linux build of rivlo-dat to compare the Windows one with; a virtual display
-# with a keyboard (xvfb, xdotool) for the test of rivlo.exe.
+# with a keyboard (xvfb, xdotool) for the test of rivlo.exe; wixl and msitools for the installer.
 windows_packages=(
     cmake ninja-build g++ libgtest-dev
-    g++-mingw-w64-x86-64-posix wine64 zip
+    g++-mingw-w64-x86-64-posix wine64 zip wixl msitools
     xvfb xdotool
 )
 
