@@ -54,5 +54,8 @@ for sequence in InstallExecuteSequence InstallUISequence; do
         VALUES ('RepairWhenInstalled', 'Installed AND NOT REMOVE AND NOT REINSTALL', 790)"
 done
 
+# The package's language is Italian, as its texts are.
+msibuild "$work/rivlo.msi" -s "Rivlo $version: costruisce i file di squadra (.DAT) di WE2K2" "The Rivlo developers" "x64;1040"
+
 mkdir -p "$(dirname "$out")"
 mv "$work/rivlo.msi" "$out"
