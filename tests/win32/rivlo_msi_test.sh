@@ -92,7 +92,10 @@ shortcut=$start_menu/Rivlo.lnk
 [[ -f $shortcut ]] || fail "no shortcut Rivlo.lnk in the Start menu ($(ls "$start_menu"))"
 link_text=$(tr -d '\0' <"$shortcut")
 [[ $link_text == *"$install_dir_windows\\rivlo.exe"* ]] || fail "the shortcut does not start $install_dir_windows\\rivlo.exe"
-[[ $link_text == *rivlo.ico* ]] || fail "the shortcut has not the program's icon"
+# The icon the installer keeps for the shortcut and the list of installed programs.
+icon_windows=$(grep -aoE '[A-Za-z]:\\[^:]*\\rivlo\.ico' <<<"$link_text" | head -n 1 || true)
+[[ -n $icon_windows ]] || fail "the shortcut has no icon"
+cmp -s "$here/../../assets/rivlo.ico" "$(linux_path "$icon_windows")" || fail "the shortcut's icon $icon_windows is not the program's"
 path=$(user_path)
 [[ $path == *";$install_dir_windows" || $path == *";$install_dir_windows\\" || $path == "$install_dir_windows"* ]] ||
     fail "the user's PATH is '$path', without $install_dir_windows at its end"
@@ -101,7 +104,7 @@ entries=$(installed_entries)
 $entries"
 [[ $(entry_value DisplayVersion "$entries") == "$version" ]] || fail "the installed programs list Rivlo $(entry_value DisplayVersion "$entries")"
 [[ $(entry_value Publisher "$entries") == "The Rivlo developers" ]] || fail "the publisher is '$(entry_value Publisher "$entries")'"
-echo "   $installed; Rivlo.lnk; PATH $path; Rivlo $version by $(entry_value Publisher "$entries")"
+echo "   $installed; Rivlo.lnk with the icon; PATH $path; Rivlo $version by $(entry_value Publisher "$entries")"
 
 echo "== rivlo-dat --version through PATH, from another folder"
 mkdir -p "$scratch/elsewhere"
