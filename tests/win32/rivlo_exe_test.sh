@@ -28,6 +28,7 @@ export RIVLO_WINEPREFIX=$3
 type_unicode=$(realpath "$4")
 probe=$(realpath "$5")
 
+# shellcheck source=desktop.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
 # Starts rivlo.exe from a fresh program folder, with the arguments given.

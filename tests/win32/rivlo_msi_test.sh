@@ -34,6 +34,7 @@ mkdir -p "$RIVLO_WINEPREFIX-home"
 export HOME=$RIVLO_WINEPREFIX-home
 unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
 
+# shellcheck source=desktop.sh source-path=SCRIPTDIR
 source "$here/desktop.sh"
 
 # Wine can be slow on a busy machine: no step waits for ever.
