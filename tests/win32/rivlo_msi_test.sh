@@ -5,7 +5,8 @@
 #      marker into %LOCALAPPDATA%\Programs\Rivlo, the Start menu shortcut "Rivlo" with its icon, the
 #      folder at the end of the user's PATH (HKCU\Environment) and the entry in the list of
 #      installed programs (name, version, publisher);
-#   2. rivlo-dat --version runs through PATH from another folder (cmd /c);
+#   2. rivlo-dat --version runs through PATH from another folder (cmd /c); a rebuild of the same
+#      version replaces the installed package;
 #   3. the installed rivlo.exe, typed at on a virtual display, saves the team into Documents\Rivlo
 #      and nothing beside itself;
 #   4. a newer package (the same programs, the version bumped) replaces it: one entry, one PATH
@@ -77,6 +78,8 @@ echo "== two packages of the same programs: $version and $newer"
 "$packaging/stage.sh" "$rivlo_exe" "$rivlo_dat_exe" "$scratch/stage"
 "$packaging/build-msi.sh" "$scratch/stage" "$version" "$scratch/rivlo-$version.msi"
 "$packaging/build-msi.sh" "$scratch/stage" "$newer" "$scratch/rivlo-$newer.msi"
+# A rebuild of the same version: another product code, the same version and upgrade code.
+"$packaging/build-msi.sh" "$scratch/stage" "$version" "$scratch/rivlo-$version-rebuilt.msi"
 echo "   $(stat -c %s "$scratch/rivlo-$version.msi") bytes"
 
 echo "== msiexec /i rivlo-$version.msi /qn"
@@ -118,6 +121,14 @@ answer=$(cd "$scratch/elsewhere" && timeout 120 "$wine_run" cmd /c rivlo-dat --v
     fail "cmd /c rivlo-dat --version failed: $answer"
 [[ $answer == "rivlo-dat $version" ]] || fail "rivlo-dat --version says '$answer'"
 echo "   $answer"
+
+echo "== a rebuild of $version over it"
+msiexec /i "$(windows_path "$scratch/rivlo-$version-rebuilt.msi")" /qn || fail "the rebuild did not install: $(cat "$scratch/msiexec.log")"
+entries=$(installed_entries)
+[[ $(grep -c DisplayName <<<"$entries") -eq 1 ]] || fail "not one Rivlo among the installed programs after the rebuild:
+$entries"
+[[ $(grep -oF "$install_dir_windows" <<<"$(user_path)" | wc -l) -eq 1 ]] || fail "after the rebuild the user's PATH is $(user_path)"
+echo "   one Rivlo $version, one PATH entry"
 
 echo "== the installed rivlo.exe saves a typed team into Documents\\Rivlo"
 mkdir -p "$scratch/input"
