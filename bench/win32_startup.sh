@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # rivlo.exe's start under Wine beside its floor, a window of the Windows API with one text box
-# (tests/win32/one_edit_box.cpp): each started until its window has been painted once, the two
+# (tests/win32/one_edit_box.cpp): each started until its window has been painted once, the programs
 # interleaved round after round on one virtual display (Xvfb) and one Wine server kept running, so
-# that neither pays for starting Wine and a drift of the machine hits both alike.
+# that none pays for starting Wine and a drift of the machine hits all alike.
 #
 # Goal: rivlo.exe within 1.5x of the floor in wall time to its first paint (median of the rounds).
 # Also printed: the fastest round, and the processor time (user and system of the program's
 # processes, not the Wine server's).
+#
+# A third program runs in the same rounds: the floor holding as many drop-down combo boxes of the
+# system as rivlo.exe's window (--combo-boxes), what those boxes alone cost, which no drawing of
+# the window's own can take away. Each combo box's drop-down list is a window of the desktop's,
+# which the X11 driver of Wine looks after at every move.
+#
+# Last, the requests each program makes of the Wine server in one start (counted from the trace of
+# a Wine server started with -d1 for the purpose), by kind: a figure the machine's load does not
+# move.
 #
 # Usage: bench/win32_startup.sh [BUILD_DIR] [ROUNDS]   (a Windows build, default build-windows; 40)
 # Needs Wine (wine64), Xvfb and xdotool, as the Windows tests do. Runs as root without a display.
@@ -75,21 +84,36 @@ run_once() {
     awk -v w="$(((end - start) / 1000))" -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f %.2f\n", w / 1000, (u + s) * 1000 }'
 }
 
+# The drop-down combo boxes of rivlo.exe's window.
+combo_boxes=26
+
+# One start of each of the three, by name.
+start() {
+    case $1 in
+    floor) run_once "$floor_exe" --exit-after-paint ;;
+    combos) run_once "$floor_exe" --exit-after-paint --combo-boxes "$combo_boxes" ;;
+    rivlo) RIVLO_EXIT_AFTER_FIRST_PAINT=1 run_once "$rivlo_exe" ;;
+    esac
+}
+
 # A first start of each, not counted: the files come into the page cache.
-run_once "$floor_exe" --exit-after-paint >/dev/null
-RIVLO_EXIT_AFTER_FIRST_PAINT=1 run_once "$rivlo_exe" >/dev/null
+for program in floor combos rivlo; do
+    start "$program" >/dev/null
+done
 
 : >"$scratch/floor"
+: >"$scratch/combos"
 : >"$scratch/rivlo"
 for round in $(seq "$rounds"); do
-    # The order alternates too.
-    if ((round % 2)); then
-        run_once "$floor_exe" --exit-after-paint >>"$scratch/floor"
-        RIVLO_EXIT_AFTER_FIRST_PAINT=1 run_once "$rivlo_exe" >>"$scratch/rivlo"
-    else
-        RIVLO_EXIT_AFTER_FIRST_PAINT=1 run_once "$rivlo_exe" >>"$scratch/rivlo"
-        run_once "$floor_exe" --exit-after-paint >>"$scratch/floor"
-    fi
+    # The order turns round too.
+    case $((round % 3)) in
+    0) order="floor combos rivlo" ;;
+    1) order="rivlo floor combos" ;;
+    *) order="combos rivlo floor" ;;
+    esac
+    for program in $order; do
+        start "$program" >>"$scratch/$program"
+    done
 done
 
 # Minimum and median of one column of a file of rounds.
@@ -106,17 +130,70 @@ if ((runs_floor != rounds || runs_rivlo != rounds)); then
 fi
 read -r floor_wall_min floor_wall_med <<<"$(stats "$scratch/floor" 1)"
 read -r rivlo_wall_min rivlo_wall_med <<<"$(stats "$scratch/rivlo" 1)"
+read -r combos_wall_min combos_wall_med <<<"$(stats "$scratch/combos" 1)"
 read -r floor_cpu_min floor_cpu_med <<<"$(stats "$scratch/floor" 2)"
 read -r rivlo_cpu_min rivlo_cpu_med <<<"$(stats "$scratch/rivlo" 2)"
+read -r combos_cpu_min combos_cpu_med <<<"$(stats "$scratch/combos" 2)"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }'; }
 
 printf 'rivlo.exe start to first paint under Wine, against one text box in a window (%d rounds)\n' "$rounds"
-printf '%-24s %10s %10s\n' "" "min ms" "median ms"
-printf '%-24s %10s %10s\n' "one text box: wall" "$floor_wall_min" "$floor_wall_med"
-printf '%-24s %10s %10s\n' "rivlo.exe: wall" "$rivlo_wall_min" "$rivlo_wall_med"
-printf '%-24s %10s %10s\n' "one text box: processor" "$floor_cpu_min" "$floor_cpu_med"
-printf '%-24s %10s %10s\n' "rivlo.exe: processor" "$rivlo_cpu_min" "$rivlo_cpu_med"
+printf '%-28s %10s %10s\n' "" "min ms" "median ms"
+printf '%-28s %10s %10s\n' "one text box: wall" "$floor_wall_min" "$floor_wall_med"
+printf '%-28s %10s %10s\n' "rivlo.exe: wall" "$rivlo_wall_min" "$rivlo_wall_med"
+printf '%-28s %10s %10s\n' "$combo_boxes combo boxes: wall" "$combos_wall_min" "$combos_wall_med"
+printf '%-28s %10s %10s\n' "one text box: processor" "$floor_cpu_min" "$floor_cpu_med"
+printf '%-28s %10s %10s\n' "rivlo.exe: processor" "$rivlo_cpu_min" "$rivlo_cpu_med"
+printf '%-28s %10s %10s\n' "$combo_boxes combo boxes: processor" "$combos_cpu_min" "$combos_cpu_med"
 printf 'wall ratio       %s (median), %s (min)   goal: <= 1.5\n' \
     "$(ratio "$rivlo_wall_med" "$floor_wall_med")" "$(ratio "$rivlo_wall_min" "$floor_wall_min")"
 printf 'processor ratio  %s (median), %s (min)\n' \
     "$(ratio "$rivlo_cpu_med" "$floor_cpu_med")" "$(ratio "$rivlo_cpu_min" "$floor_cpu_min")"
+printf '%d combo boxes alone, wall ratio  %s (median), %s (min)\n' "$combo_boxes" \
+    "$(ratio "$combos_wall_med" "$floor_wall_med")" "$(ratio "$combos_wall_min" "$floor_wall_min")"
+
+# Requests to the Wine server: one start of each under a Wine server that traces them. The program
+# measured is the process that ends last in the trace; its threads are those it made.
+count_requests() {
+    local trace=$scratch/requests.trace
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+    "$wineserver" -f -d1 -p 2>"$trace" &
+    local server=$!
+    sleep 0.5
+    start "$1" >/dev/null
+    "$wineserver" -k 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    awk '
+        match($0, /^[0-9a-f]+: [a-z_]+\(/) {
+            tid = substr($0, 1, index($0, ":") - 1)
+            rest = substr($0, index($0, ": ") + 2)
+            name = substr(rest, 1, index(rest, "(") - 1)
+            reply = substr(rest, length(name) + 1, 4) == "() ="
+            if (name == "init_first_thread" && !reply) { owner[tid] = tid }
+            if (name == "new_thread" && reply && (tid in owner) && match(rest, /tid=[0-9a-f]+/)) {
+                owner[substr(rest, RSTART + 4, RLENGTH - 4)] = owner[tid]
+            }
+            if ((tid in owner) && !reply) {
+                count[owner[tid] SUBSEP name]++
+                total[owner[tid]]++
+                if (name == "terminate_process") last = owner[tid]
+            }
+        }
+        END {
+            printf "%d", total[last]
+            n = 0
+            for (key in count) {
+                split(key, part, SUBSEP)
+                if (part[1] == last) kinds[++n] = sprintf("%07d %s", count[key], part[2])
+            }
+            # The five kinds asked most, largest first.
+            for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (kinds[j] > kinds[i]) { t = kinds[i]; kinds[i] = kinds[j]; kinds[j] = t }
+            for (i = 1; i <= n && i <= 5; i++) { split(kinds[i], p, " "); printf "%s %s %d", (i == 1 ? "   (" : ","), p[2], p[1] + 0 }
+            printf ")\n"
+        }' "$trace"
+    "$wineserver" -p
+}
+printf '\nWine server requests in one start\n'
+printf '%-28s %s\n' "one text box" "$(count_requests floor)"
+printf '%-28s %s\n' "rivlo.exe" "$(count_requests rivlo)"
+printf '%-28s %s\n' "$combo_boxes combo boxes" "$(count_requests combos)"

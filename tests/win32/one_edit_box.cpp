@@ -3,7 +3,10 @@
 // the window class and styles of rivlo.exe's main window.
 //
 // With --exit-after-paint it ends as soon as the window and its text box have been painted once.
+// With --combo-boxes N it holds N drop-down combo boxes too, each given a list, a font and a box
+// height as rivlo.exe's are: what that many of the system's combo boxes cost on their own.
 
+#include <cstdlib>
 #include <cstring>
 #include <windows.h>
 
@@ -58,6 +61,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine
     HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 8,
                                 30, 145, 19, window, nullptr, instance, nullptr);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    const char* comboBoxes = commandLine != nullptr ? std::strstr(commandLine, "--combo-boxes ") : nullptr;
+    const int count = comboBoxes != nullptr ? std::atoi(comboBoxes + std::strlen("--combo-boxes ")) : 0;
+    for (int i = 0; i < count; ++i) {
+        // Seven to a row below the text box, as tall as their box and a list of ten items.
+        HWND combo = CreateWindowExW(0, L"COMBOBOX", L"",
+                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                     8 + (i % 7) * 110, 60 + (i / 7) * 40, 100, 160, window,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(0x100 + i)), instance, nullptr);
+        for (int item = 0; item < 10; ++item) {
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Voce"));
+        }
+        SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), 14);
+    }
     ShowWindow(window, show);
     UpdateWindow(window);
     SetFocus(edit);

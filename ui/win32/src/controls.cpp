@@ -60,8 +60,12 @@ void FrmRivlo::buildControls()
         const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style | (row.everShown ? WS_VISIBLE : 0);
         // A child's identifier goes where a top-level window's menu would.
         auto* id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + i));
-        HWND control = CreateWindowExW(native.exStyle, native.windowClass, toWide(row.caption).c_str(), style, 0, 0, 0,
-                                       0, m_window, id, m_instance, nullptr);
+        // Made at its place and size: under Wine every later move of a child costs requests to the
+        // Wine server, and a combo box moved places its edit box and list again.
+        const RECT place = placeOf(i);
+        HWND control = CreateWindowExW(native.exStyle, native.windowClass, toWide(row.caption).c_str(), style,
+                                       place.left, place.top, place.right - place.left, place.bottom - place.top,
+                                       m_window, id, m_instance, nullptr);
         m_rowWindows.push_back(control);
         m_rows.emplace(control, i);
         if (row.control) {
@@ -120,21 +124,26 @@ RECT FrmRivlo::pixelsOf(std::size_t row, const form::Twips& place) const
     return {left, top, left + form::twipsToPixels(place.width, dpi), top + form::twipsToPixels(place.height, dpi)};
 }
 
+// The window a row is placed in: where the row is now, or its layout's place before the first
+// scene; a combo box's window is as tall as its box and its drop-down list below it.
+RECT FrmRivlo::placeOf(std::size_t row) const
+{
+    const ControlLayout& layout = form::windowLayout()[row];
+    RECT place = pixelsOf(row, m_shown.controls.empty() ? layout.place : m_shown.controls[row].place);
+    if (layout.kind == ControlKind::ComboBox) {
+        const int dpi = static_cast<int>(m_look.dpi());
+        const int items = std::min<int>(kVisibleItems, static_cast<int>(layout.items.size()));
+        place.bottom += std::max(items, 1) * MulDiv(14, dpi, USER_DEFAULT_SCREEN_DPI) + 2;
+    }
+    return place;
+}
+
 void FrmRivlo::placeControls()
 {
-    const auto layout = form::windowLayout();
-    const int dpi = static_cast<int>(m_look.dpi());
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const ControlLayout& row = layout[i];
-        const RECT place = pixelsOf(i, m_shown.controls.empty() ? row.place : m_shown.controls[i].place);
-        int height = place.bottom - place.top;
-        if (row.kind == ControlKind::ComboBox) {
-            // The height given is the box's; the drop-down list comes below it.
-            const int items = std::min<int>(kVisibleItems, static_cast<int>(row.items.size()));
-            height += std::max(items, 1) * MulDiv(14, dpi, USER_DEFAULT_SCREEN_DPI) + 2;
-        }
-        SetWindowPos(m_rowWindows[i], nullptr, place.left, place.top, place.right - place.left, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < m_rowWindows.size(); ++i) {
+        const RECT place = placeOf(i);
+        SetWindowPos(m_rowWindows[i], nullptr, place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

@@ -136,7 +136,18 @@ void FrmRivlo::applyFonts()
         const ControlLayout& row = layout[i];
         HWND window = m_rowWindows[i];
         HFONT font = m_look.font(row.look.font);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        if (row.kind == ControlKind::ComboBox && GetComboBoxInfo(window, &parts) != FALSE) {
+            // A combo box draws no text of its own: its edit box and its list do, and take the font
+            // straight. Told the font, the combo box would only place its edit box and list again
+            // (its list is a window of the desktop's, which costs the most to move), as the item
+            // height given below does once more.
+            SendMessageW(parts.hwndItem, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            SendMessageW(parts.hwndList, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        } else {
+            SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
         if (row.kind == ControlKind::TextBox) {
             // No margins inside the border: narrow boxes (height, age) have room for their
             // digits. A new font brings the margins back, so they go after it.

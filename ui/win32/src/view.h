@@ -113,9 +113,11 @@ private:
     LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     // controls.cpp
+    // Each control made at its place; placed again when the DPI changes.
     void buildControls();
     void placeControls();
     RECT pixelsOf(std::size_t row, const form::Twips& place) const;
+    RECT placeOf(std::size_t row) const;
     HWND windowOf(editing::Control control) const { return m_controls.at(static_cast<std::size_t>(control)); }
     // The layout row a window belongs to: a control, or a combo box's edit box or list.
     std::optional<std::size_t> rowOf(HWND window) const;

@@ -71,7 +71,6 @@ bool FrmRivlo::create(int show, std::optional<std::filesystem::path> fileToOpen)
 
     buildControls();
     m_placing = true;
-    placeControls();
     applyFonts();
     m_placing = false;
 
@@ -123,12 +122,15 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_PAINT:
         if (m_exitAfterFirstPaint) {
-            const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+            DefWindowProcW(m_window, message, wParam, lParam);
             // The controls too, at once, rather than when the queue next runs dry.
             RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             GdiFlush();
-            PostQuitMessage(0);
-            return result;
+            // The end of the start: the process ends with its window on the screen, as the
+            // benchmark's floor program does. Taking the window down first would add what closing
+            // costs, which on a display without a window manager is a two-second wait for the
+            // window to be withdrawn.
+            ExitProcess(0);
         }
         break;
     case kOpenAtStartMessage:
