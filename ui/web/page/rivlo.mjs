@@ -187,7 +187,9 @@ function applyLook(el, row) {
     el.style.fontSize = `${look.font.points * PIXELS_PER_POINT}px`;
     el.style.fontWeight = look.font.bold ? "bold" : "normal";
     el.style.fontStyle = look.font.italic ? "italic" : "normal";
-    el.style.textAlign = look.align === "Centre" ? "center" : "left";
+    if (row.kind === "Label" || row.kind === "TextBox" || row.kind === "ComboBox") {
+        el.style.textAlign = look.align === "Centre" ? "center" : "left";
+    }
 }
 
 function buildWindow() {
@@ -195,7 +197,6 @@ function buildWindow() {
     frm.style.width = `${px(layout.widthTwips)}px`;
     frm.style.height = `${px(layout.heightTwips)}px`;
     frm.setAttribute("aria-label", layout.caption);
-    $("windowCaption").textContent = layout.caption;
     document.title = layout.caption;
     const frames = new Map();
     for (const row of layout.controls) {
@@ -356,16 +357,20 @@ function placeDrop(row, where) {
     row.list.style.fontSize = row.el.style.fontSize;
 }
 
-// The window as a whole, scaled down when the screen is smaller than it.
+// The window as a whole, centred below the page's bar and scaled down when the screen is smaller
+// than it.
 function fitToScreen() {
     const desk = $("desk");
+    const bar = $("pageBar");
+    const above = bar.hidden ? 0 : bar.offsetHeight;
     desk.style.transform = "";
     const width = desk.offsetWidth;
     const height = desk.offsetHeight;
-    const scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+    const room = window.innerHeight - above;
+    const scale = Math.min(1, window.innerWidth / width, room / height);
     desk.style.transform = scale < 1 ? `scale(${scale})` : "";
     const left = Math.max(0, Math.floor((window.innerWidth - width * scale) / 2));
-    const top = Math.max(0, Math.floor((window.innerHeight - height * scale) / 2));
+    const top = above + Math.max(0, Math.floor((room - height * scale) / 2));
     desk.style.left = `${left}px`;
     desk.style.top = `${top}px`;
     document.body.dataset.scale = String(scale);
@@ -958,7 +963,8 @@ async function setUpTeamFolder() {
         return;
     }
     const button = $("teamFolder");
-    button.hidden = false;
+    $("pageBar").hidden = false;
+    fitToScreen();
     button.addEventListener("click", pickTeamFolder);
     try {
         teamFolder = await loadFolderHandle();
