@@ -53,6 +53,7 @@ let messageOpen = null; // { controller: bool, after: function }
 const pageMessages = [];
 let swallowClick = null;
 let ended = false;
+let awaitingFile = false; // the file input was opened for a ChooseFile
 let teamFolder = null; // a FileSystemDirectoryHandle the user picked
 let baseline = "";
 let sessionLog = [];
@@ -697,21 +698,26 @@ async function chooseFile() {
     }
     const input = $("openFile");
     input.value = "";
+    awaitingFile = true;
     input.click();
 }
 
-async function openChosen(file) {
+// The file the user chose, for the Open that asked; one handed to the page's file input when no
+// Open asked for it (the browser had already closed its dialog) opens as a file named from outside.
+async function openChosen(file, asked = true) {
     const path = `${OPEN_FOLDER}/${safeName(file.name)}`;
     let bytes;
     try {
         bytes = await readBytes(file);
     } catch (error) {
         showPageMessage(`Il file "${file.name}" non si può leggere: ${describe(error)}.`);
-        run("fileChosen", [""]);
+        if (asked) {
+            run("fileChosen", [""]);
+        }
         return;
     }
     putFile(path, bytes);
-    run("fileChosen", [path], { [path]: bytes });
+    run(asked ? "fileChosen" : "openNamed", [path], { [path]: bytes });
 }
 
 function safeName(name) {
@@ -1257,14 +1263,21 @@ function listen() {
 
     const input = $("openFile");
     input.addEventListener("change", () => {
+        const asked = awaitingFile;
+        awaitingFile = false;
         const file = input.files && input.files[0];
         if (file) {
-            openChosen(file);
-        } else {
+            openChosen(file, asked && win.waiting());
+        } else if (asked) {
             run("fileChosen", [""]);
         }
     });
-    input.addEventListener("cancel", () => run("fileChosen", [""]));
+    input.addEventListener("cancel", () => {
+        if (awaitingFile) {
+            awaitingFile = false;
+            run("fileChosen", [""]);
+        }
+    });
 
     window.addEventListener("beforeunload", (event) => {
         if (hasUnsavedChanges()) {
