@@ -1055,7 +1055,7 @@ function record(method, args, files) {
 }
 
 function keepSession() {
-    if (replaying || !persisting) {
+    if (replaying || !persisting || ended) {
         return;
     }
     try {
@@ -1607,11 +1607,9 @@ function onClick(event) {
     }
 }
 
-// The wheel in 1/120 of a notch, positive when turned away from the user.
+// The wheel in 1/120 of a notch, positive when turned away from the user. The browser gives a
+// notch as 100 pixels (3 lines of a third of that) scrolled down, positive towards the user.
 function wheelDelta(event) {
-    if (typeof event.wheelDeltaY === "number" && event.wheelDeltaY !== 0) {
-        return event.wheelDeltaY;
-    }
     switch (event.deltaMode) {
     case WheelEvent.DOM_DELTA_LINE:
         return Math.round(-event.deltaY * 40);
