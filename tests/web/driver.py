@@ -140,7 +140,8 @@ OPEN_MESSAGE = r"""
 const box = document.getElementById('message');
 if (!box || !box.open) return null;
 const part = id => { const el = document.getElementById(id); return el ? el.innerText : ''; };
-return {title: part('messageTitle'), text: part('messageText'), icon: box.dataset.icon || 'none'};
+return {title: part('messageTitle'), text: part('messageText'), icon: box.dataset.icon || 'none',
+        modal: box.matches(':modal')};
 """
 
 DROP = r"""
@@ -248,8 +249,9 @@ class Page:
 
     # ---- The page's life ---------------------------------------------------------------------
 
-    def start(self, folder):
+    def start(self, folder, width=None, height=None):
         self.close_tab()
+        self.width, self.height = width or self.width, height or self.height
         self.folder = folder
         self.shown_messages = []
         self.closed = False
@@ -507,7 +509,7 @@ class Page:
 def handle(page, request):
     what = request["do"]
     if what == "start":
-        page.start(request["folder"])
+        page.start(request["folder"], request.get("width"), request.get("height"))
     elif what == "send":
         page.send(request["step"])
     elif what == "prepareFile":
