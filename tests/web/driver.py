@@ -555,7 +555,8 @@ def main():
                     page = Page(page_folder, request.get("width", 1024), request.get("height", 768))
                 answer = {"ok": True, "value": handle(page, request)}
             except Exception as error:  # every failure is the test's to report
-                answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, error)}
+                said = error.msg if isinstance(error, WebDriverException) and error.msg else str(error)
+                answer = {"ok": False, "error": "%s: %s" % (type(error).__name__, said)}
             print(json.dumps(answer, ensure_ascii=False), flush=True)
     finally:
         if page is not None:
