@@ -317,6 +317,7 @@ TEST(TeamFile, DeviceNamesAreNeitherReadNorReplaced)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
 }
 #else
+#ifdef __linux__
 // A write that fails half way (here: the file size limit, as a full disk would) keeps the earlier
 // file exactly as it was and leaves no temporary file behind.
 TEST(TeamFile, FailedSaveLeavesTheEarlierFileIntact)
@@ -341,6 +342,7 @@ TEST(TeamFile, FailedSaveLeavesTheEarlierFileIntact)
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
+#endif
 
 TEST(TeamFile, SaveIntoAFolderWithoutWritePermissionFails)
 {
