@@ -343,6 +343,12 @@ class Page:
     def ended(self):
         if self.closed:
             return True
+        try:
+            self.browser.switch_to.window(self.tab)
+        except NoSuchWindowException:
+            self.closed = True
+            self.browser.switch_to.window(self.spare)
+            return True
         return bool(self.run(
             "const frame = document.getElementById('frmRivlo');"
             "return document.body.dataset.ended === '1' || !frame || frame.hidden;"))
@@ -422,7 +428,7 @@ class Page:
         self.run("arguments[0].scrollIntoView({block: 'nearest', inline: 'nearest'});", element)
         ActionChains(self.browser).move_to_element(element).click().perform()
 
-    def send(self, step):
+    def send_event(self, step):
         what = step["what"]
         if what == "Key":
             key = KEYS.get(step["key"], step["key"].lower())
@@ -458,6 +464,15 @@ class Page:
         else:
             raise RuntimeError("not an event: " + what)
         self.after_event()
+
+    def send(self, step):
+        try:
+            self.send_event(step)
+        except NoSuchWindowException:
+            # The page closed its own tab (it ended).
+            self.tab = None
+            self.closed = True
+            self.browser.switch_to.window(self.spare)
 
     def choose(self, control, item):
         self.centre_click(self.element(control + "-drop"))
