@@ -595,8 +595,8 @@ template <std::size_t Row> std::string fieldText(PlayerNumbers numbers)
 
 // The rows of the fields with a picture, in the table's order: the order of the boxes in
 // PreviewPictures.
-constexpr std::size_t kPictureRowCount = static_cast<std::size_t>(
-    std::ranges::count_if(fields::kTable, [](const PlayerFieldInfo& info) { return info.hasPicture(); }));
+constexpr std::size_t kPictureRowCount = static_cast<std::size_t>(std::count_if(
+    fields::kTable.begin(), fields::kTable.end(), [](const PlayerFieldInfo& info) { return info.hasPicture(); }));
 static_assert(sizeof(PreviewPictures) == kPictureRowCount * sizeof(std::string), "one preview box a picture field");
 constexpr std::array<std::size_t, kPictureRowCount> kPictureRows = [] {
     std::array<std::size_t, kPictureRowCount> rows{};

@@ -95,7 +95,7 @@ std::string pasteProblemsMessage(const std::vector<RowProblem>& problems)
 
 bool isWholeNumber(std::string_view text)
 {
-    return !text.empty() && std::ranges::all_of(text, [](char ch) { return ch >= '0' && ch <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 } // namespace
@@ -176,8 +176,8 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     core::DelimitedReader reader(text, kTabRows);
     const auto nextWithText = [&reader]() -> std::optional<TabRow> {
         while (auto row = reader.next()) {
-            if (row->textBeyond != 0 ||
-                !std::ranges::all_of(row->cells, [](const std::string& cell) { return cell.empty(); })) {
+            if (row->textBeyond != 0 || !std::all_of(row->cells.begin(), row->cells.end(),
+                                                     [](const std::string& cell) { return cell.empty(); })) {
                 return row;
             }
         }
@@ -209,7 +209,8 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     };
 
     core::PlayerColumnMap columns;
-    const bool named = std::ranges::any_of(first->cells, [](const auto& c) { return core::isColumnName(c); });
+    const bool named =
+        std::any_of(first->cells.begin(), first->cells.end(), [](const auto& c) { return core::isColumnName(c); });
     if (named) {
         columns = core::readColumnNames(first->cells);
         for (const auto& p : columns.problems) {
@@ -333,8 +334,8 @@ bool movePlayer(WindowModel& model, WindowPort& port, int delta)
 bool isTeamFileName(const std::filesystem::path& file)
 {
     std::string extension = core::utf8FromPath(file.extension());
-    std::ranges::transform(extension, extension.begin(),
-                           [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
     return extension == ".DAT";
 }
 

@@ -334,9 +334,13 @@ TEST(ParsePlayerLineDeathTest, AFailedResultHasNoValueToGive)
 #ifdef NDEBUG
     GTEST_SKIP() << "the check is an assertion";
 #endif
+#if GTEST_HAS_DEATH_TEST
     const auto parsed = parsePlayerLine("p1=x,0,0,");
     ASSERT_FALSE(parsed.ok());
     EXPECT_DEATH((void)parsed.value(), "");
+#else
+    GTEST_SKIP() << "no death tests where a test cannot start a process of its own";
+#endif
 }
 
 } // namespace

@@ -20,6 +20,7 @@ namespace rivlo::core {
 namespace {
 
 using rivlo::testing::TempDir;
+using rivlo::testing::writeBytes;
 
 // One failure as each system numbers it, and the reason both give.
 struct SameReason
@@ -110,7 +111,12 @@ TEST(ErrorReason, AFolderThatCannotBeMadeSaysWhyInWords)
         }
     }
 #else
-    cases = {{dir / std::string(300, 'a'), "il nome è troppo lungo"}};
+    writeBytes(dir / "Tigri.DAT", "x");
+    cases = {{dir / "Tigri.DAT" / "Rivlo", "al suo posto, o sul percorso, c'è un file che non è una cartella"}};
+#ifdef __linux__
+    // Linux keeps a name to 255 bytes; the browser's in-memory file system has no such limit.
+    cases.emplace_back(dir / std::string(300, 'a'), "il nome è troppo lungo");
+#endif
 #endif
     for (const auto& [folder, reason] : cases) {
         const auto made = createTeamFolder(folder);

@@ -265,7 +265,7 @@ TEST_F(Exchange, ARefusedPasteShowsOneMessageAndChangesNothing)
     const std::string nome = core::cellProblem(core::fieldInfo(core::PlayerField::txtName), "Nomelunghissimo");
     const auto columnOf = [](core::PlayerField field) {
         const auto& columns = core::playerColumns();
-        return std::to_string(std::ranges::find(columns, &core::fieldInfo(field)) - columns.begin() +
+        return std::to_string(std::find(columns.begin(), columns.end(), &core::fieldInfo(field)) - columns.begin() +
                               2); // after "Giocatore"
     };
 
@@ -381,7 +381,8 @@ TEST_F(Exchange, AMessageAboutAHugeCellQuotesItsStartOnly)
 #endif
 #endif
 // A memory limit leaves the address sanitizer's shadow memory no room.
-#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__) && !defined(RIVLO_ADDRESS_SANITIZER)
+// Linux only: a child process under an address-space limit.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(RIVLO_ADDRESS_SANITIZER)
 // Under a memory limit a huge clipboard is refused and a megabyte of rows read within a few
 // megabytes: what a paste holds follows what it keeps, not what it was offered. Run in a child
 // process, so that the limit holds for the paste alone.

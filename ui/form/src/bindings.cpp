@@ -20,8 +20,6 @@ using editing::Control;
 using editing::WindowModel;
 using E = Event;
 
-constexpr char32_t kEnter = 13;
-
 constexpr std::array kBindings{
     // The roster commands and the file commands.
     Binding{Control::cmdNext, E::Click, editing::cmdNext_Click, nullptr, false, true},
@@ -90,8 +88,9 @@ std::span<const Binding> bindings()
 
 const Binding* bindingOf(Control control, Event event)
 {
-    const auto it = std::ranges::find_if(
-        kBindings, [=](const Binding& binding) { return binding.control == control && binding.event == event; });
+    const auto it = std::find_if(kBindings.begin(), kBindings.end(), [=](const Binding& binding) {
+        return binding.control == control && binding.event == event;
+    });
     return it == kBindings.end() ? nullptr : &*it;
 }
 
@@ -176,7 +175,7 @@ bool characterPasses(Control control, char32_t typed)
 
 bool textPasses(Control control, std::u32string_view text)
 {
-    return std::ranges::all_of(text, [control](char32_t typed) { return characterPasses(control, typed); });
+    return std::all_of(text.begin(), text.end(), [control](char32_t typed) { return characterPasses(control, typed); });
 }
 
 bool filtersTyping(Control control)

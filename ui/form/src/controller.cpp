@@ -26,7 +26,7 @@ constexpr std::string_view kTeamValuesFrame = "fraValori";
 
 int indexOfItem(std::span<const std::string_view> items, std::string_view text)
 {
-    const auto it = std::ranges::find(items, text);
+    const auto it = std::find(items.begin(), items.end(), text);
     return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
@@ -51,8 +51,8 @@ std::size_t rowIndexOf(const ControlLayout& row)
 int FixedWidthMeasure::widthInTwips(std::string_view text, const Font& font) const
 {
     // Characters, not bytes: a UTF-8 continuation byte adds nothing.
-    const auto characters =
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+    const auto characters = std::count_if(text.begin(), text.end(),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
     const double em = font.points * 20.0;
     return static_cast<int>(std::lround(static_cast<double>(characters) * em * 0.7));
 }

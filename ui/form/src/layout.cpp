@@ -238,7 +238,8 @@ std::span<const ControlLayout> windowLayout()
 const ControlLayout* layoutOf(std::string_view name)
 {
     const auto rows = windowLayout();
-    const auto it = std::ranges::find(rows, name, &ControlLayout::name);
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [name](const ControlLayout& row) { return row.name == name; });
     return it == rows.end() ? nullptr : &*it;
 }
 

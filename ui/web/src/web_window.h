@@ -1,0 +1,97 @@
+#pragma once
+
+// The window's controller as the page's JavaScript sees it: every call takes plain values or JSON
+// text and gives back JSON text, so the page parses each answer once. Names cross as the layout
+// spells them ("txtName", "cmdSave"); a name the layout does not hold, or a control the event
+// cannot reach, is an event the window ignores: no outputs.
+//
+// Outputs come as {"usedUp":bool,"outputs":[...]}; a scene lists only the rows that changed since
+// the scene before it (every row the first time), with the focus always.
+
+#include "rivlo/ui/form/controller.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rivlo::ui::web {
+
+// Measures through the page's own fonts when the page has installed Module.measureTextTwips, and
+// as form::FixedWidthMeasure does otherwise (or when that function fails).
+class PageMeasure final : public form::TextMeasure
+{
+public:
+    int widthInTwips(std::string_view text, const form::Font& font) const override;
+
+private:
+    form::FixedWidthMeasure m_fixed;
+};
+
+class WebWindow
+{
+public:
+    explicit WebWindow(std::string teamFolder);
+    ~WebWindow();
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    // The control table, the window's size and caption and the focus order.
+    static std::string layout();
+
+    std::string start(const std::string& file);
+    std::string openNamed(const std::string& path);
+    std::string key(const std::string& keyName, int modifiers, const std::string& boxEditsJson);
+    std::string accessKey(const std::string& letter);
+    std::string textEdited(const std::string& control, const std::string& text);
+    std::string focusGained(const std::string& control, const std::string& cause);
+    std::string click(const std::string& button);
+    std::string lineClicked(int row);
+    std::string itemChosen(const std::string& control, int index);
+    std::string wheel(const std::string& over, int delta);
+    std::string messageClosed();
+    std::string fileChosen(const std::string& path);
+    std::string clipboardRead(const std::string& text, bool tooLarge);
+    std::string filesDropped(const std::string& pathsJson);
+    std::string closeRequested();
+
+    bool takePress(const std::string& button);
+    static bool characterPasses(const std::string& control, int codepoint);
+    static bool textPasses(const std::string& control, const std::string& text);
+    static std::string pastedText(const std::string& control, const std::string& pasted, int length, int selected);
+    static bool dropAccepted(const std::string& pathsJson);
+    std::string focus() const;
+    bool waiting() const;
+
+    // The team files the calls since the last writtenFiles() saved into the team folder, oldest
+    // first, as [{"name":"Tigri.DAT"}]; then forgotten.
+    std::string writtenFiles();
+
+private:
+    // What a team file in the folder is, to tell a file a call wrote from one it found.
+    struct FileMark
+    {
+        unsigned long long inode = 0;
+        long long modified = 0;
+        unsigned long long size = 0;
+        bool operator==(const FileMark&) const = default;
+    };
+    using Marks = std::map<std::string, FileMark>;
+
+    Marks markTeamFiles() const;
+    // Runs one event: the folder is looked at before and after it, so a file the page put there
+    // between calls is not taken for a save.
+    template <class Event> std::string run(Event&& event);
+    std::string answer(bool usedUp, const form::Outputs& outputs);
+
+    std::filesystem::path m_teamFolder;
+    PageMeasure m_measure;
+    std::unique_ptr<form::Controller> m_controller;
+    std::optional<form::Scene> m_lastScene;
+    std::vector<std::string> m_written;
+};
+
+} // namespace rivlo::ui::web
