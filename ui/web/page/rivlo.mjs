@@ -998,9 +998,11 @@ async function pickTeamFolder() {
 }
 
 function showTeamFolder() {
-    $("teamFolderName").textContent = teamFolder
-        ? `I file salvati vanno nella cartella "${teamFolder.name}".`
-        : "I file salvati vengono scaricati.";
+    $("teamFolderName").textContent = !teamFolder
+        ? "I file salvati vengono scaricati."
+        : teamFolder.name
+          ? `I file salvati vanno nella cartella "${teamFolder.name}".`
+          : "I file salvati vanno nella cartella scelta.";
 }
 
 function openFolderDb() {
@@ -1324,6 +1326,11 @@ function onMouseDown(event) {
         return;
     }
     const row = controlOf(target);
+    if (!takesFocus(row) && !(target.closest && target.closest("#pageBar, dialog, #ended"))) {
+        // A press on a label, a picture, a frame or beside the window leaves the focus where it is.
+        event.preventDefault();
+        return;
+    }
     if (row && row.layout.kind === "Button" && win && win.takePress(row.layout.name)) {
         // The press was answered once its message was closed: it goes nowhere now.
         event.preventDefault();
@@ -1332,6 +1339,17 @@ function onMouseDown(event) {
             swallowClick = null;
         }, 1000);
     }
+}
+
+function takesFocus(row) {
+    if (!row || row.el.hidden) {
+        return false;
+    }
+    const el = row.el;
+    if (el instanceof HTMLInputElement || el instanceof HTMLButtonElement) {
+        return !el.disabled;
+    }
+    return row.layout.kind === "ListBox" && el.getAttribute("aria-disabled") !== "true";
 }
 
 function onFocusIn(event) {
@@ -1473,6 +1491,11 @@ function openList(row) {
     const items = Array.from(row.list.children);
     const chosen = items.findIndex((li) => li.textContent === row.el.value);
     row.list.hidden = false;
+    // Below the box, or above it when the screen has no room below.
+    row.list.style.top = `${row.el.offsetTop + row.el.offsetHeight}px`;
+    if (row.list.getBoundingClientRect().bottom > window.innerHeight) {
+        row.list.style.top = `${row.el.offsetTop - row.list.offsetHeight}px`;
+    }
     row.el.setAttribute("aria-expanded", "true");
     highlight(row, chosen);
 }
