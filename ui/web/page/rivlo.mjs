@@ -1241,6 +1241,8 @@ function listen() {
     frm.addEventListener("keydown", onKeyDown);
     frm.addEventListener("beforeinput", onBeforeInput);
     frm.addEventListener("input", onInput);
+    frm.addEventListener("compositionstart", onCompositionStart);
+    frm.addEventListener("compositionend", onCompositionEnd);
     frm.addEventListener("click", onClick);
     frm.addEventListener("wheel", onWheel, { passive: false });
     frm.addEventListener("contextmenu", (event) => {
@@ -1570,6 +1572,29 @@ function onBeforeInput(event) {
     if (!passes) {
         event.preventDefault();
     }
+}
+
+// Text composed by an input method is typed text too: judged whole once composed, and taken back
+// when the box's rule does not let it in.
+function onCompositionStart(event) {
+    const row = controlOf(event.target);
+    if (row && row.el instanceof HTMLInputElement) {
+        row.beforeComposition = row.el.value;
+    }
+}
+
+function onCompositionEnd(event) {
+    const row = controlOf(event.target);
+    if (!row || !(row.el instanceof HTMLInputElement) || applying || ended) {
+        return;
+    }
+    const before = row.beforeComposition;
+    row.beforeComposition = undefined;
+    if (event.data && !win.textPasses(row.layout.name, event.data) && before !== undefined) {
+        row.el.value = before;
+        return;
+    }
+    run("textEdited", [row.layout.name, row.el.value]);
 }
 
 function onInput(event) {
