@@ -699,7 +699,11 @@ async function chooseFile() {
     const input = $("openFile");
     input.value = "";
     awaitingFile = true;
-    input.click();
+    try {
+        input.showPicker();
+    } catch {
+        input.click();
+    }
 }
 
 // The file the user chose, for the Open that asked; one handed to the page's file input when no
@@ -824,6 +828,9 @@ function quit() {
     note.append(text, again);
     document.body.append(note);
     again.focus();
+    // An installed app's window, or a tab a script opened, closes as the desktop window does; the
+    // browser keeps any other tab open on the note above.
+    window.close();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1655,8 +1662,9 @@ function onClick(event) {
     }
 }
 
-// The wheel in 1/120 of a notch, positive when turned away from the user. The browser gives a
-// notch as 100 pixels (3 lines of a third of that) scrolled down, positive towards the user.
+// The wheel in 1/120 of a notch, positive when turned away from the user. The browser reports
+// the distance scrolled down (towards the user), a pixel for each 1/120 of a notch, or in lines
+// (three to a notch) or pages.
 function wheelDelta(event) {
     switch (event.deltaMode) {
     case WheelEvent.DOM_DELTA_LINE:
@@ -1664,7 +1672,7 @@ function wheelDelta(event) {
     case WheelEvent.DOM_DELTA_PAGE:
         return Math.round(-event.deltaY * 120);
     default:
-        return Math.round((-event.deltaY * 120) / 100);
+        return Math.round(-event.deltaY);
     }
 }
 
