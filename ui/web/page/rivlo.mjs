@@ -16,6 +16,9 @@ const PIXELS_PER_POINT = 96 / 72;
 // A file bigger than this is still bigger than any team file the window takes: what lies beyond
 // it changes nothing but the memory it would take to copy.
 const FILE_BYTES_COPIED = 8 * 1024 * 1024;
+// A file opened that is bigger than this is kept for a reload by its size alone: it is far bigger
+// than a team file, and no more than its size decides what opening it does.
+const FILE_BYTES_KEPT = 2 * 1024 * 1024;
 // A paste is handed over in pieces of this many UTF-16 units, so a huge text is never copied whole.
 const PASTE_PIECE = 4096;
 const STORAGE_KEY = "rivlo.session";
@@ -1057,7 +1060,7 @@ function record(method, args, files) {
     if (files) {
         entry.f = {};
         for (const [path, bytes] of Object.entries(files)) {
-            entry.f[path] = toBase64(bytes);
+            entry.f[path] = bytes.length > FILE_BYTES_KEPT ? { size: bytes.length } : toBase64(bytes);
         }
     }
     sessionLog.push(entry);
@@ -1109,8 +1112,8 @@ function restore(log) {
     try {
         for (const entry of log) {
             if (entry.f) {
-                for (const [path, text] of Object.entries(entry.f)) {
-                    putFile(path, fromBase64(text));
+                for (const [path, kept] of Object.entries(entry.f)) {
+                    putFile(path, typeof kept === "string" ? fromBase64(kept) : new Uint8Array(kept.size));
                 }
             }
             replayWaiting = null;
