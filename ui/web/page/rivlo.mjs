@@ -46,7 +46,7 @@ const rows = []; // per layout row: { layout, el, drop, list, shown }
 const byName = new Map(); // control name -> row
 let applying = false; // the page itself is changing the DOM: its focus moves are not reported
 let replaying = false;
-let replayWaiting = null; // the waiting effect the replay of a kept session ended on
+let replayWaiting = null; // the last waiting effect met while replaying a kept session
 let pointerCause = null; // "MousePress" while a pointer press is being delivered
 let keyCause = null; // "Keyboard" while a key press is being delivered
 let keyInProgress = null; // the keydown being handled, for copy and paste through the browser
@@ -71,7 +71,6 @@ start().catch((error) => {
 });
 
 async function start() {
-    registerServiceWorker();
     module = await createRivlo({ measureTextTwips });
     module.measureTextTwips = measureTextTwips;
     ensureFolder(TEAM_FOLDER);
@@ -81,7 +80,7 @@ async function start() {
     listen();
     fitToScreen();
     window.addEventListener("resize", fitToScreen);
-    await setUpTeamFolder();
+    const folderReady = setUpTeamFolder();
 
     win = new module.WebWindow(TEAM_FOLDER);
     const kept = loadSession();
@@ -93,6 +92,9 @@ async function start() {
     showStatus("");
     document.body.dataset.ready = "1";
     resolveReady();
+    // The files for working offline are fetched once the window is ready, not in its way.
+    registerServiceWorker();
+    await folderReady;
 }
 
 function ensureFolder(path) {
@@ -405,11 +407,15 @@ function run(method, args, files = null) {
         return { usedUp: false, outputs: [] };
     }
     record(method, args, files);
-    const opened = method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
     applyOutputs(result.outputs);
-    deliverWrittenFiles(opened);
+    deliverWrittenFiles(opens(method, args));
     keepSession();
     return result;
+}
+
+// Whether a call hands the window a team file to open.
+function opens(method, args) {
+    return method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
 }
 
 function applyOutputs(outputs) {
@@ -1116,9 +1122,8 @@ function restore(log) {
                     putFile(path, typeof kept === "string" ? fromBase64(kept) : new Uint8Array(kept.size));
                 }
             }
-            replayWaiting = null;
             applyOutputs(invoke(entry.m, entry.a).outputs);
-            deliverWrittenFiles(entry.m === "openNamed" || entry.m === "filesDropped" || (entry.m === "fileChosen" && entry.a[0] !== ""));
+            deliverWrittenFiles(opens(entry.m, entry.a));
         }
     } catch (error) {
         console.warn("session not restored:", error);
