@@ -82,7 +82,7 @@ sizes() {
 }
 printf '  %-28s' rivlo-web.wasm && sizes "$page/rivlo-web.wasm"
 printf '  %-28s' rivlo-web.mjs && sizes "$page/rivlo-web.mjs"
-printf '  %-28s' "page (${page_files[*]:0:3}…)" && sizes "${page_files[@]/#/$page/}"
+printf '  %-28s' "the page's own files" && sizes "${page_files[@]/#/$page/}"
 mapfile -t code < <(find "$page" -maxdepth 1 -type f | sort)
 printf '  %-28s' "all but pictures and icons" && sizes "${code[@]}"
 mapfile -t everything < <(find "$page" -type f | sort)

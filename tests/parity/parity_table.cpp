@@ -637,6 +637,12 @@ Session fileOnCommandLine()
     append(s.steps, {messagesSoFar({std::string(editing::kMsgTeamOf22)}),
                      expect("listDat", Property::Lines, listed(teamLines(22))), text("lblPos", "22"),
                      focusOn("txtName"), expect("cmdNext", Property::Enabled, "yes")});
+    // A page has no command line, and its address names no file: nothing from outside may hand it
+    // a path. Its ways in are the picker and a drop, which the sessions above take.
+    for (Step& step : s.steps) {
+        step.notIn.push_back({"web", "a page is given no file when it starts; it opens one through the picker or "
+                                     "a drop (\"a file of 22 players opened\", \"a team file dropped\")"});
+    }
     return s;
 }
 

@@ -1,0 +1,337 @@
+// The browser edition's page in headless Chromium, as a user meets it: the worked team typed with
+// Tab and Enter alone gives the expected file; a team file opened through the picker and dropped
+// on the page gives the same roster; a reload keeps a typed team; a warning closes with Enter;
+// every control is drawn where the layout places it, at 96 dpi.
+
+#include "rivlo/editing/commands.h"
+#include "rivlo/editing/entry_rules.h"
+#include "rivlo/ui/form/layout.h"
+#include "test_support.h"
+#include "web_view.h"
+#include "worked_examples.h"
+
+#include <QColor>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rivlo::parity {
+namespace {
+
+namespace form = ui::form;
+using ui::form::Key;
+
+Step keyStep(Key key, form::Modifiers modifiers = {})
+{
+    Step step;
+    step.what = Do::Key;
+    step.key = key;
+    step.modifiers = modifiers;
+    return step;
+}
+
+Step textStep(Do what, std::string text, std::string control = {})
+{
+    Step step;
+    step.what = what;
+    step.text = std::move(text);
+    step.control = std::move(control);
+    return step;
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+bool isBox(const std::string& control)
+{
+    const form::ControlLayout* row = form::layoutOf(control);
+    return row != nullptr && (row->kind == form::ControlKind::TextBox || row->kind == form::ControlKind::ComboBox);
+}
+
+class WebPage : public ::testing::Test
+{
+protected:
+    testing::TempDir folder;
+    WebView page;
+
+    void press(Key key, form::Modifiers modifiers = {}) { page.send(keyStep(key, modifiers)); }
+
+    // The focus walked to `control` as a user does: Enter in text and combo boxes, Tab elsewhere.
+    bool moveTo(const std::string& control)
+    {
+        for (int step = 0; step < 60; ++step) {
+            const std::string focus = page.focused();
+            if (focus == control) {
+                return true;
+            }
+            press(isBox(focus) && step % 2 == 0 ? Key::Enter : Key::Tab);
+        }
+        return page.focused() == control;
+    }
+
+    void fill(const std::string& control, const std::string& text)
+    {
+        ASSERT_TRUE(moveTo(control)) << control;
+        page.send(textStep(Do::Retype, text));
+    }
+
+    // Next or Save: the focus walked to the button with Tab, then Enter.
+    void pressButton(const std::string& button)
+    {
+        for (int step = 0; step < 60 && page.focused() != button; ++step) {
+            press(Key::Tab);
+        }
+        ASSERT_EQ(page.focused(), button);
+        press(Key::Enter);
+    }
+
+    std::vector<std::string> roster() const { return page.shown("listDat").lines; }
+};
+
+std::vector<std::string> utf8Lines(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    for (const QString& line : lines) {
+        out.push_back(utf8(line));
+    }
+    return out;
+}
+
+TEST_F(WebPage, TheWorkedTeamTypedWithTabAndEnterGivesTheExpectedFile)
+{
+    page.start(folder.path(), std::nullopt);
+    const testing::ExampleHeader header;
+    fill("txtID", utf8(header.txtID));
+    fill("txtAbbr", utf8(header.typedAbbr));
+    fill("txtIntro", utf8(header.txtIntro));
+    fill("txtSquadra", utf8(header.txtSquadra));
+    const auto team = testing::exampleTeam();
+    for (qsizetype i = 0; i < team.size(); ++i) {
+        const testing::ExamplePlayer& player = team[i];
+        fill("txtName", utf8(player.typedName));
+        for (const testing::TypedField& field : player.fields) {
+            fill(utf8(field.control), utf8(field.text));
+        }
+        // Leaving the name enables Next.
+        press(Key::Enter);
+        pressButton("cmdNext");
+        ASSERT_EQ(roster().size(), static_cast<std::size_t>(5 + i + 1)) << "player " << i + 1;
+    }
+    pressButton("cmdSave");
+    const QJsonArray boxes = page.messageBoxes();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(utf8(boxes[0].toObject().value("text").toString()), editing::kMsgRosterComplete);
+    EXPECT_EQ(boxes[1].toObject().value("icon").toString(), "information");
+    EXPECT_EQ(testing::readBytes(folder.path() / "Tigri.DAT"), testing::teamFileBytes(testing::exampleTeamLines(23)));
+}
+
+// A team file opened through the picker and dropped on the page: the same roster, header and
+// counter either way.
+TEST_F(WebPage, AFileOpenedOrDroppedGivesTheSameRoster)
+{
+    const std::string bytes = testing::teamFileBytes(testing::exampleTeamLines(22));
+    testing::writeBytes(folder.path() / "Tigri.DAT", bytes);
+    const std::vector<std::string> shownControls{"txtSquadra", "txtAbbr", "txtIntro", "txtID", "lblPos", "txtName"};
+    std::map<std::string, std::vector<std::string>> shownBy;
+    for (const std::string way : {"picker", "drop"}) {
+        page.start(folder.path(), std::nullopt);
+        if (way == "picker") {
+            page.prepareFile(folder.path() / "Tigri.DAT");
+            page.send(textStep(Do::Click, {}, "cmdApri"));
+        } else {
+            page.send(textStep(Do::Drop, "Tigri.DAT"));
+        }
+        EXPECT_EQ(roster(), utf8Lines(testing::exampleTeamLines(22))) << way;
+        std::vector<std::string> shown = roster();
+        for (const std::string& control : shownControls) {
+            shown.push_back(control + "=" + page.shown(control).text);
+        }
+        shownBy[way] = shown;
+        EXPECT_EQ(page.shown("lblPos").text, "22") << way;
+        EXPECT_EQ(page.focused(), "txtName") << way;
+    }
+    EXPECT_EQ(shownBy["picker"], shownBy["drop"]);
+    // Opening never writes the file it read.
+    EXPECT_EQ(testing::readBytes(folder.path() / "Tigri.DAT"), bytes);
+}
+
+TEST_F(WebPage, AReloadKeepsATypedTeam)
+{
+    page.start(folder.path(), std::nullopt);
+    page.send(textStep(Do::MouseFocus, {}, "txtSquadra"));
+    page.send(textStep(Do::Type, "Tigri"));
+    for (const std::string name : {"rossi", "mazzè"}) {
+        page.send(textStep(Do::MouseFocus, {}, "txtName"));
+        page.send(textStep(Do::Type, name));
+        press(Key::Enter);
+        page.send(textStep(Do::AccessKey, "V"));
+    }
+    const std::vector<std::string> typed = roster();
+    ASSERT_EQ(typed.size(), 7U);
+    ASSERT_EQ(typed.back().substr(typed.back().size() - 6), "Mazzè");
+    page.reload();
+    EXPECT_EQ(roster(), typed);
+    EXPECT_EQ(page.shown("txtSquadra").text, "Tigri");
+    EXPECT_EQ(page.shown("lblPos").text, "3");
+    // And the kept team goes on: Next after a reload numbers the third player.
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "neri"));
+    press(Key::Enter);
+    page.send(textStep(Do::AccessKey, "V"));
+    EXPECT_EQ(roster().size(), 8U);
+    EXPECT_EQ(roster().back().substr(0, 3), "p3=");
+}
+
+TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
+{
+    page.start(folder.path(), std::nullopt);
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "rossi"));
+    page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
+    page.send(textStep(Do::Type, "999"));
+    // Leaving the height shows the warning; the driver closes every box with Enter and fails if
+    // Enter leaves it open.
+    press(Key::Enter);
+    const QJsonArray boxes = page.messageBoxes();
+    ASSERT_GE(boxes.size(), 1);
+    const QJsonObject box = boxes[0].toObject();
+    EXPECT_EQ(utf8(box.value("text").toString()), editing::kMsgHeightRange);
+    EXPECT_EQ(box.value("icon").toString(), "warning");
+    EXPECT_EQ(utf8(box.value("title").toString()), editing::kMessageTitle);
+    EXPECT_TRUE(box.value("modal").toBool());
+    EXPECT_FALSE(page.script("return document.getElementById('message').open;", {}).toBool());
+    // The page takes keys again once it is closed.
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "x"));
+    EXPECT_EQ(page.shown("txtName").text, "Rossix");
+}
+
+// ---- Positions ----------------------------------------------------------------------------------
+
+constexpr int kWindowWidth = 11910 / 15;
+constexpr int kWindowHeight = 8625 / 15;
+
+struct Box
+{
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The control's place in CSS pixels from the window's client area, its frames' places added.
+Box layoutBox(const form::ControlLayout& row)
+{
+    form::Twips at = row.place;
+    for (std::string_view parent = row.parent; !parent.empty();) {
+        const form::ControlLayout* frame = form::layoutOf(parent);
+        at.left += frame->place.left;
+        at.top += frame->place.top;
+        parent = frame->parent;
+    }
+    return {at.left / 15.0, at.top / 15.0, at.width / 15.0, at.height / 15.0};
+}
+
+// Every shown control's drawn box against its layout place, and the window's own box, measured
+// from the window's top-left corner. A combo box is its text and its drop button together.
+const char* const kBoxes = R"(
+const frame = document.getElementById('frmRivlo').getBoundingClientRect();
+const out = {window: {left: frame.left, top: frame.top, width: frame.width, height: frame.height}};
+for (const name of arguments[0]) {
+  const el = document.getElementById(name);
+  if (!el || el.getClientRects().length === 0) continue;
+  let r = el.getBoundingClientRect();
+  let box = {left: r.left, top: r.top, right: r.right, bottom: r.bottom};
+  const drop = document.getElementById(name + '-drop');
+  if (drop && drop.getClientRects().length) {
+    const d = drop.getBoundingClientRect();
+    box = {left: Math.min(box.left, d.left), top: Math.min(box.top, d.top),
+           right: Math.max(box.right, d.right), bottom: Math.max(box.bottom, d.bottom)};
+  }
+  out[name] = {left: box.left - frame.left, top: box.top - frame.top,
+               width: box.right - box.left, height: box.bottom - box.top};
+}
+return out;
+)";
+
+QColor cssColour(const QString& css)
+{
+    // "rgb(r, g, b)" or "rgba(r, g, b, a)"
+    const QString inside = css.section('(', 1).section(')', 0, 0);
+    const QStringList parts = inside.split(',');
+    if (parts.size() < 3) {
+        return {};
+    }
+    return QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt());
+}
+
+TEST_F(WebPage, EveryControlIsDrawnWhereTheLayoutPlacesIt)
+{
+    page.start(folder.path(), kWindowWidth, kWindowHeight);
+    QJsonArray names;
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        names.append(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+    }
+    const QJsonObject boxes = page.script(kBoxes, {names}).toObject();
+    const QJsonObject window = boxes.value("window").toObject();
+    // Drawn at one CSS pixel to a pixel: the window as large as its client area at 96 dpi.
+    EXPECT_NEAR(window.value("width").toDouble(), kWindowWidth, 1.0);
+    EXPECT_NEAR(window.value("height").toDouble(), kWindowHeight, 1.0);
+
+    int measured = 0;
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        const QString name = QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size()));
+        if (!boxes.contains(name)) {
+            EXPECT_FALSE(row.everShown && row.parent.empty()) << row.name << " is not drawn";
+            continue;
+        }
+        ++measured;
+        const QJsonObject drawn = boxes.value(name).toObject();
+        const Box expected = layoutBox(row);
+        EXPECT_NEAR(drawn.value("left").toDouble(), expected.left, 1.0) << row.name;
+        EXPECT_NEAR(drawn.value("top").toDouble(), expected.top, 1.0) << row.name;
+        EXPECT_NEAR(drawn.value("width").toDouble(), expected.width, 1.0) << row.name;
+        EXPECT_NEAR(drawn.value("height").toDouble(), expected.height, 1.0) << row.name;
+    }
+    EXPECT_GT(measured, 0);
+
+    // The pixels: just inside a text box's layout edges its own background is drawn, just outside
+    // the frame's.
+    const auto png = folder.path() / "page.png";
+    page.screenshot(png);
+    QImage shot(QString::fromStdString(png.string()));
+    ASSERT_FALSE(shot.isNull());
+    ASSERT_EQ(shot.width(), kWindowWidth);
+    const double originX = window.value("left").toDouble();
+    const double originY = window.value("top").toDouble();
+    for (const char* box : {"txtSquadra", "txtName", "txtEta", "txtAlt"}) {
+        const form::ControlLayout* row = form::layoutOf(box);
+        ASSERT_NE(row, nullptr) << box;
+        const Box at = layoutBox(*row);
+        const QColor inside = cssColour(
+            page.script("return getComputedStyle(document.getElementById(arguments[0])).backgroundColor;", {box})
+                .toString());
+        const int y = static_cast<int>(originY + at.top + at.height / 2);
+        const int left = static_cast<int>(originX + at.left);
+        const int right = static_cast<int>(originX + at.left + at.width);
+        const int top = static_cast<int>(originY + at.top);
+        const int bottom = static_cast<int>(originY + at.top + at.height);
+        const int x = (left + right) / 2;
+        // Past the border (two pixels at most), inside; two pixels out, something else.
+        EXPECT_EQ(shot.pixelColor(left + 3, y), inside) << box << " left edge";
+        EXPECT_EQ(shot.pixelColor(right - 4, y), inside) << box << " right edge";
+        EXPECT_NE(shot.pixelColor(left - 2, y), inside) << box << " left of it";
+        EXPECT_NE(shot.pixelColor(right + 1, y), inside) << box << " right of it";
+        EXPECT_NE(shot.pixelColor(x, top - 2), inside) << box << " above it";
+        EXPECT_NE(shot.pixelColor(x, bottom + 1), inside) << box << " below it";
+    }
+}
+
+} // namespace
+} // namespace rivlo::parity
