@@ -825,6 +825,8 @@ function quit() {
     forgetSession();
     closeAllLists();
     document.body.classList.add("ended");
+    document.body.dataset.ended = "1";
+    $("frmRivlo").hidden = true;
     const note = document.createElement("div");
     note.id = "ended";
     note.setAttribute("role", "status");
