@@ -65,7 +65,10 @@ KEYS = {
 # answer a picker. It changes nothing the page does.
 WATCH = r"""
 (() => {
-  window.__rivloWatch = {downloads: 0, pickers: 0};
+  window.__rivloWatch = {downloads: 0, pickers: 0, closed: 0};
+  window.addEventListener('close', (event) => {
+    if (event.target instanceof HTMLDialogElement) window.__rivloWatch.closed++;
+  }, true);
   const click = HTMLElement.prototype.click;
   HTMLElement.prototype.click = function () {
     if (this instanceof HTMLAnchorElement && this.hasAttribute('download')) window.__rivloWatch.downloads++;
@@ -160,6 +163,20 @@ target.dispatchEvent(over);
 if (over.defaultPrevented) target.dispatchEvent(new DragEvent('drop', at));
 else target.dispatchEvent(new DragEvent('dragleave', at));
 return over.defaultPrevented;
+"""
+
+
+WHEEL = r"""
+const [el, deltaY] = arguments;
+const box = el.getBoundingClientRect();
+const x = box.left + box.width / 2, y = box.top + box.height / 2;
+const target = document.elementFromPoint(x, y) || el;
+const event = new WheelEvent('wheel', {bubbles: true, cancelable: true, composed: true, clientX: x, clientY: y,
+                                       deltaY, deltaMode: WheelEvent.DOM_DELTA_PIXEL});
+// What Chromium gives a wheel's own event of this size: 120 to a notch, positive away from the
+// user. A constructed event cannot be given it, and Chromium fills it with the wrong sign.
+for (const name of ['wheelDeltaY', 'wheelDelta']) Object.defineProperty(event, name, {value: -deltaY});
+target.dispatchEvent(event);
 """
 
 
@@ -266,6 +283,8 @@ class Page:
         self.browser.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
         self.browser.execute_cdp_cmd("Browser.setDownloadBehavior", {
             "behavior": "allow", "downloadPath": self.downloads})
+        # The tab has the focus, as the window a user types into does (the clipboard needs it).
+        self.browser.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
         self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
         self.browser.get(self.url)
@@ -322,7 +341,7 @@ class Page:
         return self.browser.execute_script(source, *args)
 
     def watch(self):
-        return self.run("return window.__rivloWatch || {downloads: 0, pickers: 0};")
+        return self.run("return window.__rivloWatch || {downloads: 0, pickers: 0, closed: 0};")
 
     def settle(self, quiet=40):
         self.browser.execute_async_script(SETTLE, quiet)
@@ -351,7 +370,8 @@ class Page:
             return True
         return bool(self.run(
             "const frame = document.getElementById('frmRivlo');"
-            "return document.body.dataset.ended === '1' || !frame || frame.hidden;"))
+            "return document.body.dataset.ended === '1' || document.body.classList.contains('ended')"
+            " || !frame || frame.hidden;"))
 
     # ---- After every event: messages, pickers and downloads ----------------------------------
 
@@ -370,11 +390,12 @@ class Page:
             message = self.run(OPEN_MESSAGE)
             if message is not None:
                 self.shown_messages.append(message)
-                # Enter in the box, where the dialog put the focus.
+                # Enter in the box, where the dialog put the focus. Another message may follow at
+                # once, but this one must have closed.
                 ActionChains(self.browser).send_keys(Keys.RETURN).perform()
                 self.settle(10)
-                if self.run(OPEN_MESSAGE) is not None:
-                    raise RuntimeError("Enter did not close the message " + json.dumps(message))
+                if self.watch()["closed"] <= watch["closed"]:
+                    raise RuntimeError("Enter did not close the message " + json.dumps(message, ensure_ascii=False))
                 continue
             return
         raise RuntimeError("the page kept asking")
@@ -484,10 +505,16 @@ class Page:
         raise RuntimeError("%s has no item %s" % (control, item))
 
     def wheel(self, element, delta):
-        # WebDriver's wheel moves in pixels: one notch (120) is 120 pixels down when negative
-        # (towards the user), as a notch of a mouse reaches a page.
-        origin = ScrollOrigin.from_element(element)
-        ActionChains(self.browser).scroll_from_origin(origin, 0, -delta).perform()
+        """Whole notches as WebDriver's wheel, one event a notch, as a mouse sends them; a part of
+        a notch (a fine-grained wheel or a touchpad) as a WheelEvent, which WebDriver cannot send:
+        Chromium gives each of its wheel events a whole notch's wheelDelta, whatever its size."""
+        if delta % 120 == 0:
+            origin = ScrollOrigin.from_element(element)
+            for _ in range(abs(delta) // 120):
+                # Pixels down (towards the user) are positive in WebDriver, notches away are.
+                ActionChains(self.browser).scroll_from_origin(origin, 0, -120 if delta > 0 else 120).perform()
+            return
+        self.run(WHEEL, element, -delta)
 
     def drop(self, name):
         with open(os.path.join(self.folder, name), "rb") as file:
