@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running Rivlo need. scripts/need.sh
 # names the package of each program the scripts run; every one of them is in these lists.
-# Usage: scripts/install-packages.sh [--windows | --only-windows]
+# Usage: scripts/install-packages.sh [--windows] [--web] | --only-windows | --only-web
 #   --windows       also what building the Windows programs needs (MinGW-w64, Wine, zip)
+#   --web           also what building the browser page and testing it in a browser needs
+#                   (emscripten, node, Chromium and its driver, Selenium, zip)
 #   --only-windows  only what scripts/build-windows.sh needs
+#   --only-web      only what scripts/build-web.sh needs without the browser tests
 # As root it calls apt-get directly (a minimal Debian has no sudo); otherwise it uses sudo,
 # and without sudo it prints the exact line to run as root and stops.
 set -euo pipefail
@@ -25,15 +28,34 @@ windows_packages=(
     xvfb xdotool
 )
 
-case "${1:-}" in
-"") packages=("${linux_packages[@]}") ;;
---windows) packages=("${linux_packages[@]}" "${windows_packages[@]}") ;;
---only-windows) packages=("${windows_packages[@]}") ;;
-*)
-    echo "Usage: $0 [--windows | --only-windows]" >&2
+# emscripten (clang and its libc++ for WebAssembly; node-acorn for its optimiser comes with it)
+# and node to run the module's tests, GoogleTest's sources to build it for WebAssembly, zip for
+# the page's archive and python3 to serve the page; Chromium with its driver and Selenium for the
+# page's tests in a browser.
+web_packages=(
+    cmake ninja-build libgtest-dev
+    emscripten nodejs zip
+    python3 chromium chromium-driver python3-selenium
+)
+
+usage() {
+    echo "Usage: $0 [--windows] [--web] | --only-windows | --only-web" >&2
     exit 2
-    ;;
-esac
+}
+packages=("${linux_packages[@]}")
+if [[ $# -eq 1 && $1 == --only-windows ]]; then
+    packages=("${windows_packages[@]}")
+elif [[ $# -eq 1 && $1 == --only-web ]]; then
+    packages=("${web_packages[@]}")
+else
+    for option in "$@"; do
+        case $option in
+        --windows) packages+=("${windows_packages[@]}") ;;
+        --web) packages+=("${web_packages[@]}") ;;
+        *) usage ;;
+        esac
+    done
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,6 +32,12 @@ declare -A rivlo_package_of=(
     [x86_64-w64-mingw32-strip]=g++-mingw-w64-x86-64-posix
     [/usr/lib/wine/wine64]=wine64
     [/usr/lib/wine/wineserver64]=wine64
+    [emcmake]=emscripten
+    [em++]=emscripten
+    [node]=nodejs
+    [chromium]=chromium
+    [chromedriver]=chromium-driver
+    [/usr/bin/python3]=python3
 )
 
 need() {

@@ -6,12 +6,14 @@
 #   2. the tests without the window again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the fuzz targets with clang and libFuzzer, each for a bounded time;
 #   4. the Windows programs, cross-built with MinGW-w64 and tested under Wine, compared byte for
-#      byte with the Linux build, and packed into dist/ (scripts/build-windows.sh).
+#      byte with the Linux build, and packed into dist/ (scripts/build-windows.sh);
+#   5. the browser page: the WebAssembly module built with emscripten and tested under node, the
+#      page packed into dist/ and tested in headless Chromium (scripts/build-web.sh).
 # Build folders go under build-ci/. No display is needed: the window tests run offscreen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-packages.sh --windows
+scripts/install-packages.sh --windows --web
 source scripts/need.sh
 need cmake ninja g++ clang++ clang-format-14 file dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli
 
@@ -45,5 +47,10 @@ step "Windows programs under Wine"
 windows_start=$SECONDS
 RIVLO_REFERENCE_RIVLO_DAT=build-ci/main/cli/rivlo-dat scripts/build-windows.sh build-ci/windows
 echo "Windows stage: $((SECONDS - windows_start)) s"
+
+step "Browser page (emscripten, headless Chromium)"
+web_start=$SECONDS
+scripts/build-web.sh build-ci/web
+echo "Browser stage: $((SECONDS - web_start)) s"
 
 step "All tests passed"

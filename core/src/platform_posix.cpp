@@ -350,6 +350,12 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
     }
     WriteFile file(fd);
     if (!replaces) {
+#ifdef __EMSCRIPTEN__
+        // The browser's in-memory file system has no user whose mask a new file should follow,
+        // and emscripten's process starts with a mask of 0777: the mode is set in full, so the
+        // file can be read back, replaced and kept as a backup.
+        (void)::fchmod(fd, created);
+#endif
         return file;
     }
     const auto fail = [&](Error error) {
@@ -413,6 +419,10 @@ Outcome<void> createFolder(const std::filesystem::path& path)
         const int error = errno;
         return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
     }
+#ifdef __EMSCRIPTEN__
+    // As for a new file: the full mode, whatever mask emscripten reports.
+    (void)::chmod(path.c_str(), 0777);
+#endif
     return {};
 }
 

@@ -15,6 +15,7 @@
 #include <windows.h>
 #else
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -359,6 +360,39 @@ TEST(TeamFile, SaveIntoAFolderWithoutWritePermissionFails)
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("permesso negato"), std::string::npos) << failed.error();
     EXPECT_EQ(readBytes(path), "before\r\n");
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In the browser the process's file mask reads 0777: a folder and a file saved there still get
+// their full modes, so the second save reads the first back and keeps it as the backup.
+TEST(TeamFile, SavesInTheBrowserIgnoreTheFileMask)
+{
+    TempDir dir;
+    const auto folder = dir / "Rivlo";
+    const auto path = folder / "Tigri.DAT";
+    const mode_t mask = ::umask(0777);
+    const bool made = createTeamFolder(folder).ok();
+    const auto first = saveTeamFile(path, tigriLines());
+    auto lines = tigriLines();
+    lines.pop_back();
+    const auto second = saveTeamFile(path, lines);
+    ::umask(mask);
+
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(second.ok()) << second.error();
+    struct stat facts
+    {
+    };
+    ASSERT_EQ(::stat(folder.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0777, 0777U);
+    ASSERT_EQ(::stat(path.c_str(), &facts), 0);
+    EXPECT_EQ(facts.st_mode & 0666, 0666U);
+    EXPECT_EQ(readBytes(folder / "Tigri.DAT.bak"), kTigriBytes);
+    const auto read = readTeamFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value(), lines);
 }
 #endif
 

@@ -8,8 +8,9 @@ root=$1
 source "$root/scripts/need.sh"
 
 installed=$(
-    eval "$(sed -n '/^linux_packages=(/,/^)/p; /^windows_packages=(/,/^)/p' "$root/scripts/install-packages.sh")"
-    printf '%s\n' "${linux_packages[@]}" "${windows_packages[@]}"
+    eval "$(sed -n '/^linux_packages=(/,/^)/p; /^windows_packages=(/,/^)/p; /^web_packages=(/,/^)/p' \
+        "$root/scripts/install-packages.sh")"
+    printf '%s\n' "${linux_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}"
 )
 failed=0
 for program in "${!rivlo_package_of[@]}"; do

@@ -16,6 +16,9 @@ const PIXELS_PER_POINT = 96 / 72;
 // A file bigger than this is still bigger than any team file the window takes: what lies beyond
 // it changes nothing but the memory it would take to copy.
 const FILE_BYTES_COPIED = 8 * 1024 * 1024;
+// A file opened that is bigger than this is kept for a reload by its size alone: it is far bigger
+// than a team file, and no more than its size decides what opening it does.
+const FILE_BYTES_KEPT = 2 * 1024 * 1024;
 // A paste is handed over in pieces of this many UTF-16 units, so a huge text is never copied whole.
 const PASTE_PIECE = 4096;
 const STORAGE_KEY = "rivlo.session";
@@ -43,7 +46,7 @@ const rows = []; // per layout row: { layout, el, drop, list, shown }
 const byName = new Map(); // control name -> row
 let applying = false; // the page itself is changing the DOM: its focus moves are not reported
 let replaying = false;
-let replayWaiting = null; // the waiting effect the replay of a kept session ended on
+let replayWaiting = null; // the last waiting effect met while replaying a kept session
 let pointerCause = null; // "MousePress" while a pointer press is being delivered
 let keyCause = null; // "Keyboard" while a key press is being delivered
 let keyInProgress = null; // the keydown being handled, for copy and paste through the browser
@@ -53,6 +56,7 @@ let messageOpen = null; // { controller: bool, after: function }
 const pageMessages = [];
 let swallowClick = null;
 let ended = false;
+let awaitingFile = false; // the file input was opened for a ChooseFile
 let teamFolder = null; // a FileSystemDirectoryHandle the user picked
 let baseline = "";
 let sessionLog = [];
@@ -67,7 +71,6 @@ start().catch((error) => {
 });
 
 async function start() {
-    registerServiceWorker();
     module = await createRivlo({ measureTextTwips });
     module.measureTextTwips = measureTextTwips;
     ensureFolder(TEAM_FOLDER);
@@ -77,7 +80,7 @@ async function start() {
     listen();
     fitToScreen();
     window.addEventListener("resize", fitToScreen);
-    await setUpTeamFolder();
+    const folderReady = setUpTeamFolder();
 
     win = new module.WebWindow(TEAM_FOLDER);
     const kept = loadSession();
@@ -89,6 +92,9 @@ async function start() {
     showStatus("");
     document.body.dataset.ready = "1";
     resolveReady();
+    // The files for working offline are fetched once the window is ready, not in its way.
+    registerServiceWorker();
+    await folderReady;
 }
 
 function ensureFolder(path) {
@@ -187,7 +193,9 @@ function applyLook(el, row) {
     el.style.fontSize = `${look.font.points * PIXELS_PER_POINT}px`;
     el.style.fontWeight = look.font.bold ? "bold" : "normal";
     el.style.fontStyle = look.font.italic ? "italic" : "normal";
-    el.style.textAlign = look.align === "Centre" ? "center" : "left";
+    if (row.kind === "Label" || row.kind === "TextBox" || row.kind === "ComboBox") {
+        el.style.textAlign = look.align === "Centre" ? "center" : "left";
+    }
 }
 
 function buildWindow() {
@@ -195,7 +203,6 @@ function buildWindow() {
     frm.style.width = `${px(layout.widthTwips)}px`;
     frm.style.height = `${px(layout.heightTwips)}px`;
     frm.setAttribute("aria-label", layout.caption);
-    $("windowCaption").textContent = layout.caption;
     document.title = layout.caption;
     const frames = new Map();
     for (const row of layout.controls) {
@@ -356,16 +363,20 @@ function placeDrop(row, where) {
     row.list.style.fontSize = row.el.style.fontSize;
 }
 
-// The window as a whole, scaled down when the screen is smaller than it.
+// The window as a whole, centred below the page's bar and scaled down when the screen is smaller
+// than it.
 function fitToScreen() {
     const desk = $("desk");
+    const bar = $("pageBar");
+    const above = bar.hidden ? 0 : bar.offsetHeight;
     desk.style.transform = "";
     const width = desk.offsetWidth;
     const height = desk.offsetHeight;
-    const scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
+    const room = window.innerHeight - above;
+    const scale = Math.min(1, window.innerWidth / width, room / height);
     desk.style.transform = scale < 1 ? `scale(${scale})` : "";
     const left = Math.max(0, Math.floor((window.innerWidth - width * scale) / 2));
-    const top = Math.max(0, Math.floor((window.innerHeight - height * scale) / 2));
+    const top = above + Math.max(0, Math.floor((room - height * scale) / 2));
     desk.style.left = `${left}px`;
     desk.style.top = `${top}px`;
     document.body.dataset.scale = String(scale);
@@ -396,11 +407,15 @@ function run(method, args, files = null) {
         return { usedUp: false, outputs: [] };
     }
     record(method, args, files);
-    const opened = method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
     applyOutputs(result.outputs);
-    deliverWrittenFiles(opened);
+    deliverWrittenFiles(opens(method, args));
     keepSession();
     return result;
+}
+
+// Whether a call hands the window a team file to open.
+function opens(method, args) {
+    return method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
 }
 
 function applyOutputs(outputs) {
@@ -692,21 +707,30 @@ async function chooseFile() {
     }
     const input = $("openFile");
     input.value = "";
-    input.click();
+    awaitingFile = true;
+    try {
+        input.showPicker();
+    } catch {
+        input.click();
+    }
 }
 
-async function openChosen(file) {
+// The file the user chose, for the Open that asked; one handed to the page's file input when no
+// Open asked for it (the browser had already closed its dialog) opens as a file named from outside.
+async function openChosen(file, asked = true) {
     const path = `${OPEN_FOLDER}/${safeName(file.name)}`;
     let bytes;
     try {
         bytes = await readBytes(file);
     } catch (error) {
         showPageMessage(`Il file "${file.name}" non si può leggere: ${describe(error)}.`);
-        run("fileChosen", [""]);
+        if (asked) {
+            run("fileChosen", [""]);
+        }
         return;
     }
     putFile(path, bytes);
-    run("fileChosen", [path], { [path]: bytes });
+    run(asked ? "fileChosen" : "openNamed", [path], { [path]: bytes });
 }
 
 function safeName(name) {
@@ -813,6 +837,9 @@ function quit() {
     note.append(text, again);
     document.body.append(note);
     again.focus();
+    // An installed app's window, or a tab a script opened, closes as the desktop window does; the
+    // browser keeps any other tab open on the note above.
+    window.close();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -958,7 +985,8 @@ async function setUpTeamFolder() {
         return;
     }
     const button = $("teamFolder");
-    button.hidden = false;
+    $("pageBar").hidden = false;
+    fitToScreen();
     button.addEventListener("click", pickTeamFolder);
     try {
         teamFolder = await loadFolderHandle();
@@ -986,9 +1014,11 @@ async function pickTeamFolder() {
 }
 
 function showTeamFolder() {
-    $("teamFolderName").textContent = teamFolder
-        ? `I file salvati vanno nella cartella "${teamFolder.name}".`
-        : "I file salvati vengono scaricati.";
+    $("teamFolderName").textContent = !teamFolder
+        ? "I file salvati vengono scaricati."
+        : teamFolder.name
+          ? `I file salvati vanno nella cartella "${teamFolder.name}".`
+          : "I file salvati vanno nella cartella scelta.";
 }
 
 function openFolderDb() {
@@ -1036,14 +1066,14 @@ function record(method, args, files) {
     if (files) {
         entry.f = {};
         for (const [path, bytes] of Object.entries(files)) {
-            entry.f[path] = toBase64(bytes);
+            entry.f[path] = bytes.length > FILE_BYTES_KEPT ? { size: bytes.length } : toBase64(bytes);
         }
     }
     sessionLog.push(entry);
 }
 
 function keepSession() {
-    if (replaying || !persisting) {
+    if (replaying || !persisting || ended) {
         return;
     }
     try {
@@ -1088,13 +1118,12 @@ function restore(log) {
     try {
         for (const entry of log) {
             if (entry.f) {
-                for (const [path, text] of Object.entries(entry.f)) {
-                    putFile(path, fromBase64(text));
+                for (const [path, kept] of Object.entries(entry.f)) {
+                    putFile(path, typeof kept === "string" ? fromBase64(kept) : new Uint8Array(kept.size));
                 }
             }
-            replayWaiting = null;
             applyOutputs(invoke(entry.m, entry.a).outputs);
-            deliverWrittenFiles(entry.m === "openNamed" || entry.m === "filesDropped" || (entry.m === "fileChosen" && entry.a[0] !== ""));
+            deliverWrittenFiles(opens(entry.m, entry.a));
         }
     } catch (error) {
         console.warn("session not restored:", error);
@@ -1227,6 +1256,8 @@ function listen() {
     frm.addEventListener("keydown", onKeyDown);
     frm.addEventListener("beforeinput", onBeforeInput);
     frm.addEventListener("input", onInput);
+    frm.addEventListener("compositionstart", onCompositionStart);
+    frm.addEventListener("compositionend", onCompositionEnd);
     frm.addEventListener("click", onClick);
     frm.addEventListener("wheel", onWheel, { passive: false });
     frm.addEventListener("contextmenu", (event) => {
@@ -1251,14 +1282,21 @@ function listen() {
 
     const input = $("openFile");
     input.addEventListener("change", () => {
+        const asked = awaitingFile;
+        awaitingFile = false;
         const file = input.files && input.files[0];
         if (file) {
-            openChosen(file);
-        } else {
+            openChosen(file, asked && win.waiting());
+        } else if (asked) {
             run("fileChosen", [""]);
         }
     });
-    input.addEventListener("cancel", () => run("fileChosen", [""]));
+    input.addEventListener("cancel", () => {
+        if (awaitingFile) {
+            awaitingFile = false;
+            run("fileChosen", [""]);
+        }
+    });
 
     window.addEventListener("beforeunload", (event) => {
         if (hasUnsavedChanges()) {
@@ -1305,6 +1343,11 @@ function onMouseDown(event) {
         return;
     }
     const row = controlOf(target);
+    if (!takesFocus(row) && !(target.closest && target.closest("#pageBar, dialog, #ended"))) {
+        // A press on a label, a picture, a frame or beside the window leaves the focus where it is.
+        event.preventDefault();
+        return;
+    }
     if (row && row.layout.kind === "Button" && win && win.takePress(row.layout.name)) {
         // The press was answered once its message was closed: it goes nowhere now.
         event.preventDefault();
@@ -1313,6 +1356,17 @@ function onMouseDown(event) {
             swallowClick = null;
         }, 1000);
     }
+}
+
+function takesFocus(row) {
+    if (!row || row.el.hidden) {
+        return false;
+    }
+    const el = row.el;
+    if (el instanceof HTMLInputElement || el instanceof HTMLButtonElement) {
+        return !el.disabled;
+    }
+    return row.layout.kind === "ListBox" && el.getAttribute("aria-disabled") !== "true";
 }
 
 function onFocusIn(event) {
@@ -1454,6 +1508,11 @@ function openList(row) {
     const items = Array.from(row.list.children);
     const chosen = items.findIndex((li) => li.textContent === row.el.value);
     row.list.hidden = false;
+    // Below the box, or above it when the screen has no room below.
+    row.list.style.top = `${row.el.offsetTop + row.el.offsetHeight}px`;
+    if (row.list.getBoundingClientRect().bottom > window.innerHeight) {
+        row.list.style.top = `${row.el.offsetTop - row.list.offsetHeight}px`;
+    }
     row.el.setAttribute("aria-expanded", "true");
     highlight(row, chosen);
 }
@@ -1530,6 +1589,29 @@ function onBeforeInput(event) {
     }
 }
 
+// Text composed by an input method is typed text too: judged whole once composed, and taken back
+// when the box's rule does not let it in.
+function onCompositionStart(event) {
+    const row = controlOf(event.target);
+    if (row && row.el instanceof HTMLInputElement) {
+        row.beforeComposition = row.el.value;
+    }
+}
+
+function onCompositionEnd(event) {
+    const row = controlOf(event.target);
+    if (!row || !(row.el instanceof HTMLInputElement) || applying || ended) {
+        return;
+    }
+    const before = row.beforeComposition;
+    row.beforeComposition = undefined;
+    if (event.data && !win.textPasses(row.layout.name, event.data) && before !== undefined) {
+        row.el.value = before;
+        return;
+    }
+    run("textEdited", [row.layout.name, row.el.value]);
+}
+
 function onInput(event) {
     if (applying || ended) {
         return;
@@ -1588,18 +1670,17 @@ function onClick(event) {
     }
 }
 
-// The wheel in 1/120 of a notch, positive when turned away from the user.
+// The wheel in 1/120 of a notch, positive when turned away from the user. The browser reports
+// the distance scrolled down (towards the user), a pixel for each 1/120 of a notch, or in lines
+// (three to a notch) or pages.
 function wheelDelta(event) {
-    if (typeof event.wheelDeltaY === "number" && event.wheelDeltaY !== 0) {
-        return event.wheelDeltaY;
-    }
     switch (event.deltaMode) {
     case WheelEvent.DOM_DELTA_LINE:
         return Math.round(-event.deltaY * 40);
     case WheelEvent.DOM_DELTA_PAGE:
         return Math.round(-event.deltaY * 120);
     default:
-        return Math.round((-event.deltaY * 120) / 100);
+        return Math.round(-event.deltaY);
     }
 }
 

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <emscripten/emscripten.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <type_traits>
 #include <utility>
 #include <variant>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
 
 // The page's measure, when it has one: twips, or -1 when there is none or it failed.
 // clang-format off
@@ -29,6 +31,7 @@ EM_JS(int, rivlo_page_text_twips, (const char* text, double points, int bold, in
     }
 });
 // clang-format on
+#endif
 
 namespace rivlo::ui::web {
 
@@ -347,9 +350,14 @@ std::string makeLayout()
 
 int PageMeasure::widthInTwips(std::string_view text, const form::Font& font) const
 {
+#ifdef __EMSCRIPTEN__
     const std::string whole(text);
     const int twips = rivlo_page_text_twips(whole.c_str(), font.points, font.bold ? 1 : 0, font.italic ? 1 : 0);
-    return twips >= 0 ? twips : m_fixed.widthInTwips(text, font);
+    if (twips >= 0) {
+        return twips;
+    }
+#endif
+    return m_fixed.widthInTwips(text, font);
 }
 
 WebWindow::WebWindow(std::string teamFolder)
