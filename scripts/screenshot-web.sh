@@ -23,10 +23,11 @@ trap 'rm -rf "$team"' EXIT
 mkdir -p "$(dirname "$out")"
 
 # The driver's requests, one JSON object a line: the header, a player's name and a few of his
-# fields typed as a user types them, then the picture.
+# fields typed or chosen from their lists as a user does, then the picture.
 step() { printf '{"do":"send","step":%s}\n' "$1"; }
 click() { step "{\"what\":\"MouseFocus\",\"control\":\"$1\"}"; }
 type() { step "{\"what\":\"Type\",\"text\":\"$1\"}"; }
+choose() { step "{\"what\":\"ChooseItem\",\"control\":\"$1\",\"text\":\"$2\"}"; }
 requests() {
     printf '{"do":"start","folder":"%s","width":1024,"height":768}\n' "$team"
     click txtSquadra
@@ -43,8 +44,9 @@ requests() {
     step '{"what":"AccessKey","text":"V"}'
     click txtName
     type "mazzè"
-    click cboCapelli
-    type "J1"
+    choose cboCapelli J1
+    choose cboStlBar B
+    choose cboColBar D
     click txtEta
     type "24"
     click txtAlt
