@@ -91,16 +91,19 @@ WATCH = r"""
 })();
 """
 
-# Resolves once the page's DOM has been still for `quiet` ms and a frame has been drawn.
+# Resolves once the page's DOM has been still for `quiet` ms and a frame has been drawn. With
+# `change` (an answer the page reads asynchronously: a file, the clipboard), the stillness counts
+# only after the DOM has changed once, or after a second without a change.
 SETTLE = r"""
-const quiet = arguments[0], done = arguments[arguments.length - 1];
-let last = performance.now();
-const observer = new MutationObserver(() => { last = performance.now(); });
+const quiet = arguments[0], change = arguments[1], done = arguments[arguments.length - 1];
+let last = performance.now(), changed = false;
+const observer = new MutationObserver(() => { last = performance.now(); changed = true; });
 observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
 const started = performance.now();
 const check = () => {
   const now = performance.now();
-  if (now - last >= quiet || now - started > 5000) { observer.disconnect(); done(true); }
+  const waited = change && !changed && now - started < 1000;
+  if ((!waited && now - last >= quiet) || now - started > 5000) { observer.disconnect(); done(true); }
   else setTimeout(check, 5);
 };
 requestAnimationFrame(() => setTimeout(check, 0));
@@ -343,8 +346,8 @@ class Page:
     def watch(self):
         return self.run("return window.__rivloWatch || {downloads: 0, pickers: 0, closed: 0};")
 
-    def settle(self, quiet=40):
-        self.browser.execute_async_script(SETTLE, quiet)
+    def settle(self, quiet=40, change=False):
+        self.browser.execute_async_script(SETTLE, quiet, change)
 
     def element(self, control):
         return self.browser.find_element(By.ID, control)
@@ -408,7 +411,7 @@ class Page:
             picker.send_keys(file)
         else:
             self.run("arguments[0].dispatchEvent(new Event('cancel', {bubbles: true}));", picker)
-        self.settle(60)
+        self.settle(40, change=bool(prepared and file))
 
     def collect_downloads(self, count):
         """Waits for `count` downloads to finish and moves each into the team folder, in place of
@@ -455,7 +458,7 @@ class Page:
             key = KEYS.get(step["key"], step["key"].lower())
             self.chord(key, step.get("modifiers", {}))
             if step["key"] == "V" and step.get("modifiers", {}).get("ctrl"):
-                self.settle(60)  # the clipboard is read asynchronously
+                self.settle(40, change=True)  # the clipboard is read asynchronously
         elif what == "AccessKey":
             self.chord(step["text"].lower(), {"alt": True})
         elif what == "Type":
@@ -520,7 +523,7 @@ class Page:
         with open(os.path.join(self.folder, name), "rb") as file:
             data = base64.b64encode(file.read()).decode("ascii")
         self.run(DROP, name, data, "application/octet-stream")
-        self.settle(60)
+        self.settle(40, change=True)
 
     def close_window(self):
         """The tab closed, as its close box does; the page's leave prompt, if any, answered
