@@ -41,7 +41,7 @@ struct View
             if (const auto* scene = output.member("scene")) {
                 ++scenes;
                 for (const auto& row : *scene->member("controls")->asArray()) {
-                    const auto index = static_cast<std::size_t>(std::get<double>(row.member("index")->value));
+                    const auto index = static_cast<std::size_t>(*row.member("index")->asNumber());
                     EXPECT_EQ(*row.member("name")->asString(), form::windowLayout()[index].name);
                     rows[*row.member("name")->asString()] = row;
                 }
@@ -188,8 +188,8 @@ TEST(WebWindow, TheLayoutIsTheControlTable)
         EXPECT_EQ(textOf(*sent.member("name")), row.name);
         EXPECT_EQ(textOf(*sent.member("caption")), row.caption);
         EXPECT_EQ(textOf(*sent.member("parent")), row.parent);
-        EXPECT_EQ(std::get<double>(sent.member("place")->member("left")->value), row.place.left);
-        EXPECT_EQ(std::get<double>(sent.member("place")->member("height")->value), row.place.height);
+        EXPECT_EQ(*sent.member("place")->member("left")->asNumber(), row.place.left);
+        EXPECT_EQ(*sent.member("place")->member("height")->asNumber(), row.place.height);
         EXPECT_EQ(sent.member("items")->asArray()->size(), row.items.size());
         const auto letter = form::accessKeyOf(row.caption);
         EXPECT_EQ(textOf(*sent.member("accessKey")), letter ? std::string(1, *letter) : std::string()) << row.name;

@@ -140,16 +140,21 @@ private:
             if (!text) {
                 return std::nullopt;
             }
-            return JsonValue{std::move(*text)};
+            JsonValue value;
+            value.kind = JsonValue::Kind::String;
+            value.text = std::move(*text);
+            return value;
         }
-        if (takeWord("true")) {
-            return JsonValue{true};
-        }
-        if (takeWord("false")) {
-            return JsonValue{false};
+        for (const bool truth : {true, false}) {
+            if (takeWord(truth ? "true" : "false")) {
+                JsonValue value;
+                value.kind = JsonValue::Kind::Bool;
+                value.boolean = truth;
+                return value;
+            }
         }
         if (takeWord("null")) {
-            return JsonValue{nullptr};
+            return JsonValue{};
         }
         return parseNumber();
     }
@@ -157,9 +162,10 @@ private:
     std::optional<JsonValue> parseObject(int depth)
     {
         ++m_at; // {
-        JsonValue::Object members;
+        JsonValue object;
+        object.kind = JsonValue::Kind::Object;
         if (take('}')) {
-            return JsonValue{std::move(members)};
+            return object;
         }
         do {
             skipSpace();
@@ -174,32 +180,33 @@ private:
             if (!value) {
                 return std::nullopt;
             }
-            members.insert_or_assign(std::move(*name), std::move(*value));
+            object.members.emplace_back(std::move(*name), std::move(*value));
         } while (take(','));
         if (!take('}')) {
             return std::nullopt;
         }
-        return JsonValue{std::move(members)};
+        return object;
     }
 
     std::optional<JsonValue> parseArray(int depth)
     {
         ++m_at; // [
-        JsonValue::Array items;
+        JsonValue array;
+        array.kind = JsonValue::Kind::Array;
         if (take(']')) {
-            return JsonValue{std::move(items)};
+            return array;
         }
         do {
             auto value = parseValue(depth + 1);
             if (!value) {
                 return std::nullopt;
             }
-            items.push_back(std::move(*value));
+            array.items.push_back(std::move(*value));
         } while (take(','));
         if (!take(']')) {
             return std::nullopt;
         }
-        return JsonValue{std::move(items)};
+        return array;
     }
 
     std::optional<unsigned> hexUnit()
@@ -334,7 +341,10 @@ private:
             }
         }
         const std::string number(m_text.substr(start, m_at - start));
-        return JsonValue{std::strtod(number.c_str(), nullptr)};
+        JsonValue value;
+        value.kind = JsonValue::Kind::Number;
+        value.number = std::strtod(number.c_str(), nullptr);
+        return value;
     }
 
     std::string_view m_text;
@@ -463,12 +473,15 @@ JsonWriter& JsonWriter::null()
 
 const JsonValue* JsonValue::member(std::string_view name) const
 {
-    const auto* object = asObject();
-    if (object == nullptr) {
+    if (kind != Kind::Object) {
         return nullptr;
     }
-    const auto it = object->find(name);
-    return it == object->end() ? nullptr : &it->second;
+    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+        if (it->first == name) {
+            return &it->second;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<JsonValue> parseJson(std::string_view text)

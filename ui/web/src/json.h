@@ -5,12 +5,11 @@
 // texts can break the page's JSON.parse), and a strict reader for the page's small arguments.
 
 #include <cstddef>
-#include <map>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 namespace rivlo::ui::web {
@@ -46,18 +45,23 @@ private:
     bool m_afterKey = false;
 };
 
-// A parsed JSON value.
+// A parsed JSON value: one of its kinds, with the field of that kind filled.
 struct JsonValue
 {
-    using Array = std::vector<JsonValue>;
-    using Object = std::map<std::string, JsonValue, std::less<>>;
-    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> value;
+    enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
+    Kind kind = Kind::Null;
+    bool boolean = false;
+    double number = 0;
+    std::string text;
+    std::vector<JsonValue> items;
+    std::vector<std::pair<std::string, JsonValue>> members; // in the text's order
 
-    const bool* asBool() const { return std::get_if<bool>(&value); }
-    const std::string* asString() const { return std::get_if<std::string>(&value); }
-    const Array* asArray() const { return std::get_if<Array>(&value); }
-    const Object* asObject() const { return std::get_if<Object>(&value); }
-    // The member `name` of an object, or nullptr (also when this is no object).
+    const bool* asBool() const { return kind == Kind::Bool ? &boolean : nullptr; }
+    const double* asNumber() const { return kind == Kind::Number ? &number : nullptr; }
+    const std::string* asString() const { return kind == Kind::String ? &text : nullptr; }
+    const std::vector<JsonValue>* asArray() const { return kind == Kind::Array ? &items : nullptr; }
+    // The member `name` of an object (the last, when the text names it twice), or nullptr (also
+    // when this is no object).
     const JsonValue* member(std::string_view name) const;
 };
 
