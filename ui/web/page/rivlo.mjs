@@ -590,9 +590,10 @@ function focusControl(name, cause) {
     const wasApplying = applying;
     applying = true;
     try {
-        if (document.activeElement !== el) {
-            el.focus({ preventScroll: true });
+        if (document.activeElement === el) {
+            return;
         }
+        el.focus({ preventScroll: true });
         // A box reached by the keyboard has its text selected whole.
         if (cause === "Keyboard" && el instanceof HTMLInputElement) {
             el.select();
