@@ -9,7 +9,8 @@ Chromium with a warm cache, in turn over many rounds; the time is measured insid
 the navigation's start to the mark.
 
 Also prints the size, gzipped, of everything the page transfers on a first visit but the
-pictures (the goal: under 300 KB).
+pictures (the goal: under 300 KB): what it fetched on its way to ready, and the whole page folder,
+which its offline cache fetches on the same visit.
 
     RIVLO_WEB_PAGE=build-web/page bench/web_ready.py [--rounds 40]
 """
@@ -129,19 +130,24 @@ def main():
             statistics.median(times["page"]) / statistics.median(times["bare"]),
             min(times["page"]) / min(times["bare"])))
 
-        total_raw = total_gzip = 0
-        print("transferred on a first visit, pictures left out (bytes, gzipped -9):")
-        for path in files:
-            if path.lower().endswith(PICTURES):
-                continue
-            with open(path, "rb") as file:
-                data = file.read()
-            packed = len(gzip.compress(data, 9))
-            total_raw += len(data)
-            total_gzip += packed
-            print("  %-28s %9d %9d" % (os.path.relpath(path, os.path.realpath(page)), len(data), packed))
-        print("  %-28s %9d %9d  (%.1f KB gzipped; goal under 300 KB)" % (
-            "total", total_raw, total_gzip, total_gzip / 1024))
+        # The offline cache then fetches the rest of the folder on the same first visit.
+        every = sorted(os.path.realpath(os.path.join(folder, name))
+                       for folder, _, names in os.walk(os.path.realpath(page)) for name in names)
+        for title, paths in (("fetched on the way to ready", files),
+                             ("the whole page, as a first visit's offline cache fetches it", every)):
+            total_raw = total_gzip = 0
+            print("%s, pictures left out (bytes, gzipped -9):" % title)
+            for path in paths:
+                if path.lower().endswith(PICTURES):
+                    continue
+                with open(path, "rb") as file:
+                    data = file.read()
+                packed = len(gzip.compress(data, 9))
+                total_raw += len(data)
+                total_gzip += packed
+                print("  %-28s %9d %9d" % (os.path.relpath(path, os.path.realpath(page)), len(data), packed))
+            print("  %-28s %9d %9d  (%.1f KB gzipped; goal under 300 KB)" % (
+                "total", total_raw, total_gzip, total_gzip / 1024))
     finally:
         shutil.rmtree(root, ignore_errors=True)
 

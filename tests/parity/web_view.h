@@ -65,6 +65,7 @@ public:
 
 private:
     BrowserDriver& m_driver;
+    std::filesystem::path m_folder;
 };
 
 } // namespace rivlo::parity

@@ -65,7 +65,10 @@ KEYS = {
 # answer a picker. It changes nothing the page does.
 WATCH = r"""
 (() => {
-  window.__rivloWatch = {downloads: 0, pickers: 0};
+  window.__rivloWatch = {downloads: 0, pickers: 0, closed: 0};
+  window.addEventListener('close', (event) => {
+    if (event.target instanceof HTMLDialogElement) window.__rivloWatch.closed++;
+  }, true);
   const click = HTMLElement.prototype.click;
   HTMLElement.prototype.click = function () {
     if (this instanceof HTMLAnchorElement && this.hasAttribute('download')) window.__rivloWatch.downloads++;
@@ -88,16 +91,19 @@ WATCH = r"""
 })();
 """
 
-# Resolves once the page's DOM has been still for `quiet` ms and a frame has been drawn.
+# Resolves once the page's DOM has been still for `quiet` ms and a frame has been drawn. With
+# `change` (an answer the page reads asynchronously: a file, the clipboard), the stillness counts
+# only after the DOM has changed once, or after a second without a change.
 SETTLE = r"""
-const quiet = arguments[0], done = arguments[arguments.length - 1];
-let last = performance.now();
-const observer = new MutationObserver(() => { last = performance.now(); });
+const quiet = arguments[0], change = arguments[1], done = arguments[arguments.length - 1];
+let last = performance.now(), changed = false;
+const observer = new MutationObserver(() => { last = performance.now(); changed = true; });
 observer.observe(document, {subtree: true, childList: true, attributes: true, characterData: true});
 const started = performance.now();
 const check = () => {
   const now = performance.now();
-  if (now - last >= quiet || now - started > 5000) { observer.disconnect(); done(true); }
+  const waited = change && !changed && now - started < 1000;
+  if ((!waited && now - last >= quiet) || now - started > 5000) { observer.disconnect(); done(true); }
   else setTimeout(check, 5);
 };
 requestAnimationFrame(() => setTimeout(check, 0));
@@ -160,6 +166,20 @@ target.dispatchEvent(over);
 if (over.defaultPrevented) target.dispatchEvent(new DragEvent('drop', at));
 else target.dispatchEvent(new DragEvent('dragleave', at));
 return over.defaultPrevented;
+"""
+
+
+WHEEL = r"""
+const [el, deltaY] = arguments;
+const box = el.getBoundingClientRect();
+const x = box.left + box.width / 2, y = box.top + box.height / 2;
+const target = document.elementFromPoint(x, y) || el;
+const event = new WheelEvent('wheel', {bubbles: true, cancelable: true, composed: true, clientX: x, clientY: y,
+                                       deltaY, deltaMode: WheelEvent.DOM_DELTA_PIXEL});
+// What Chromium gives a wheel's own event of this size: 120 to a notch, positive away from the
+// user. A constructed event cannot be given it, and Chromium fills it with the wrong sign.
+for (const name of ['wheelDeltaY', 'wheelDelta']) Object.defineProperty(event, name, {value: -deltaY});
+target.dispatchEvent(event);
 """
 
 
@@ -266,6 +286,8 @@ class Page:
         self.browser.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
         self.browser.execute_cdp_cmd("Browser.setDownloadBehavior", {
             "behavior": "allow", "downloadPath": self.downloads})
+        # The tab has the focus, as the window a user types into does (the clipboard needs it).
+        self.browser.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
         self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": self.width, "height": self.height, "deviceScaleFactor": 1, "mobile": False})
         self.browser.get(self.url)
@@ -322,10 +344,10 @@ class Page:
         return self.browser.execute_script(source, *args)
 
     def watch(self):
-        return self.run("return window.__rivloWatch || {downloads: 0, pickers: 0};")
+        return self.run("return window.__rivloWatch || {downloads: 0, pickers: 0, closed: 0};")
 
-    def settle(self, quiet=40):
-        self.browser.execute_async_script(SETTLE, quiet)
+    def settle(self, quiet=40, change=False):
+        self.browser.execute_async_script(SETTLE, quiet, change)
 
     def element(self, control):
         return self.browser.find_element(By.ID, control)
@@ -351,7 +373,8 @@ class Page:
             return True
         return bool(self.run(
             "const frame = document.getElementById('frmRivlo');"
-            "return document.body.dataset.ended === '1' || !frame || frame.hidden;"))
+            "return document.body.dataset.ended === '1' || document.body.classList.contains('ended')"
+            " || !frame || frame.hidden;"))
 
     # ---- After every event: messages, pickers and downloads ----------------------------------
 
@@ -370,11 +393,12 @@ class Page:
             message = self.run(OPEN_MESSAGE)
             if message is not None:
                 self.shown_messages.append(message)
-                # Enter in the box, where the dialog put the focus.
+                # Enter in the box, where the dialog put the focus. Another message may follow at
+                # once, but this one must have closed.
                 ActionChains(self.browser).send_keys(Keys.RETURN).perform()
                 self.settle(10)
-                if self.run(OPEN_MESSAGE) is not None:
-                    raise RuntimeError("Enter did not close the message " + json.dumps(message))
+                if self.watch()["closed"] <= watch["closed"]:
+                    raise RuntimeError("Enter did not close the message " + json.dumps(message, ensure_ascii=False))
                 continue
             return
         raise RuntimeError("the page kept asking")
@@ -387,7 +411,7 @@ class Page:
             picker.send_keys(file)
         else:
             self.run("arguments[0].dispatchEvent(new Event('cancel', {bubbles: true}));", picker)
-        self.settle(60)
+        self.settle(40, change=bool(prepared and file))
 
     def collect_downloads(self, count):
         """Waits for `count` downloads to finish and moves each into the team folder, in place of
@@ -434,7 +458,7 @@ class Page:
             key = KEYS.get(step["key"], step["key"].lower())
             self.chord(key, step.get("modifiers", {}))
             if step["key"] == "V" and step.get("modifiers", {}).get("ctrl"):
-                self.settle(60)  # the clipboard is read asynchronously
+                self.settle(40, change=True)  # the clipboard is read asynchronously
         elif what == "AccessKey":
             self.chord(step["text"].lower(), {"alt": True})
         elif what == "Type":
@@ -484,16 +508,22 @@ class Page:
         raise RuntimeError("%s has no item %s" % (control, item))
 
     def wheel(self, element, delta):
-        # WebDriver's wheel moves in pixels: one notch (120) is 120 pixels down when negative
-        # (towards the user), as a notch of a mouse reaches a page.
-        origin = ScrollOrigin.from_element(element)
-        ActionChains(self.browser).scroll_from_origin(origin, 0, -delta).perform()
+        """Whole notches as WebDriver's wheel, one event a notch, as a mouse sends them; a part of
+        a notch (a fine-grained wheel or a touchpad) as a WheelEvent, which WebDriver cannot send:
+        Chromium gives each of its wheel events a whole notch's wheelDelta, whatever its size."""
+        if delta % 120 == 0:
+            origin = ScrollOrigin.from_element(element)
+            for _ in range(abs(delta) // 120):
+                # Pixels down (towards the user) are positive in WebDriver, notches away are.
+                ActionChains(self.browser).scroll_from_origin(origin, 0, -120 if delta > 0 else 120).perform()
+            return
+        self.run(WHEEL, element, -delta)
 
     def drop(self, name):
         with open(os.path.join(self.folder, name), "rb") as file:
             data = base64.b64encode(file.read()).decode("ascii")
         self.run(DROP, name, data, "application/octet-stream")
-        self.settle(60)
+        self.settle(40, change=True)
 
     def close_window(self):
         """The tab closed, as its close box does; the page's leave prompt, if any, answered

@@ -188,6 +188,7 @@ TEST_F(WebPage, AReloadKeepsATypedTeam)
     EXPECT_EQ(roster().back().substr(0, 3), "p3=");
 }
 
+// The height warning, as the window shows it: a modal box without an icon.
 TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
 {
     page.start(folder.path(), std::nullopt);
@@ -202,7 +203,7 @@ TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
     ASSERT_GE(boxes.size(), 1);
     const QJsonObject box = boxes[0].toObject();
     EXPECT_EQ(utf8(box.value("text").toString()), editing::kMsgHeightRange);
-    EXPECT_EQ(box.value("icon").toString(), "warning");
+    EXPECT_EQ(box.value("icon").toString(), "none");
     EXPECT_EQ(utf8(box.value("title").toString()), editing::kMessageTitle);
     EXPECT_TRUE(box.value("modal").toBool());
     EXPECT_FALSE(page.script("return document.getElementById('message').open;", {}).toBool());
@@ -214,8 +215,8 @@ TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
 
 // ---- Positions ----------------------------------------------------------------------------------
 
-constexpr int kWindowWidth = 11910 / 15;
-constexpr int kWindowHeight = 8625 / 15;
+constexpr int kWindowWidth = form::kClientWidthTwips / 15;
+constexpr int kWindowHeight = form::kClientHeightTwips / 15;
 
 struct Box
 {
@@ -260,25 +261,18 @@ for (const name of arguments[0]) {
 return out;
 )";
 
-QColor cssColour(const QString& css)
-{
-    // "rgb(r, g, b)" or "rgba(r, g, b, a)"
-    const QString inside = css.section('(', 1).section(')', 0, 0);
-    const QStringList parts = inside.split(',');
-    if (parts.size() < 3) {
-        return {};
-    }
-    return QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt());
-}
-
 TEST_F(WebPage, EveryControlIsDrawnWhereTheLayoutPlacesIt)
 {
-    page.start(folder.path(), kWindowWidth, kWindowHeight);
+    // A screen larger than the window: the page draws it at its own size.
+    page.start(folder.path(), 1024, 768);
+    EXPECT_EQ(page.script("return document.body.dataset.scale;", {}).toString(), "1");
     QJsonArray names;
     for (const form::ControlLayout& row : form::windowLayout()) {
         names.append(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
     }
-    const QJsonObject boxes = page.script(kBoxes, {names}).toObject();
+    QJsonArray args;
+    args.append(names);
+    const QJsonObject boxes = page.script(kBoxes, args).toObject();
     const QJsonObject window = boxes.value("window").toObject();
     // Drawn at one CSS pixel to a pixel: the window as large as its client area at 96 dpi.
     EXPECT_NEAR(window.value("width").toDouble(), kWindowWidth, 1.0);
@@ -301,35 +295,40 @@ TEST_F(WebPage, EveryControlIsDrawnWhereTheLayoutPlacesIt)
     }
     EXPECT_GT(measured, 0);
 
-    // The pixels: just inside a text box's layout edges its own background is drawn, just outside
-    // the frame's.
+    // The pixels: where the screenshot's colour changes across each edge of a few boxes, within
+    // a pixel of the layout's edge.
     const auto png = folder.path() / "page.png";
     page.screenshot(png);
-    QImage shot(QString::fromStdString(png.string()));
+    const QImage shot(QString::fromStdString(png.string()));
     ASSERT_FALSE(shot.isNull());
-    ASSERT_EQ(shot.width(), kWindowWidth);
-    const double originX = window.value("left").toDouble();
-    const double originY = window.value("top").toDouble();
-    for (const char* box : {"txtSquadra", "txtName", "txtEta", "txtAlt"}) {
-        const form::ControlLayout* row = form::layoutOf(box);
-        ASSERT_NE(row, nullptr) << box;
+    const int originX = static_cast<int>(window.value("left").toDouble());
+    const int originY = static_cast<int>(window.value("top").toDouble());
+    // The first pixel from `from`, stepping by (dx, dy), whose colour is not `from`'s; -1 if none
+    // within `reach` steps.
+    const auto change = [&shot](int x, int y, int dx, int dy, int reach) {
+        const QColor outside = shot.pixelColor(x, y);
+        for (int i = 1; i <= reach; ++i) {
+            if (shot.pixelColor(x + i * dx, y + i * dy) != outside) {
+                return i;
+            }
+        }
+        return -1;
+    };
+    for (const char* name : {"txtSquadra", "txtName", "txtEta", "txtAlt", "cmdApri", "listDat"}) {
+        const form::ControlLayout* row = form::layoutOf(name);
+        ASSERT_NE(row, nullptr) << name;
         const Box at = layoutBox(*row);
-        const QColor inside = cssColour(
-            page.script("return getComputedStyle(document.getElementById(arguments[0])).backgroundColor;", {box})
-                .toString());
-        const int y = static_cast<int>(originY + at.top + at.height / 2);
-        const int left = static_cast<int>(originX + at.left);
-        const int right = static_cast<int>(originX + at.left + at.width);
-        const int top = static_cast<int>(originY + at.top);
-        const int bottom = static_cast<int>(originY + at.top + at.height);
-        const int x = (left + right) / 2;
-        // Past the border (two pixels at most), inside; two pixels out, something else.
-        EXPECT_EQ(shot.pixelColor(left + 3, y), inside) << box << " left edge";
-        EXPECT_EQ(shot.pixelColor(right - 4, y), inside) << box << " right edge";
-        EXPECT_NE(shot.pixelColor(left - 2, y), inside) << box << " left of it";
-        EXPECT_NE(shot.pixelColor(right + 1, y), inside) << box << " right of it";
-        EXPECT_NE(shot.pixelColor(x, top - 2), inside) << box << " above it";
-        EXPECT_NE(shot.pixelColor(x, bottom + 1), inside) << box << " below it";
+        const int left = originX + static_cast<int>(at.left + 0.5);
+        const int top = originY + static_cast<int>(at.top + 0.5);
+        const int right = originX + static_cast<int>(at.left + at.width + 0.5); // one past the last column
+        const int bottom = originY + static_cast<int>(at.top + at.height + 0.5);
+        const int midX = (left + right) / 2;
+        const int midY = (top + bottom) / 2;
+        // From three pixels outside each edge inwards, the colour first changes on the edge.
+        EXPECT_NEAR(change(left - 3, midY, 1, 0, 6), 3, 1) << name << " left edge";
+        EXPECT_NEAR(change(right + 2, midY, -1, 0, 6), 3, 1) << name << " right edge";
+        EXPECT_NEAR(change(midX, top - 3, 0, 1, 6), 3, 1) << name << " top edge";
+        EXPECT_NEAR(change(midX, bottom + 2, 0, -1, 6), 3, 1) << name << " bottom edge";
     }
 }
 

@@ -16,6 +16,9 @@ const PIXELS_PER_POINT = 96 / 72;
 // A file bigger than this is still bigger than any team file the window takes: what lies beyond
 // it changes nothing but the memory it would take to copy.
 const FILE_BYTES_COPIED = 8 * 1024 * 1024;
+// A file opened that is bigger than this is kept for a reload by its size alone: it is far bigger
+// than a team file, and no more than its size decides what opening it does.
+const FILE_BYTES_KEPT = 2 * 1024 * 1024;
 // A paste is handed over in pieces of this many UTF-16 units, so a huge text is never copied whole.
 const PASTE_PIECE = 4096;
 const STORAGE_KEY = "rivlo.session";
@@ -43,7 +46,7 @@ const rows = []; // per layout row: { layout, el, drop, list, shown }
 const byName = new Map(); // control name -> row
 let applying = false; // the page itself is changing the DOM: its focus moves are not reported
 let replaying = false;
-let replayWaiting = null; // the waiting effect the replay of a kept session ended on
+let replayWaiting = null; // the last waiting effect met while replaying a kept session
 let pointerCause = null; // "MousePress" while a pointer press is being delivered
 let keyCause = null; // "Keyboard" while a key press is being delivered
 let keyInProgress = null; // the keydown being handled, for copy and paste through the browser
@@ -68,7 +71,6 @@ start().catch((error) => {
 });
 
 async function start() {
-    registerServiceWorker();
     module = await createRivlo({ measureTextTwips });
     module.measureTextTwips = measureTextTwips;
     ensureFolder(TEAM_FOLDER);
@@ -78,7 +80,7 @@ async function start() {
     listen();
     fitToScreen();
     window.addEventListener("resize", fitToScreen);
-    await setUpTeamFolder();
+    const folderReady = setUpTeamFolder();
 
     win = new module.WebWindow(TEAM_FOLDER);
     const kept = loadSession();
@@ -90,6 +92,9 @@ async function start() {
     showStatus("");
     document.body.dataset.ready = "1";
     resolveReady();
+    // The files for working offline are fetched once the window is ready, not in its way.
+    registerServiceWorker();
+    await folderReady;
 }
 
 function ensureFolder(path) {
@@ -402,11 +407,15 @@ function run(method, args, files = null) {
         return { usedUp: false, outputs: [] };
     }
     record(method, args, files);
-    const opened = method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
     applyOutputs(result.outputs);
-    deliverWrittenFiles(opened);
+    deliverWrittenFiles(opens(method, args));
     keepSession();
     return result;
+}
+
+// Whether a call hands the window a team file to open.
+function opens(method, args) {
+    return method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
 }
 
 function applyOutputs(outputs) {
@@ -581,9 +590,10 @@ function focusControl(name, cause) {
     const wasApplying = applying;
     applying = true;
     try {
-        if (document.activeElement !== el) {
-            el.focus({ preventScroll: true });
+        if (document.activeElement === el) {
+            return;
         }
+        el.focus({ preventScroll: true });
         // A box reached by the keyboard has its text selected whole.
         if (cause === "Keyboard" && el instanceof HTMLInputElement) {
             el.select();
@@ -699,7 +709,11 @@ async function chooseFile() {
     const input = $("openFile");
     input.value = "";
     awaitingFile = true;
-    input.click();
+    try {
+        input.showPicker();
+    } catch {
+        input.click();
+    }
 }
 
 // The file the user chose, for the Open that asked; one handed to the page's file input when no
@@ -812,6 +826,8 @@ function quit() {
     forgetSession();
     closeAllLists();
     document.body.classList.add("ended");
+    document.body.dataset.ended = "1";
+    $("frmRivlo").hidden = true;
     const note = document.createElement("div");
     note.id = "ended";
     note.setAttribute("role", "status");
@@ -824,6 +840,9 @@ function quit() {
     note.append(text, again);
     document.body.append(note);
     again.focus();
+    // An installed app's window, or a tab a script opened, closes as the desktop window does; the
+    // browser keeps any other tab open on the note above.
+    window.close();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -998,9 +1017,11 @@ async function pickTeamFolder() {
 }
 
 function showTeamFolder() {
-    $("teamFolderName").textContent = teamFolder
-        ? `I file salvati vanno nella cartella "${teamFolder.name}".`
-        : "I file salvati vengono scaricati.";
+    $("teamFolderName").textContent = !teamFolder
+        ? "I file salvati vengono scaricati."
+        : teamFolder.name
+          ? `I file salvati vanno nella cartella "${teamFolder.name}".`
+          : "I file salvati vanno nella cartella scelta.";
 }
 
 function openFolderDb() {
@@ -1048,7 +1069,7 @@ function record(method, args, files) {
     if (files) {
         entry.f = {};
         for (const [path, bytes] of Object.entries(files)) {
-            entry.f[path] = toBase64(bytes);
+            entry.f[path] = bytes.length > FILE_BYTES_KEPT ? { size: bytes.length } : toBase64(bytes);
         }
     }
     sessionLog.push(entry);
@@ -1100,13 +1121,12 @@ function restore(log) {
     try {
         for (const entry of log) {
             if (entry.f) {
-                for (const [path, text] of Object.entries(entry.f)) {
-                    putFile(path, fromBase64(text));
+                for (const [path, kept] of Object.entries(entry.f)) {
+                    putFile(path, typeof kept === "string" ? fromBase64(kept) : new Uint8Array(kept.size));
                 }
             }
-            replayWaiting = null;
             applyOutputs(invoke(entry.m, entry.a).outputs);
-            deliverWrittenFiles(entry.m === "openNamed" || entry.m === "filesDropped" || (entry.m === "fileChosen" && entry.a[0] !== ""));
+            deliverWrittenFiles(opens(entry.m, entry.a));
         }
     } catch (error) {
         console.warn("session not restored:", error);
@@ -1239,6 +1259,8 @@ function listen() {
     frm.addEventListener("keydown", onKeyDown);
     frm.addEventListener("beforeinput", onBeforeInput);
     frm.addEventListener("input", onInput);
+    frm.addEventListener("compositionstart", onCompositionStart);
+    frm.addEventListener("compositionend", onCompositionEnd);
     frm.addEventListener("click", onClick);
     frm.addEventListener("wheel", onWheel, { passive: false });
     frm.addEventListener("contextmenu", (event) => {
@@ -1324,6 +1346,11 @@ function onMouseDown(event) {
         return;
     }
     const row = controlOf(target);
+    if (!takesFocus(row) && !(target.closest && target.closest("#pageBar, dialog, #ended"))) {
+        // A press on a label, a picture, a frame or beside the window leaves the focus where it is.
+        event.preventDefault();
+        return;
+    }
     if (row && row.layout.kind === "Button" && win && win.takePress(row.layout.name)) {
         // The press was answered once its message was closed: it goes nowhere now.
         event.preventDefault();
@@ -1332,6 +1359,17 @@ function onMouseDown(event) {
             swallowClick = null;
         }, 1000);
     }
+}
+
+function takesFocus(row) {
+    if (!row || row.el.hidden) {
+        return false;
+    }
+    const el = row.el;
+    if (el instanceof HTMLInputElement || el instanceof HTMLButtonElement) {
+        return !el.disabled;
+    }
+    return row.layout.kind === "ListBox" && el.getAttribute("aria-disabled") !== "true";
 }
 
 function onFocusIn(event) {
@@ -1473,6 +1511,11 @@ function openList(row) {
     const items = Array.from(row.list.children);
     const chosen = items.findIndex((li) => li.textContent === row.el.value);
     row.list.hidden = false;
+    // Below the box, or above it when the screen has no room below.
+    row.list.style.top = `${row.el.offsetTop + row.el.offsetHeight}px`;
+    if (row.list.getBoundingClientRect().bottom > window.innerHeight) {
+        row.list.style.top = `${row.el.offsetTop - row.list.offsetHeight}px`;
+    }
     row.el.setAttribute("aria-expanded", "true");
     highlight(row, chosen);
 }
@@ -1549,6 +1592,29 @@ function onBeforeInput(event) {
     }
 }
 
+// Text composed by an input method is typed text too: judged whole once composed, and taken back
+// when the box's rule does not let it in.
+function onCompositionStart(event) {
+    const row = controlOf(event.target);
+    if (row && row.el instanceof HTMLInputElement) {
+        row.beforeComposition = row.el.value;
+    }
+}
+
+function onCompositionEnd(event) {
+    const row = controlOf(event.target);
+    if (!row || !(row.el instanceof HTMLInputElement) || applying || ended) {
+        return;
+    }
+    const before = row.beforeComposition;
+    row.beforeComposition = undefined;
+    if (event.data && !win.textPasses(row.layout.name, event.data) && before !== undefined) {
+        row.el.value = before;
+        return;
+    }
+    run("textEdited", [row.layout.name, row.el.value]);
+}
+
 function onInput(event) {
     if (applying || ended) {
         return;
@@ -1607,8 +1673,9 @@ function onClick(event) {
     }
 }
 
-// The wheel in 1/120 of a notch, positive when turned away from the user. The browser gives a
-// notch as 100 pixels (3 lines of a third of that) scrolled down, positive towards the user.
+// The wheel in 1/120 of a notch, positive when turned away from the user. The browser reports
+// the distance scrolled down (towards the user), a pixel for each 1/120 of a notch, or in lines
+// (three to a notch) or pages.
 function wheelDelta(event) {
     switch (event.deltaMode) {
     case WheelEvent.DOM_DELTA_LINE:
@@ -1616,7 +1683,7 @@ function wheelDelta(event) {
     case WheelEvent.DOM_DELTA_PAGE:
         return Math.round(-event.deltaY * 120);
     default:
-        return Math.round((-event.deltaY * 120) / 100);
+        return Math.round(-event.deltaY);
     }
 }
 
