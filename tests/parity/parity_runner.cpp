@@ -83,7 +83,7 @@ std::string quoted(const std::vector<std::string>& lines)
 
 std::string ParityView::shownFile(const std::filesystem::path& file) const
 {
-    return core::utf8FromPath(file);
+    return core::shownPath(file);
 }
 
 RunResult runSession(const Session& session, ParityView& view)

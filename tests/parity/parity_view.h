@@ -133,8 +133,9 @@ public:
     virtual std::vector<ShownMessage> messages() const = 0;
     virtual bool ended() const = 0;
 
-    // How the view's messages name `file`, a file of the team folder: its whole path, unless the
-    // view shows files otherwise.
+    // How the view's messages name `file`, a file of the team folder: as the program's messages
+    // name files in the build the view runs in (the whole path on the desktop), unless the view
+    // shows them otherwise.
     virtual std::string shownFile(const std::filesystem::path& file) const;
 
 protected:
