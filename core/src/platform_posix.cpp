@@ -224,7 +224,7 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
             }
             if (error == ENOENT) {
                 return Error{ErrorKind::NotFound,
-                             "è un collegamento simbolico a " + quotedWhole(utf8FromPath(file)) + ", che non esiste"};
+                             "è un collegamento simbolico a " + quotedWhole(shownPath(file)) + ", che non esiste"};
             }
             return failure(error);
         }
@@ -437,3 +437,23 @@ bool removeFile(const std::filesystem::path& path)
 }
 
 } // namespace rivlo::core::platform
+
+namespace rivlo::core {
+
+std::string shownPath(const std::filesystem::path& path)
+{
+#ifdef __EMSCRIPTEN__
+    // The page's folders in the module's memory ("/team", "/team-open") mean nothing to the user:
+    // a file is named by its own name. A folder written with a separator at its end is named by
+    // its own name too; the root, or a path with no name at all, as it is.
+    std::filesystem::path named = path;
+    while (!named.has_filename() && named.has_relative_path()) {
+        named = named.parent_path();
+    }
+    return utf8FromPath(named.has_filename() ? named.filename() : path);
+#else
+    return utf8FromPath(path);
+#endif
+}
+
+} // namespace rivlo::core

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 #include "platform_reading.h"
+#include "rivlo/core/path_text.h"
 
 // windows.h first: the other Windows headers build on it.
 // clang-format off
@@ -646,3 +647,12 @@ bool removeFile(const std::filesystem::path& path)
 }
 
 } // namespace rivlo::core::platform
+
+namespace rivlo::core {
+
+std::string shownPath(const std::filesystem::path& path)
+{
+    return utf8FromPath(path);
+}
+
+} // namespace rivlo::core

@@ -249,7 +249,7 @@ Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t
                             error.kind == platform::ErrorKind::NotRegular ||
                             error.kind == platform::ErrorKind::ReadFailed;
         return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
-                          quotedWhole(utf8FromPath(path)) + ": " + error.reason);
+                          quotedWhole(shownPath(path)) + ": " + error.reason);
     }
     return R::success(std::move(bytes.value()));
 }
@@ -258,7 +258,7 @@ Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
     auto bytes = readFileBytes(path, kMaxTeamFileBytes);
     if (bytes && bytes->size() > kMaxTeamFileBytes) {
-        return Result<std::string>::failure("Il file " + quotedWhole(utf8FromPath(path)) + " " + tooLargeMessage());
+        return Result<std::string>::failure("Il file " + quotedWhole(shownPath(path)) + " " + tooLargeMessage());
     }
     return bytes;
 }
@@ -272,7 +272,7 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
     }
     auto lines = decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Il file " + quotedWhole(utf8FromPath(path)) + " " + lines.error());
+        return R::failure("Il file " + quotedWhole(shownPath(path)) + " " + lines.error());
     }
     return lines;
 }
@@ -281,7 +281,7 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 {
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(utf8FromPath(path)) + ": " +
+        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " +
                                      target.error().reason + ". Il file non è stato scritto.");
     }
     return Result<bool>::success(target.value().exists);
@@ -491,7 +491,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
     const auto failure = [&](const std::string& reason) {
-        return R::failure("Impossibile salvare il file " + quotedWhole(utf8FromPath(path)) + ": " + reason);
+        return R::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason);
     };
     const std::string unchanged = ". Il file precedente, se c'era, è rimasto com'era.";
 
@@ -506,8 +506,8 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     const std::filesystem::path backup = backupPath(target.file);
     const std::string kept = ". Il file precedente è rimasto com'era.";
     const auto backupFailure = [&](const std::string& reason) {
-        return failure("la copia di sicurezza " + quotedWhole(utf8FromPath(backup)) +
-                       " non si può scrivere: " + reason + kept);
+        return failure("la copia di sicurezza " + quotedWhole(shownPath(backup)) + " non si può scrivere: " + reason +
+                       kept);
     };
     std::optional<std::string> earlier; // the bytes the backup gets
     bool backupExists = false;
@@ -603,10 +603,10 @@ Result<void> verifyWrittenFile(const std::filesystem::path& path, std::string_vi
                                " del previsto (" + std::to_string(found.size()) + " byte invece di " +
                                std::to_string(expected.size()) + ")";
     }
-    std::string message = "Il file " + quotedWhole(utf8FromPath(path)) +
+    std::string message = "Il file " + quotedWhole(shownPath(path)) +
                           " è stato scritto, ma non è uguale a quello che si voleva salvare (" + difference + ").";
     if (backup != nullptr) {
-        message += " La versione precedente è in " + quotedWhole(utf8FromPath(*backup)) + ".";
+        message += " La versione precedente è in " + quotedWhole(shownPath(*backup)) + ".";
     }
     return Result<void>::failure(std::move(message));
 }
@@ -652,7 +652,7 @@ Result<void> createTeamFolder(const std::filesystem::path& folder)
         return Result<void>::success(); // empty: the current folder
     }
     const auto failure = [&](const std::string& reason) {
-        return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(utf8FromPath(folder)) + ": " +
+        return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(shownPath(folder)) + ": " +
                                      reason + ". Il file non è stato scritto.");
     };
     const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";

@@ -169,16 +169,15 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     }
     std::vector<std::string> lines = std::move(read).value();
     if (lines.size() < core::kHeaderLineCount) {
-        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
-                             " non è un file di squadra: ha " + std::to_string(lines.size()) +
-                             (lines.size() == 1 ? " riga" : " righe") + ", mentre le righe d'intestazione sono " +
-                             std::to_string(core::kHeaderLineCount) + ".",
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) + " non è un file di squadra: ha " +
+                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
+                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
                          MessageIcon::Warning);
         return;
     }
     const auto header = readHeader(lines);
     if (!header) {
-        port.showMessage("Il file " + core::quotedWhole(core::utf8FromPath(*chosen)) +
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) +
                              " non è un file di squadra: " + header.error() + ".",
                          MessageIcon::Warning);
         return;

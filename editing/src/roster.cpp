@@ -100,10 +100,11 @@ void takeDefaults(WindowModel& model, core::PlayerFieldSet defaulted)
 
 std::string fileCreatedMessage(const std::filesystem::path& file)
 {
-    // The whole path, so that a team opened from another folder is not thought saved back there.
+    // The whole path where messages show one, so that a team opened from another folder is not
+    // thought saved back there.
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    return std::string(kMsgFileCreated) + "\n" + core::utf8FromPath(error ? file : absolute);
+    return std::string(kMsgFileCreated) + "\n" + core::shownPath(error ? file : absolute);
 }
 
 void Form_Load(WindowModel& model)

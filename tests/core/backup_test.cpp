@@ -79,8 +79,8 @@ TEST(Backup, ABackupThatCannotBeWrittenRefusesTheSaveAndKeepsTheEarlierFile)
     fs::create_directory(dir / "Tigri.DAT.bak");
     const auto saved = saveTeamFile(path, kFirst);
     ASSERT_FALSE(saved.ok());
-    const std::string start = "Impossibile salvare il file \"" + utf8FromPath(path) + "\": la copia di sicurezza \"" +
-                              utf8FromPath(dir / "Tigri.DAT.bak") + "\" non si può scrivere: ";
+    const std::string start = "Impossibile salvare il file \"" + shownPath(path) + "\": la copia di sicurezza \"" +
+                              shownPath(dir / "Tigri.DAT.bak") + "\" non si può scrivere: ";
     EXPECT_TRUE(saved.error().starts_with(start)) << saved.error();
     EXPECT_TRUE(saved.error().ends_with(". Il file precedente è rimasto com'era.")) << saved.error();
     EXPECT_GT(saved.error().size(), start.size() + std::string_view(". Il file precedente è rimasto com'era.").size())
@@ -171,9 +171,9 @@ TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
 
         ASSERT_FALSE(saved.ok());
         std::string expected = c.message;
-        expected.replace(expected.find("FILE"), 4, utf8FromPath(path));
+        expected.replace(expected.find("FILE"), 4, shownPath(path));
         if (const auto at = expected.find("BAK"); at != std::string::npos) {
-            expected.replace(at, 3, utf8FromPath(backup));
+            expected.replace(at, 3, shownPath(backup));
         }
         EXPECT_EQ(saved.error(), expected);
         EXPECT_EQ(readBytes(path), kFirstBytes);
@@ -207,10 +207,9 @@ TEST_P(ReadBack, SaysWhereTheFileDiffersAndWhereTheEarlierVersionIs)
         return;
     }
     ASSERT_FALSE(verified.ok());
-    EXPECT_EQ(verified.error(), "Il file \"" + utf8FromPath(path) +
-                                    "\" è stato scritto, ma non è uguale a quello che si voleva salvare (" +
-                                    GetParam().difference + "). La versione precedente è in \"" + utf8FromPath(backup) +
-                                    "\".");
+    EXPECT_EQ(verified.error(),
+              "Il file \"" + shownPath(path) + "\" è stato scritto, ma non è uguale a quello che si voleva salvare (" +
+                  GetParam().difference + "). La versione precedente è in \"" + shownPath(backup) + "\".");
     const auto withoutBackup = verifyWrittenFile(path, GetParam().meant, nullptr);
     EXPECT_TRUE(withoutBackup.error().ends_with("(" + std::string(GetParam().difference) + ")."))
         << withoutBackup.error();
@@ -232,7 +231,7 @@ TEST(ReadBack, AFileThatCannotBeReadBackSaysWhy)
     TempDir dir;
     const auto verified = verifyWrittenFile(dir / "Tigri.DAT", "x", nullptr);
     ASSERT_FALSE(verified.ok());
-    EXPECT_TRUE(verified.error().starts_with("Il file \"" + utf8FromPath(dir / "Tigri.DAT") +
+    EXPECT_TRUE(verified.error().starts_with("Il file \"" + shownPath(dir / "Tigri.DAT") +
                                              "\" è stato scritto, ma non è uguale a quello che si voleva salvare "
                                              "(non si riesce a rileggerlo: "))
         << verified.error();

@@ -121,7 +121,7 @@ TEST(ErrorReason, AFolderThatCannotBeMadeSaysWhyInWords)
     for (const auto& [folder, reason] : cases) {
         const auto made = createTeamFolder(folder);
         ASSERT_FALSE(made.ok()) << utf8FromPath(folder);
-        const std::string start = "Impossibile creare la cartella \"" + utf8FromPath(folder) + "\": ";
+        const std::string start = "Impossibile creare la cartella \"" + shownPath(folder) + "\": ";
         EXPECT_TRUE(made.error().starts_with(start)) << made.error();
         EXPECT_TRUE(made.error().ends_with(". Il file non è stato scritto.")) << made.error();
         EXPECT_EQ(made.error().find("errore di sistema"), std::string::npos) << made.error();

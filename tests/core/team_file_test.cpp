@@ -156,7 +156,7 @@ TEST(TeamFile, RefusesAUtf8ByteOrderMarkNamingIt)
     writeBytes(dir / "Tigri.DAT", bom + std::string(kTigriBytes));
     const auto read = readTeamFile(dir / "Tigri.DAT");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error(), "Il file \"" + utf8FromPath(dir / "Tigri.DAT") + "\" " + marked.error());
+    EXPECT_EQ(read.error(), "Il file \"" + shownPath(dir / "Tigri.DAT") + "\" " + marked.error());
 }
 
 TEST(TeamFile, WriteThenReadGivesTheLines)
@@ -185,7 +185,7 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     TempDir dir;
     const auto missing = readTeamFile(dir / "Nessuno.DAT");
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + utf8FromPath(dir / "Nessuno.DAT") +
+    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(dir / "Nessuno.DAT") +
                                    "\": il file o la cartella non esiste");
     EXPECT_FALSE(readTeamFile(dir.path()).ok());
     writeBytes(dir / "big.DAT", std::string(kMaxTeamFileBytes + 10, 'x'));
@@ -216,7 +216,7 @@ TEST(TeamFile, NamesOutsideTheAnsiCodePage)
 
     const auto missing = readTeamFile(folder / pathFromUtf8("Øresund.DAT"));
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + utf8FromPath(folder / pathFromUtf8("Øresund.DAT")) +
+    EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(folder / pathFromUtf8("Øresund.DAT")) +
                                    "\": il file o la cartella non esiste");
 }
 
@@ -272,7 +272,7 @@ TEST_P(BlockedReplaceCase, LeavesTheEarlierFileIntact)
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error(), "Impossibile salvare il file \"" + utf8FromPath(path) + "\": " + GetParam().reason +
+    EXPECT_EQ(failed.error(), "Impossibile salvare il file \"" + shownPath(path) + "\": " + GetParam().reason +
                                   ". Il file precedente, se c'era, è rimasto com'era.");
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -307,7 +307,7 @@ TEST(TeamFile, DeviceNamesAreNeitherReadNorReplaced)
     for (const char* device : {"NUL", "CON"}) {
         const auto written = writeTeamFile(dir / device, {"x"});
         ASSERT_FALSE(written.ok()) << device;
-        EXPECT_TRUE(written.error().starts_with("Impossibile salvare il file \"" + utf8FromPath(dir / device) + "\": "))
+        EXPECT_TRUE(written.error().starts_with("Impossibile salvare il file \"" + shownPath(dir / device) + "\": "))
             << written.error();
         const auto read = readTeamFile(dir / device);
         ASSERT_FALSE(read.ok()) << device;

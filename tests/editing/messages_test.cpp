@@ -91,7 +91,7 @@ TEST_F(Messages, EachKindOfMessageCarriesItsIcon)
              complete(t);
              cmdSave_Click(t.model, t.port);
          },
-         Icon::Information, std::string(kMsgFileCreated) + "\n" + core::utf8FromPath(program / "Tigri.DAT")},
+         Icon::Information, std::string(kMsgFileCreated) + "\n" + core::shownPath(program / "Tigri.DAT")},
         // What the program adds: the warning icon.
         {"a field that cannot be written",
          [](Messages& t) {
@@ -216,15 +216,14 @@ TEST_F(Messages, SavingATeamOpenedFromAnotherFolderNamesThePathItWentTo)
     port.take();
     cmdSave_Click(model, port);
 
-    const std::string path = core::utf8FromPath(std::filesystem::absolute(program / "Tigri.DAT"));
+    const std::string path = core::shownPath(std::filesystem::absolute(program / "Tigri.DAT"));
     EXPECT_EQ(port.take(), Calls{infoMessage("File creato con successo\n" + path)});
     EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), opened);
     EXPECT_EQ(path.find(core::utf8FromPath(elsewhere.path())), std::string::npos);
 
     // A folder named relative to where the program runs is still shown whole.
     EXPECT_EQ(fileCreatedMessage(std::filesystem::path("Rivlo") / "Tigri.DAT"),
-              "File creato con successo\n" +
-                  core::utf8FromPath(std::filesystem::current_path() / "Rivlo" / "Tigri.DAT"));
+              "File creato con successo\n" + core::shownPath(std::filesystem::current_path() / "Rivlo" / "Tigri.DAT"));
 }
 
 // --- A command that throws ----------------------------------------------------------------

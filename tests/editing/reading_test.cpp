@@ -594,7 +594,7 @@ TEST_F(Reading, AFileThatIsNoTeamFileIsNamedByItsWholePath)
     cmdApri_Click(model, port);
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);
-    EXPECT_EQ(calls[2], warning("Il file \"" + core::utf8FromPath(file) +
+    EXPECT_EQ(calls[2], warning("Il file \"" + core::shownPath(file) +
                                 "\" non è un file di squadra: ha 1 riga, mentre le righe d'intestazione sono 5."));
 }
 

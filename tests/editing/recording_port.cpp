@@ -70,7 +70,7 @@ std::string warning(std::string_view text)
 
 std::string fileCreated(const std::filesystem::path& file)
 {
-    return infoMessage(std::string(kMsgFileCreated) + "\n" + core::utf8FromPath(file));
+    return infoMessage(std::string(kMsgFileCreated) + "\n" + core::shownPath(file));
 }
 
 std::string focus(Control control)

@@ -241,8 +241,8 @@ TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
 
     model.listDat = teamLines(23);
     cmdSave_Click(model, port);
-    const std::string backup = core::utf8FromPath(folder / "Tigri.DAT.bak");
-    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::utf8FromPath(folder / "Tigri.DAT") +
+    const std::string backup = core::shownPath(folder / "Tigri.DAT.bak");
+    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(folder / "Tigri.DAT") +
                                          "\": la copia di sicurezza \"" + backup +
                                          "\" non si può scrivere: è una cartella, non un file. Il file precedente è "
                                          "rimasto com'era.")});

@@ -1,6 +1,7 @@
 // Where team files go (the folder rule and the save that creates the folder), and opening a file
 // named on the command line, which must behave exactly as Open with that file chosen.
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/editing/team_folder.h"
 #include "team_fixture.h"
 #include "test_support.h"
@@ -125,7 +126,7 @@ TEST(SaveIntoTeamFolder, AFolderThatCannotBeMadeIsNamedWithTheReason)
         port.take();
         cmdSave_Click(model, port);
         EXPECT_EQ(port.take(),
-                  Calls{warning("Impossibile creare la cartella \"" + folder.string() + "\": " +
+                  Calls{warning("Impossibile creare la cartella \"" + core::shownPath(folder) + "\": " +
                                 (c.needsNonRoot ? std::string(c.reason)
                                                 : "al suo posto, o sul percorso, " + std::string(c.reason)) +
                                 ". Il file non è stato scritto.")});

@@ -56,14 +56,14 @@ std::string messageLine(const ShownMessage& message)
     return message.text;
 }
 
-// "{file:NAME}" replaced by NAME's full path in the folder.
-std::string withPaths(std::string text, const std::filesystem::path& folder)
+// "{file:NAME}" replaced by the file NAME of the folder as the view shows it.
+std::string withPaths(std::string text, const std::filesystem::path& folder, const ParityView& view)
 {
     const std::string mark = "{file:";
     for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
         const auto end = text.find('}', at);
         const std::string name = text.substr(at + mark.size(), end - at - mark.size());
-        const std::string path = core::utf8FromPath(folder / core::pathFromUtf8(name));
+        const std::string path = view.shownFile(folder / core::pathFromUtf8(name));
         text.replace(at, end + 1 - at, path);
         at += path.size();
     }
@@ -80,6 +80,11 @@ std::string quoted(const std::vector<std::string>& lines)
 }
 
 } // namespace
+
+std::string ParityView::shownFile(const std::filesystem::path& file) const
+{
+    return core::shownPath(file);
+}
 
 RunResult runSession(const Session& session, ParityView& view)
 {
@@ -121,7 +126,7 @@ RunResult runSession(const Session& session, ParityView& view)
         case Do::ExpectMessages: {
             std::vector<std::string> expected;
             for (const std::string& message : step.messages) {
-                expected.push_back(withPaths(message, folder.path()));
+                expected.push_back(withPaths(message, folder.path(), view));
             }
             std::vector<std::string> shown;
             for (const ShownMessage& message : view.messages()) {

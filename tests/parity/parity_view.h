@@ -72,8 +72,8 @@ struct Step
     Property property = Property::Text;
     std::string expected;
     // ExpectMessages: "text" for a message without an icon, "(i) text" with the information icon,
-    // "(!) text" with the warning icon. "{file:NAME}" stands for the full path of NAME in the
-    // team folder.
+    // "(!) text" with the warning icon. "{file:NAME}" stands for the file NAME of the team folder
+    // as the view shows it (ParityView::shownFile).
     std::vector<std::string> messages;
     std::vector<NotIn> notIn;
 };
@@ -132,6 +132,11 @@ public:
     virtual std::string focused() const = 0;
     virtual std::vector<ShownMessage> messages() const = 0;
     virtual bool ended() const = 0;
+
+    // How the view's messages name `file`, a file of the team folder: as the program's messages
+    // name files in the build the view runs in (the whole path on the desktop), unless the view
+    // shows them otherwise.
+    virtual std::string shownFile(const std::filesystem::path& file) const;
 
 protected:
     ParityView() = default;

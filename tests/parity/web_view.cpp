@@ -195,13 +195,11 @@ void WebView::start(const std::filesystem::path& teamFolder, const std::optional
 {
     // The page's address names no file, and nothing from outside may name a path to it: a session
     // that starts with a file skips its steps here, and says why.
-    m_folder = teamFolder;
     m_driver.request({{"do", "start"}, {"folder", path(teamFolder)}});
 }
 
 void WebView::start(const std::filesystem::path& teamFolder, int width, int height)
 {
-    m_folder = teamFolder;
     m_driver.request({{"do", "start"}, {"folder", path(teamFolder)}, {"width", width}, {"height", height}});
 }
 
@@ -259,18 +257,17 @@ std::string WebView::focused() const
 
 std::vector<ShownMessage> WebView::messages() const
 {
-    // The page keeps its team folder at /team in the module's own file system, and the
-    // browser's downloads of it land in the session's folder: a path there names the same file.
-    const QString pageFolder = QStringLiteral("/team/");
-    const QString folder = path(m_folder / "");
     std::vector<ShownMessage> shown;
     for (const QJsonValue message : m_driver.request({{"do", "messages"}}).toArray()) {
         const QJsonObject box = message.toObject();
-        QString text = box.value("text").toString();
-        text.replace(pageFolder, folder);
-        shown.push_back({text.toStdString(), iconOf(box.value("icon").toString()), str(box.value("title"))});
+        shown.push_back({str(box.value("text")), iconOf(box.value("icon").toString()), str(box.value("title"))});
     }
     return shown;
+}
+
+std::string WebView::shownFile(const std::filesystem::path& file) const
+{
+    return core::utf8FromPath(file.filename());
 }
 
 bool WebView::ended() const

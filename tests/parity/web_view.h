@@ -53,6 +53,9 @@ public:
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
+    // The page's messages name a file by its own name, the name its download or its picked folder
+    // gives it.
+    std::string shownFile(const std::filesystem::path& file) const override;
 
     // The page's own requests, for the page's tests: a start in a window of a given size (CSS
     // pixels), the messages as the driver saw them (with "modal": shown as a modal dialog), a
@@ -65,7 +68,6 @@ public:
 
 private:
     BrowserDriver& m_driver;
-    std::filesystem::path m_folder;
 };
 
 } // namespace rivlo::parity

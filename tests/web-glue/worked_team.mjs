@@ -102,12 +102,22 @@ const bytes = Buffer.from(module.FS.readFile(`/team/${session.savedAs}`));
 const expected = readFileSync(expectedFile);
 check(bytes.equals(expected), `the saved file differs from ${expectedFile}:\n${bytes.toString("latin1")}`);
 check(messages.length === 2, `two messages (the roster complete, the file made), not:\n${messages.join("\n")}`);
+// The module's folder is the page's own: the message names the file as the user downloads it.
+check(messages[1] === `File creato con successo\n${session.savedAs}`, `the file made is told as:\n${messages[1]}`);
 check(measured.length > 0 && measured.every((m) => m.points > 0), "the counter is measured by the page's function");
 
 // Saving again keeps the earlier file as the backup and tells the team file alone.
 apply(win.click("cmdSave"));
 check(win.writtenFiles() === JSON.stringify([{ name: session.savedAs }]), "a second save is told again");
 check(Buffer.from(module.FS.readFile(`/team/${session.savedAs}.bak`)).equals(expected), "the backup holds the first save");
+
+// A chosen file that is no team file is named as the user chose it, not by the page's folder.
+module.FS.mkdir("/team-open");
+module.FS.writeFile("/team-open/Vuoto.DAT", "ciao\r\n");
+const before = messages.length;
+apply(win.openNamed("/team-open/Vuoto.DAT"));
+const refusal = messages.slice(before).join("\n");
+check(refusal.startsWith('Il file "Vuoto.DAT" non è un file di squadra'), `the refusal reads:\n${refusal}`);
 
 // Names the window does not know are events it ignores.
 const ignored = '{"usedUp":false,"outputs":[]}';

@@ -16,11 +16,18 @@ inline std::filesystem::path pathFromUtf8(std::string_view text)
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-// The path as UTF-8 text, for messages and for comparing with what the user typed.
+// The path as UTF-8 text, for comparing with what the user typed and for what is written out.
 inline std::string utf8FromPath(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
     return {text.begin(), text.end()};
 }
+
+// The path as a message shows it to the user, in UTF-8: every message that names a file or a
+// folder names it through this. On the desktop that is the whole path as given, so the user can
+// tell two files of the same name apart. In the browser the files live in the page's own memory,
+// under folders the user never sees; a message there names the file (or folder) by its own name,
+// the one the user chose, typed or downloads.
+std::string shownPath(const std::filesystem::path& path);
 
 } // namespace rivlo::core

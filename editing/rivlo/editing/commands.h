@@ -47,8 +47,8 @@ void cmdNext_Click(WindowModel& model, WindowPort& port);
 // state and the team-value bars and labels stay as they were.
 void cmdNew_Click(WindowModel& model, WindowPort& port);
 
-// What Save says once the team file is written: kMsgFileCreated, and on a second line the file's
-// full path.
+// What Save says once the team file is written: kMsgFileCreated, and on a second line the file as
+// messages show it (core::shownPath: its full path on the desktop).
 std::string fileCreatedMessage(const std::filesystem::path& file);
 
 // Save: writes the roster list to the team name plus ".DAT" in the program's folder (a
