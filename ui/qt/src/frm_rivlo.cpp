@@ -19,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -56,11 +57,27 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The family the window's text is drawn in: Verdana, or where it is missing a close sans. Looked
+// up once: a family the machine lacks, named first, sends every font of the window through a
+// search of its own (and of what would stand in for it) before the next family is tried.
+const QStringList& windowFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList wanted{qs(form::kFontFamily), QStringLiteral("DejaVu Sans")};
+        for (const QString& family : wanted) {
+            if (QFontDatabase::hasFamily(family)) {
+                return QStringList{family};
+            }
+        }
+        return wanted;
+    }();
+    return families;
+}
+
 QFont verdana(const form::Font& look)
 {
     QFont font;
-    // Where Verdana is missing, a close sans takes its place.
-    font.setFamilies({qs(form::kFontFamily), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(windowFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
