@@ -57,19 +57,19 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The family the window's text is drawn in: Verdana, or where it is missing a close sans. Looked
-// up once: a family the machine lacks, named first, sends every font of the window through a
-// search of its own (and of what would stand in for it) before the next family is tried.
+// The families the window's text is drawn in: Verdana, and where it is missing a close sans
+// instead. Looked up once, and the family the machine has goes first: a missing family named first
+// sends every font of the window through a search of its own, and of what would stand in for it,
+// before the next family is tried.
 const QStringList& windowFamilies()
 {
     static const QStringList families = [] {
-        const QStringList wanted{qs(form::kFontFamily), QStringLiteral("DejaVu Sans")};
-        for (const QString& family : wanted) {
-            if (QFontDatabase::hasFamily(family)) {
-                return QStringList{family};
-            }
+        const QString wanted = qs(form::kFontFamily);
+        const QString standIn = QStringLiteral("DejaVu Sans");
+        if (!QFontDatabase::hasFamily(wanted) && QFontDatabase::hasFamily(standIn)) {
+            return QStringList{standIn, wanted};
         }
-        return wanted;
+        return QStringList{wanted, standIn};
     }();
     return families;
 }
