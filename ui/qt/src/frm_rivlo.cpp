@@ -344,7 +344,13 @@ void FrmRivlo::buildControls()
             break;
         case ControlKind::ComboBox: {
             auto* box = new ChoiceBox(parent);
-            box->addItems(itemsOf(row));
+            {
+                // A combo box that gains its first items makes the first one current, putting
+                // its text into the edit box only to have it taken out again below. Filled
+                // unheard, the box starts with none current.
+                const QSignalBlocker unheard(box->model());
+                box->addItems(itemsOf(row));
+            }
             box->setCurrentIndex(-1);
             widget = box;
             break;
