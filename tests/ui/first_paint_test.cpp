@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QStringList>
+#include <QStyle>
 
 using rivlo::testing::WindowHarness;
 
@@ -19,6 +20,9 @@ private slots:
     {
         WindowHarness h;
         QVERIFY(h.start());
+        if (h.window->style()->name() != QLatin1String("fusion") || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)) {
+            QSKIP("another style than Qt 6.4's Fusion reads its own pictures as it will");
+        }
         // Every control drawn, the frames without a caption and the image boxes included.
         const QImage drawn = h.window->grab().toImage();
         QVERIFY(!drawn.isNull());

@@ -19,7 +19,7 @@ constexpr int kCaptionGap = 2;
 // How much darker than the window the border line is.
 constexpr int kLineDarkness = 125;
 
-// The Fusion style draws a frame without a caption from this picture: its corners of this size
+// Qt 6.4's Fusion style draws a frame without a caption from this picture: its corners of this size
 // kept, its edges stretched between them, from a little below the frame's top.
 constexpr int kFusionFrameCorner = 6;
 constexpr int kFusionFrameTop = 3;
@@ -51,10 +51,12 @@ std::optional<QPixmap> fusionFramePicture()
 void FrameBox::paintEvent(QPaintEvent* event)
 {
     if (title().isEmpty()) {
-        // Drawn as the Fusion style draws it, from the same picture; by the style itself elsewhere.
-        const std::optional<QPixmap> picture = style()->name() == QLatin1String("fusion") && !isCheckable() && !isFlat()
-                                                   ? fusionFramePicture()
-                                                   : std::nullopt;
+        // Drawn as Qt 6.4's Fusion style draws it, from the same picture. Any other style, or a later
+        // Fusion that may draw it otherwise, draws it itself.
+        constexpr bool kKnownFusion = QT_VERSION < QT_VERSION_CHECK(6, 5, 0);
+        const bool fusion = kKnownFusion && style()->name() == QLatin1String("fusion");
+        const std::optional<QPixmap> picture =
+            fusion && !isCheckable() && !isFlat() ? fusionFramePicture() : std::nullopt;
         if (!picture) {
             QGroupBox::paintEvent(event);
             return;
