@@ -19,6 +19,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -56,11 +57,27 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The families the window's text is drawn in: Verdana, and where it is missing a close sans
+// instead. Looked up once, and the family the machine has goes first: a missing family named first
+// sends every font of the window through a search of its own, and of what would stand in for it,
+// before the next family is tried.
+const QStringList& windowFamilies()
+{
+    static const QStringList families = [] {
+        const QString wanted = qs(form::kFontFamily);
+        const QString standIn = QStringLiteral("DejaVu Sans");
+        if (!QFontDatabase::hasFamily(wanted) && QFontDatabase::hasFamily(standIn)) {
+            return QStringList{standIn, wanted};
+        }
+        return QStringList{wanted, standIn};
+    }();
+    return families;
+}
+
 QFont verdana(const form::Font& look)
 {
     QFont font;
-    // Where Verdana is missing, a close sans takes its place.
-    font.setFamilies({qs(form::kFontFamily), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(windowFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
@@ -327,7 +344,13 @@ void FrmRivlo::buildControls()
             break;
         case ControlKind::ComboBox: {
             auto* box = new ChoiceBox(parent);
-            box->addItems(itemsOf(row));
+            {
+                // A combo box that gains its first items makes the first one current, putting
+                // its text into the edit box only to have it taken out again below. Filled
+                // unheard, the box starts with none current.
+                const QSignalBlocker unheard(box->model());
+                box->addItems(itemsOf(row));
+            }
             box->setCurrentIndex(-1);
             widget = box;
             break;
