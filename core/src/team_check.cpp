@@ -5,9 +5,80 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 
 namespace rivlo::core {
 namespace {
+
+// For each field, one bit for each code of its bits that encoding writes, made from the field
+// table when the program is compiled; the name, which has no code, has every bit. Nearly every line
+// is sound, and this tells it so with a shift and a mask a field.
+constexpr bool codesFitAWord()
+{
+    return std::ranges::all_of(playerFieldTable(), [](const PlayerFieldInfo& info) {
+        return info.coding == Coding::Name || info.place.codeCount() <= 64;
+    });
+}
+static_assert(codesFitAWord(), "a field has more codes than one 64-bit word holds");
+
+constexpr std::array<std::uint64_t, kPlayerFieldCount> kWrittenCodes = [] {
+    std::array<std::uint64_t, kPlayerFieldCount> written{};
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const PlayerFieldInfo& info = playerFieldTable()[i];
+        if (info.coding == Coding::Name) {
+            written[i] = ~std::uint64_t{0};
+            continue;
+        }
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            if (info.writes(code)) {
+                written[i] |= std::uint64_t{1} << code;
+            }
+        }
+    }
+    return written;
+}();
+
+constexpr std::array<std::uint32_t, 3> kWrittenBits{writtenBits(1), writtenBits(2), writtenBits(3)};
+
+// Whether every bit that is on is one that encoding writes, and every code one it writes.
+bool everyBitWritten(PlayerNumbers numbers)
+{
+    const std::array<std::int32_t, 3> values{numbers.first, numbers.second, numbers.third};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if ((static_cast<std::uint32_t>(values[k]) & ~kWrittenBits[k]) != 0) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < kWrittenCodes.size(); ++i) {
+        const PlayerFieldInfo& info = playerFieldTable()[i];
+        if (info.coding != Coding::Name && ((kWrittenCodes[i] >> fieldCode(numbers, info)) & 1U) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether saving writes the line back as it stands: "p", the number as it is, and each of the three
+// numbers as the standard library writes it (the name is written back as it is). The same as
+// comparing the line with formatPlayerLine() of its pieces, without making that line.
+bool writtenAsSaved(std::string_view line, const ParsedPlayerLine& parsed)
+{
+    if (!line.starts_with('p')) {
+        return false;
+    }
+    const std::array<std::string_view, 3> texts{parsed.text1, parsed.text2, parsed.text3};
+    const std::array<std::int32_t, 3> values{parsed.numbers.first, parsed.numbers.second, parsed.numbers.third};
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        char digits[12];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, values[k]).ptr;
+        if (texts[k] != std::string_view(digits, static_cast<std::size_t>(end - digits))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // A player line as saving would write it, quoted whole but for a name too long to quote, which is
 // cut as every quoted text is.
@@ -60,8 +131,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
     // Leading zeros, "-0" and the like read fine but are written back differently: saving such a
     // file changes the line.
-    const std::string canonical = formatPlayerLine(parsed->number, parsed->numbers, parsed->name);
-    if (line != canonical) {
+    if (!writtenAsSaved(line, *parsed)) {
         problems.push_back({lineNumber,
                             "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
                             "salvando il file la riga diventa " +
@@ -85,6 +155,9 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
 std::vector<std::string> unwrittenBits(PlayerNumbers numbers)
 {
     std::vector<std::string> found;
+    if (everyBitWritten(numbers)) {
+        return found;
+    }
     const std::array<std::int32_t, 3> values{numbers.first, numbers.second, numbers.third};
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::uint32_t unwritten =
