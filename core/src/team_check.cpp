@@ -150,6 +150,26 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
 }
 
+// Whether every line ends with CR LF, the last one too: every LF follows a CR, and there are as many
+// CRs as LFs, so that no CR stands alone. The usual file, told with a few searches.
+bool everyLineEndsWithCrLf(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return true;
+    }
+    if (!bytes.ends_with("\r\n")) {
+        return false;
+    }
+    std::size_t ends = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        if (lf == 0 || bytes[lf - 1] != '\r') {
+            return false;
+        }
+        ++ends;
+    }
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) == ends;
+}
+
 } // namespace
 
 std::vector<std::string> unwrittenBits(PlayerNumbers numbers)
@@ -207,6 +227,9 @@ std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines)
 
 std::vector<Problem> checkLineEnds(std::string_view bytes)
 {
+    if (everyLineEndsWithCrLf(bytes)) {
+        return {};
+    }
     struct Kind
     {
         std::string_view name;
