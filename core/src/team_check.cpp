@@ -6,15 +6,26 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 
 namespace rivlo::core {
 namespace {
 
-// For each field, one bit for each code of its bits that encoding writes, made from the field
-// table when the program is compiled; the name, which has no code, has every bit. Nearly every line
-// is sound, and this tells it so with a shift and a mask a field.
+// What tells a field's codes that encoding writes from the others: where its bits are, and one bit
+// for each code of them that it writes. Made from the field table when the program is compiled, for
+// every field but the name, which has no code. Nearly every line is sound, and this tells it so with
+// a shift and a mask a field.
+struct WrittenCodes
+{
+    std::uint8_t number = 0; // 0, 1 or 2: the first, second or third number
+    std::uint8_t shift = 0;
+    std::uint32_t mask = 0; // the field's bits, shifted down
+    std::uint64_t codes = 0;
+};
+
+constexpr std::size_t kCodedFieldCount = static_cast<std::size_t>(
+    std::ranges::count_if(playerFieldTable(), [](const PlayerFieldInfo& info) { return info.coding != Coding::Name; }));
+
 constexpr bool codesFitAWord()
 {
     return std::ranges::all_of(playerFieldTable(), [](const PlayerFieldInfo& info) {
@@ -23,17 +34,20 @@ constexpr bool codesFitAWord()
 }
 static_assert(codesFitAWord(), "a field has more codes than one 64-bit word holds");
 
-constexpr std::array<std::uint64_t, kPlayerFieldCount> kWrittenCodes = [] {
-    std::array<std::uint64_t, kPlayerFieldCount> written{};
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        const PlayerFieldInfo& info = playerFieldTable()[i];
+constexpr std::array<WrittenCodes, kCodedFieldCount> kWrittenCodes = [] {
+    std::array<WrittenCodes, kCodedFieldCount> written{};
+    std::size_t i = 0;
+    for (const PlayerFieldInfo& info : playerFieldTable()) {
         if (info.coding == Coding::Name) {
-            written[i] = ~std::uint64_t{0};
             continue;
         }
+        WrittenCodes& field = written[i++];
+        field.number = static_cast<std::uint8_t>(info.place.number - 1);
+        field.shift = info.place.shift;
+        field.mask = info.place.mask() >> info.place.shift;
         for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
             if (info.writes(code)) {
-                written[i] |= std::uint64_t{1} << code;
+                field.codes |= std::uint64_t{1} << code;
             }
         }
     }
@@ -45,39 +59,34 @@ constexpr std::array<std::uint32_t, 3> kWrittenBits{writtenBits(1), writtenBits(
 // Whether every bit that is on is one that encoding writes, and every code one it writes.
 bool everyBitWritten(PlayerNumbers numbers)
 {
-    const std::array<std::int32_t, 3> values{numbers.first, numbers.second, numbers.third};
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        if ((static_cast<std::uint32_t>(values[k]) & ~kWrittenBits[k]) != 0) {
-            return false;
-        }
+    const std::array<std::uint32_t, 3> values{static_cast<std::uint32_t>(numbers.first),
+                                              static_cast<std::uint32_t>(numbers.second),
+                                              static_cast<std::uint32_t>(numbers.third)};
+    if (((values[0] & ~kWrittenBits[0]) | (values[1] & ~kWrittenBits[1]) | (values[2] & ~kWrittenBits[2])) != 0) {
+        return false;
     }
-    for (std::size_t i = 0; i < kWrittenCodes.size(); ++i) {
-        const PlayerFieldInfo& info = playerFieldTable()[i];
-        if (info.coding != Coding::Name && ((kWrittenCodes[i] >> fieldCode(numbers, info)) & 1U) == 0) {
-            return false;
-        }
+    std::uint64_t sound = 1;
+    for (const WrittenCodes& field : kWrittenCodes) {
+        sound &= field.codes >> ((values[field.number] >> field.shift) & field.mask);
     }
-    return true;
+    return sound != 0;
+}
+
+// Whether a number of a player line, read as a "-" and digits, is written as saving writes it: no
+// leading zero, and no "-0".
+bool writtenAsUsual(std::string_view number)
+{
+    const std::string_view digits = number.starts_with('-') ? number.substr(1) : number;
+    return !digits.empty() && (digits[0] != '0' || (digits.size() == 1 && digits.size() == number.size()));
 }
 
 // Whether saving writes the line back as it stands: "p", the number as it is, and each of the three
-// numbers as the standard library writes it (the name is written back as it is). The same as
-// comparing the line with formatPlayerLine() of its pieces, without making that line.
+// numbers as saving writes it (the name is written back as it is). The same as comparing the line
+// with formatPlayerLine() of its pieces, without making that line.
 bool writtenAsSaved(std::string_view line, const ParsedPlayerLine& parsed)
 {
-    if (!line.starts_with('p')) {
-        return false;
-    }
-    const std::array<std::string_view, 3> texts{parsed.text1, parsed.text2, parsed.text3};
-    const std::array<std::int32_t, 3> values{parsed.numbers.first, parsed.numbers.second, parsed.numbers.third};
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        char digits[12];
-        const char* const end = std::to_chars(digits, digits + sizeof digits, values[k]).ptr;
-        if (texts[k] != std::string_view(digits, static_cast<std::size_t>(end - digits))) {
-            return false;
-        }
-    }
-    return true;
+    return line.starts_with('p') && writtenAsUsual(parsed.text1) && writtenAsUsual(parsed.text2) &&
+           writtenAsUsual(parsed.text3);
 }
 
 // A player line as saving would write it, quoted whole but for a name too long to quote, which is
@@ -167,7 +176,11 @@ bool everyLineEndsWithCrLf(std::string_view bytes)
         }
         ++ends;
     }
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r')) == ends;
+    std::size_t crs = 0;
+    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+        ++crs;
+    }
+    return crs == ends;
 }
 
 } // namespace
