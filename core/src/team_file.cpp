@@ -6,7 +6,9 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -18,10 +20,30 @@
 namespace rivlo::core {
 namespace {
 
-bool isBinaryByte(unsigned char b)
+constexpr bool isBinaryByte(unsigned char b)
 {
     return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
 }
+
+// What reading a team file makes of each byte, one look-up a byte.
+enum class ByteKind : std::uint8_t {
+    Text,    // the same character in UTF-8
+    High,    // above 0x7F: the line is decoded from Windows-1252
+    LineEnd, // CR or LF
+    Binary,  // a control character no text file has
+};
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (unsigned b = 0; b < kinds.size(); ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        kinds[b] = byte == '\r' || byte == '\n' ? ByteKind::LineEnd
+                   : isBinaryByte(byte)         ? ByteKind::Binary
+                   : byte >= 0x80               ? ByteKind::High
+                                                : ByteKind::Text;
+    }
+    return kinds;
+}();
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -209,7 +231,7 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
                           "l'editor del gioco vuole testo Windows-1252 senza BOM");
     }
     std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    lines.reserve(kCompleteLineCount);
     // A line without bytes above 0x7F is the same text in UTF-8: it is taken as it stands.
     const auto text = [](std::string_view line, bool ascii) {
         return ascii ? std::string(line) : fromWindows1252(line);
@@ -219,19 +241,24 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     bool ascii = true;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' || b == '\n') {
-            lines.push_back(text(bytes.substr(start, i - start), ascii));
-            i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
-            start = i;
-            ascii = true;
+        const ByteKind kind = kByteKinds[b];
+        if (kind == ByteKind::Text) {
+            ++i;
             continue;
         }
-        if (isBinaryByte(b)) {
+        if (kind == ByteKind::High) {
+            ascii = false;
+            ++i;
+            continue;
+        }
+        if (kind == ByteKind::Binary) {
             return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
                               std::to_string(lines.size() + 1) + ")");
         }
-        ascii = ascii && b < 0x80;
-        ++i;
+        lines.push_back(text(bytes.substr(start, i - start), ascii));
+        i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
+        start = i;
+        ascii = true;
     }
     if (start < bytes.size()) {
         lines.push_back(text(bytes.substr(start), ascii));
