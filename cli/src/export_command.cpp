@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -73,9 +74,29 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
     };
 
+    // A field's cell is the same for every player with the same code in its bits: each column's
+    // cells for every code, the separator before each, are written once here, and a player's row is
+    // then its cells one after the other. The name, which has no code, is written from the line.
+    struct Column
+    {
+        const core::PlayerFieldInfo* info;
+        std::vector<std::string> cells; // by code; none for the name
+    };
+    std::vector<Column> columns;
+    for (const auto* info : csvFields()) {
+        Column& column = columns.emplace_back(Column{info, {}});
+        if (info->coding == core::Coding::Name) {
+            continue;
+        }
+        for (std::uint32_t code = 0; code < info->place.codeCount(); ++code) {
+            std::string& cell = column.cells.emplace_back(1, separator);
+            writer.appendField(cell, core::codeText(info->field, code));
+        }
+    }
+
     // The CSV is kept until every file has been read: a file that cannot be read leaves standard
     // output empty, not a header and the rows of the files before it. Each cell is written into it
-    // straight from the file's line or the decoded player.
+    // straight from the file's line or from the cells of the codes.
     std::string csvText;
     if (parsed->has("--bom")) {
         csvText += csv::kByteOrderMark;
@@ -118,17 +139,16 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                 code = std::max(code, kExitProblems);
                 continue;
             }
-            const core::DecodedPlayer decoded = core::DecodePlayer(parsedLine->numbers);
             csvText += fileCell;
             // The player's number is its place in the file, as the window counts it.
             char digits[24];
             csvText.append(digits, std::to_chars(digits, digits + sizeof digits, i - core::kHeaderLineCount + 1).ptr);
-            for (const auto* info : csvFields()) {
-                csvText += separator;
-                if (info->field == core::PlayerField::txtName) {
+            for (const Column& column : columns) {
+                if (column.cells.empty()) {
+                    csvText += separator;
                     appendText(csvText, parsedLine->name);
                 } else {
-                    writer.appendField(csvText, decoded.fields.*(info->text));
+                    csvText += column.cells[core::fieldCode(parsedLine->numbers, *column.info)];
                 }
             }
             csvText += core::kRecordEnd;
