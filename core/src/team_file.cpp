@@ -240,12 +240,15 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
     std::size_t i = 0;
     bool ascii = true;
     while (i < bytes.size()) {
+        // Most bytes are text: they are passed over first, one look-up each.
+        while (i < bytes.size() && kByteKinds[static_cast<unsigned char>(bytes[i])] == ByteKind::Text) {
+            ++i;
+        }
+        if (i == bytes.size()) {
+            break;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
         const ByteKind kind = kByteKinds[b];
-        if (kind == ByteKind::Text) {
-            ++i;
-            continue;
-        }
         if (kind == ByteKind::High) {
             ascii = false;
             ++i;
