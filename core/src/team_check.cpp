@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace rivlo::core {
 namespace {
@@ -65,11 +66,13 @@ bool everyBitWritten(PlayerNumbers numbers)
     if (((values[0] & ~kWrittenBits[0]) | (values[1] & ~kWrittenBits[1]) | (values[2] & ~kWrittenBits[2])) != 0) {
         return false;
     }
-    std::uint64_t sound = 1;
-    for (const WrittenCodes& field : kWrittenCodes) {
-        sound &= field.codes >> ((values[field.number] >> field.shift) & field.mask);
+    // One term a field, each with its place and codes as constants.
+    return [&values]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        constexpr const auto& f = kWrittenCodes;
+        return ((f[I].codes >> ((values[f[I].number] >> f[I].shift) & f[I].mask)) & ... & 1U) != 0;
     }
-    return sound != 0;
+    (std::make_index_sequence<kCodedFieldCount>{});
 }
 
 // Whether a number of a player line, read as a "-" and digits, is written as saving writes it: no
