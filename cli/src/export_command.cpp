@@ -111,17 +111,17 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     OutputBuffer errors(err);
     std::string fileCell; // the "File" cell and its separator, the same on every row of a file
     int code = kExitSound;
+    TeamInput team; // each file in turn, in the same strings
     for (const FileOperand& operand : files) {
-        const auto team = readTeamOperand(operand, in, err, &errors);
-        if (!team) {
+        if (!readTeamOperand(operand, in, err, team, &errors)) {
             code = kExitError;
             continue;
         }
-        const std::vector<std::string>& lines = team->lines;
+        const std::vector<std::string>& lines = team.lines;
         ProblemReport report(errors.text(), operand.name);
         if (!startsAsTeamFile(lines)) {
             // Not a team file at all: no player of it is written, and what check finds says why.
-            reportTeamProblems(report, teamProblems(*team));
+            reportTeamProblems(report, teamProblems(team));
             report.finish();
             errors.writeIfFull();
             code = std::max(code, kExitProblems);

@@ -222,6 +222,17 @@ std::string tooLargeMessage()
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
 {
     using R = Result<std::vector<std::string>>;
+    std::vector<std::string> lines;
+    auto decoded = decodeTeamFile(bytes, lines);
+    if (!decoded) {
+        return R::failure(decoded.error());
+    }
+    return R::success(std::move(lines));
+}
+
+Result<void> decodeTeamFile(std::string_view bytes, std::vector<std::string>& lines)
+{
+    using R = Result<void>;
     if (bytes.size() > kMaxTeamFileBytes) {
         return R::failure(tooLargeMessage());
     }
@@ -230,11 +241,20 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
         return R::failure("non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
                           "l'editor del gioco vuole testo Windows-1252 senza BOM");
     }
-    std::vector<std::string> lines;
     lines.reserve(kCompleteLineCount);
+    std::size_t count = 0; // the lines read so far; the strings after them are used again
     // A line without bytes above 0x7F is the same text in UTF-8: it is taken as it stands.
-    const auto text = [](std::string_view line, bool ascii) {
-        return ascii ? std::string(line) : fromWindows1252(line);
+    const auto add = [&lines, &count](std::string_view line, bool ascii) {
+        if (count == lines.size()) {
+            lines.emplace_back();
+        }
+        std::string& text = lines[count++];
+        if (ascii) {
+            text.assign(line);
+        } else {
+            text.clear();
+            appendFromWindows1252(text, line);
+        }
     };
     std::size_t start = 0;
     std::size_t i = 0;
@@ -256,17 +276,18 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
         }
         if (kind == ByteKind::Binary) {
             return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
-                              std::to_string(lines.size() + 1) + ")");
+                              std::to_string(count + 1) + ")");
         }
-        lines.push_back(text(bytes.substr(start, i - start), ascii));
+        add(bytes.substr(start, i - start), ascii);
         i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
         start = i;
         ascii = true;
     }
     if (start < bytes.size()) {
-        lines.push_back(text(bytes.substr(start), ascii));
+        add(bytes.substr(start), ascii);
     }
-    return R::success(std::move(lines));
+    lines.resize(count);
+    return R::success();
 }
 
 Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit)

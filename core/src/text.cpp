@@ -140,7 +140,13 @@ bool isUtf8(std::string_view bytes)
 std::string fromWindows1252(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+    appendFromWindows1252(out, bytes);
+    return out;
+}
+
+void appendFromWindows1252(std::string& out, std::string_view bytes)
+{
+    out.reserve(out.size() + bytes.size() + bytes.size() / 8);
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
@@ -149,7 +155,6 @@ std::string fromWindows1252(std::string_view bytes)
             appendUtf8(out, fromByte(b));
         }
     }
-    return out;
 }
 
 std::optional<char32_t> firstUnmappable(std::string_view utf8)
