@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -49,6 +50,71 @@ Codici di uscita:
 
 constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
 
+// A field's cell is the same for every player with the same code in its bits. The cells of a run of
+// coded columns are made once for every code, the separator before each, and a row's cells are then
+// copied one after the other, each as a block of a constant size: no library call for a cell that
+// fits in a block, which every short text does.
+class CodedCells
+{
+public:
+    static constexpr std::size_t kBlock = 32;
+
+    // Adds a column after the others: the field's cell for each code, as `writer` writes it.
+    void add(const core::PlayerFieldInfo& info, const core::DelimitedWriter& writer)
+    {
+        m_bytes.resize(m_used); // the room kept after the cells goes after the new ones
+        m_fields.push_back({&info, m_cells.size()});
+        std::size_t longest = 0;
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            const std::size_t offset = m_bytes.size();
+            m_bytes += writer.separator();
+            writer.appendField(m_bytes, core::codeText(info.field, code));
+            m_cells.push_back({offset, m_bytes.size() - offset});
+            longest = std::max(longest, m_bytes.size() - offset);
+        }
+        m_used = m_bytes.size();
+        m_bytes.resize(m_used + kBlock);
+        m_longestRow += longest;
+    }
+
+    // Appends the cells of the codes in `numbers`, one for each column in order.
+    void append(std::string& out, core::PlayerNumbers numbers) const
+    {
+        const std::size_t at = out.size();
+        out.resize(at + m_longestRow + kBlock);
+        char* to = out.data() + at;
+        for (const Field& field : m_fields) {
+            const Cell& cell = m_cells[field.firstCell + core::fieldCode(numbers, *field.info)];
+            const char* const from = m_bytes.data() + cell.offset;
+            if (cell.size <= kBlock) {
+                std::memcpy(to, from, kBlock);
+            } else {
+                std::memcpy(to, from, cell.size);
+            }
+            to += cell.size;
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
+    }
+
+private:
+    struct Field
+    {
+        const core::PlayerFieldInfo* info;
+        std::size_t firstCell; // the cell of code 0 in m_cells
+    };
+    struct Cell
+    {
+        std::size_t offset; // in m_bytes
+        std::size_t size;
+    };
+
+    std::vector<Field> m_fields;
+    std::vector<Cell> m_cells;
+    std::string m_bytes;    // every cell, then kBlock bytes, so that each cell can be read as a block
+    std::size_t m_used = 0; // the bytes of the cells
+    std::size_t m_longestRow = 0;
+};
+
 } // namespace
 
 int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -74,24 +140,23 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
     };
 
-    // A field's cell is the same for every player with the same code in its bits: each column's
-    // cells for every code, the separator before each, are written once here, and a player's row is
-    // then its cells one after the other. The name, which has no code, is written from the line.
-    struct Column
+    // The row's columns after the player's number: the name, written from the line, and runs of
+    // coded columns, written from their cells.
+    struct Part
     {
-        const core::PlayerFieldInfo* info;
-        std::vector<std::string> cells; // by code; none for the name
+        bool name = false;
+        CodedCells coded;
     };
-    std::vector<Column> columns;
+    std::vector<Part> parts;
     for (const auto* info : csvFields()) {
-        Column& column = columns.emplace_back(Column{info, {}});
         if (info->coding == core::Coding::Name) {
+            parts.push_back({true, {}});
             continue;
         }
-        for (std::uint32_t code = 0; code < info->place.codeCount(); ++code) {
-            std::string& cell = column.cells.emplace_back(1, separator);
-            writer.appendField(cell, core::codeText(info->field, code));
+        if (parts.empty() || parts.back().name) {
+            parts.push_back({false, {}});
         }
+        parts.back().coded.add(*info, writer);
     }
 
     // The CSV is kept until every file has been read: a file that cannot be read leaves standard
@@ -143,12 +208,12 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
             // The player's number is its place in the file, as the window counts it.
             char digits[24];
             csvText.append(digits, std::to_chars(digits, digits + sizeof digits, i - core::kHeaderLineCount + 1).ptr);
-            for (const Column& column : columns) {
-                if (column.cells.empty()) {
+            for (const Part& part : parts) {
+                if (part.name) {
                     csvText += separator;
                     appendText(csvText, parsedLine->name);
                 } else {
-                    csvText += column.cells[core::fieldCode(parsedLine->numbers, *column.info)];
+                    part.coded.append(csvText, parsedLine->numbers);
                 }
             }
             csvText += core::kRecordEnd;
