@@ -189,8 +189,9 @@ if [[ -n $instructions ]]; then
     if ! command -v valgrind >/dev/null; then
         echo "instructions: skipped, valgrind is not installed"
     else
+        # A malformed file makes the program exit with 1; its count is wanted all the same.
         counted() {
-            valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+            { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
                 sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
         }
         echo "instructions per file (all ${#team_files[@]} files less one, over $((${#team_files[@]} - 1))):"
