@@ -119,7 +119,7 @@ TEST(TeamFile, ReadingIntoTheSameLinesGivesEachFileItsOwn)
         "a\r\nb",
         "",
         "\xE8\xF7\x80" + longLine + "\r\n\r\n" + longLine,
-        std::string("ok\r\nab\0c\r\n", 12),
+        std::string("ok\r\nab\0c\r\n", 10),
         "\r\n",
         longLine + "\n" + longLine + "\r" + longLine,
     };
