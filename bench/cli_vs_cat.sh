@@ -3,7 +3,7 @@
 # build costs per file under Wine against the Linux build.
 #
 #   bench/cli_vs_cat.sh [--files N] [--rounds N] [--wine-rounds N] [--windows RIVLO_DAT_EXE]
-#                       [--baseline RIVLO_DAT] [--windows-baseline RIVLO_DAT_EXE] [--keep DIR] [RIVLO_DAT]
+#                       [--baseline RIVLO_DAT] [--windows-baseline RIVLO_DAT_EXE] [--keep DIR] [--instructions] [RIVLO_DAT]
 #
 # Makes N team files (1000 unless told) from the corpus's team files, varied: team and player names,
 # accented letters, names that CSV must quote, names too long (warnings), 22-player files and now
@@ -21,6 +21,9 @@
 # --baseline RIVLO_DAT times another build too (say, the one before a change) in the same rounds;
 # --windows-baseline RIVLO_DAT_EXE another Windows build, in the Windows build's Wine prefix.
 # --keep DIR makes the team files in DIR (a new folder) and leaves them there, to compare builds on.
+# --instructions also counts, with valgrind's callgrind, the instructions check and export (and the
+# baseline's) take per file: over all the files less over one, divided by the files less one. Unlike
+# the times, these do not depend on what else the machine is doing.
 # RIVLO_DAT is a Linux rivlo-dat, by default build-release/cli/rivlo-dat, else build-dev/cli/rivlo-dat.
 # Figures are only worth comparing from a Release build on an otherwise idle machine.
 set -euo pipefail
@@ -34,6 +37,7 @@ rivlo_dat=
 keep=
 baseline=
 windows_baseline=
+instructions=
 
 usage() {
     sed -n '5,6p' "$0" | sed 's/^#   /usage: /; s/^#/      /' >&2
@@ -48,6 +52,7 @@ while [[ $# -gt 0 ]]; do
     --keep) keep=$2; shift 2 ;;
     --baseline) baseline=$(realpath "$2"); shift 2 ;;
     --windows-baseline) windows_baseline=$(realpath "$2"); shift 2 ;;
+    --instructions) instructions=1; shift ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) rivlo_dat=$1; shift ;;
@@ -177,6 +182,28 @@ for kind in "${kinds[@]:1}"; do
     printf '%-16s %8s %6d %10.3f %10.3f   %s (min against min: %s)\n' "$kind" "$ratio" "$runs" "$min" "$median" \
         "$goal" "$(awk -v a="$min" -v b="$cat_min" 'BEGIN { printf "%.2f×", a / b }')"
 done
+
+# Instructions per file, from callgrind.
+if [[ -n $instructions ]]; then
+    echo
+    if ! command -v valgrind >/dev/null; then
+        echo "instructions: skipped, valgrind is not installed"
+    else
+        # A malformed file makes the program exit with 1; its count is wanted all the same.
+        counted() {
+            { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true; } |
+                sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+        }
+        echo "instructions per file (all ${#team_files[@]} files less one, over $((${#team_files[@]} - 1))):"
+        for kind in "${kinds[@]:1}"; do
+            program=$rivlo_dat
+            [[ $kind == baseline-* ]] && program=$baseline
+            all=$(counted "$program" "${kind#baseline-}" "${team_files[@]}")
+            single=$(counted "$program" "${kind#baseline-}" "${team_files[0]}")
+            printf '  %-16s %10d\n' "$kind" $(((all - single) / (${#team_files[@]} - 1)))
+        done
+    fi
+fi
 
 # The Windows build under Wine, per file, against the Linux build.
 echo

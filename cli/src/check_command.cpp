@@ -63,13 +63,13 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     // The reports of many files go out in a few large writes; a file that cannot be read is told on
     // standard error after the reports of the files before it.
     OutputBuffer output(out);
+    TeamInput team; // each file in turn, in the same strings
     for (const FileOperand& operand : fileOperands(parsed->operands)) {
-        const auto team = readTeamOperand(operand, in, err, &output);
-        if (!team) {
+        if (!readTeamOperand(operand, in, err, team, &output)) {
             code = kExitError;
             continue;
         }
-        const auto problems = teamProblems(*team);
+        const auto problems = teamProblems(team);
         ProblemReport report(output.text(), operand.name);
         reportTeamProblems(report, problems);
         report.finish();

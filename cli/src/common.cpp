@@ -238,40 +238,41 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
     return lines;
 }
 
-std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err,
-                                         OutputBuffer* pending)
+bool readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err, TeamInput& team,
+                     OutputBuffer* pending)
 {
     const auto fail = [&](std::string_view message) {
         if (pending != nullptr) {
             pending->flush();
         }
         errorLine(err, message);
-        return std::nullopt;
+        return false;
     };
     if (!operand.problem.empty()) {
         return fail(operand.problem);
     }
-    auto team = readTeamInputWithBytes(operand.name, in);
-    if (!team) {
-        return fail(team.error());
+    const auto read = readTeamInputWithBytes(operand.name, in, team);
+    if (!read) {
+        return fail(read.error());
     }
-    return std::move(team).value();
+    return true;
 }
 
-core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in)
+core::Result<void> readTeamInputWithBytes(const std::string& operand, std::istream& in, TeamInput& team)
 {
-    using R = core::Result<TeamInput>;
+    using R = core::Result<void>;
     auto bytes = readTeamInputBytes(operand, in);
     if (!bytes) {
         return R::failure(bytes.error());
     }
-    auto lines = core::decodeTeamFile(bytes.value());
-    if (!lines) {
+    team.bytes = std::move(bytes.value());
+    const auto decoded = core::decodeTeamFile(team.bytes, team.lines);
+    if (!decoded) {
         const std::string named = operand == kStandardStream ? std::string("Lo standard input ")
                                                              : "Il file " + core::quotedWhole(operand) + " ";
-        return R::failure(named + lines.error());
+        return R::failure(named + decoded.error());
     }
-    return R::success(TeamInput{std::move(bytes.value()), std::move(lines.value())});
+    return R::success();
 }
 
 bool startsAsTeamFile(const std::vector<std::string>& lines)

@@ -127,15 +127,16 @@ struct TeamInput
     std::vector<std::string> lines;
 };
 
-// The bytes and the lines of a team file operand ("-" for standard input), failing with the same
-// message as readTeamInput().
-core::Result<TeamInput> readTeamInputWithBytes(const std::string& operand, std::istream& in);
+// The bytes and the lines of a team file operand ("-" for standard input) into `team`, whose
+// strings are used again from one file to the next; fails with the same message as
+// readTeamInput().
+core::Result<void> readTeamInputWithBytes(const std::string& operand, std::istream& in, TeamInput& team);
 
-// A file operand read as readTeamInputWithBytes() reads it; nullopt, once the error line is
-// written (a pattern that names no file, a file that cannot be read), when there is nothing to read.
-// What `pending` keeps for another stream is written out before the error line.
-std::optional<TeamInput> readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err,
-                                         OutputBuffer* pending = nullptr);
+// A file operand read into `team` as readTeamInputWithBytes() reads it; false, once the error line
+// is written (a pattern that names no file, a file that cannot be read), when there is nothing to
+// read. What `pending` keeps for another stream is written out before the error line.
+bool readTeamOperand(const FileOperand& operand, std::istream& in, std::ostream& err, TeamInput& team,
+                     OutputBuffer* pending = nullptr);
 
 // Whether the lines begin as every team file does: "[data]", then the lines that begin with
 // "intro=", "id=n", "longname=" and "shortname=".

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 
 namespace rivlo::cli {
@@ -48,6 +50,71 @@ Codici di uscita:
 
 constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
 
+// A field's cell is the same for every player with the same code in its bits. The cells of a run of
+// coded columns are made once for every code, the separator before each, and a row's cells are then
+// copied one after the other, each as a block of a constant size: no library call for a cell that
+// fits in a block, which every short text does.
+class CodedCells
+{
+public:
+    static constexpr std::size_t kBlock = 32;
+
+    // Adds a column after the others: the field's cell for each code, as `writer` writes it.
+    void add(const core::PlayerFieldInfo& info, const core::DelimitedWriter& writer)
+    {
+        m_bytes.resize(m_used); // the room kept after the cells goes after the new ones
+        m_fields.push_back({&info, m_cells.size()});
+        std::size_t longest = 0;
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            const std::size_t offset = m_bytes.size();
+            m_bytes += writer.separator();
+            writer.appendField(m_bytes, core::codeText(info.field, code));
+            m_cells.push_back({offset, m_bytes.size() - offset});
+            longest = std::max(longest, m_bytes.size() - offset);
+        }
+        m_used = m_bytes.size();
+        m_bytes.resize(m_used + kBlock);
+        m_longestRow += longest;
+    }
+
+    // Appends the cells of the codes in `numbers`, one for each column in order.
+    void append(std::string& out, core::PlayerNumbers numbers) const
+    {
+        const std::size_t at = out.size();
+        out.resize(at + m_longestRow + kBlock);
+        char* to = out.data() + at;
+        for (const Field& field : m_fields) {
+            const Cell& cell = m_cells[field.firstCell + core::fieldCode(numbers, *field.info)];
+            const char* const from = m_bytes.data() + cell.offset;
+            if (cell.size <= kBlock) {
+                std::memcpy(to, from, kBlock);
+            } else {
+                std::memcpy(to, from, cell.size);
+            }
+            to += cell.size;
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
+    }
+
+private:
+    struct Field
+    {
+        const core::PlayerFieldInfo* info;
+        std::size_t firstCell; // the cell of code 0 in m_cells
+    };
+    struct Cell
+    {
+        std::size_t offset; // in m_bytes
+        std::size_t size;
+    };
+
+    std::vector<Field> m_fields;
+    std::vector<Cell> m_cells;
+    std::string m_bytes;    // every cell, then kBlock bytes, so that each cell can be read as a block
+    std::size_t m_used = 0; // the bytes of the cells
+    std::size_t m_longestRow = 0;
+};
+
 } // namespace
 
 int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -73,9 +140,28 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
     };
 
+    // The row's columns after the player's number: the name, written from the line, and runs of
+    // coded columns, written from their cells.
+    struct Part
+    {
+        bool name = false;
+        CodedCells coded;
+    };
+    std::vector<Part> parts;
+    for (const auto* info : csvFields()) {
+        if (info->coding == core::Coding::Name) {
+            parts.push_back({true, {}});
+            continue;
+        }
+        if (parts.empty() || parts.back().name) {
+            parts.push_back({false, {}});
+        }
+        parts.back().coded.add(*info, writer);
+    }
+
     // The CSV is kept until every file has been read: a file that cannot be read leaves standard
     // output empty, not a header and the rows of the files before it. Each cell is written into it
-    // straight from the file's line or the decoded player.
+    // straight from the file's line or from the cells of the codes.
     std::string csvText;
     if (parsed->has("--bom")) {
         csvText += csv::kByteOrderMark;
@@ -90,17 +176,17 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     OutputBuffer errors(err);
     std::string fileCell; // the "File" cell and its separator, the same on every row of a file
     int code = kExitSound;
+    TeamInput team; // each file in turn, in the same strings
     for (const FileOperand& operand : files) {
-        const auto team = readTeamOperand(operand, in, err, &errors);
-        if (!team) {
+        if (!readTeamOperand(operand, in, err, team, &errors)) {
             code = kExitError;
             continue;
         }
-        const std::vector<std::string>& lines = team->lines;
+        const std::vector<std::string>& lines = team.lines;
         ProblemReport report(errors.text(), operand.name);
         if (!startsAsTeamFile(lines)) {
             // Not a team file at all: no player of it is written, and what check finds says why.
-            reportTeamProblems(report, teamProblems(*team));
+            reportTeamProblems(report, teamProblems(team));
             report.finish();
             errors.writeIfFull();
             code = std::max(code, kExitProblems);
@@ -118,17 +204,16 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                 code = std::max(code, kExitProblems);
                 continue;
             }
-            const core::DecodedPlayer decoded = core::DecodePlayer(parsedLine->numbers);
             csvText += fileCell;
             // The player's number is its place in the file, as the window counts it.
             char digits[24];
             csvText.append(digits, std::to_chars(digits, digits + sizeof digits, i - core::kHeaderLineCount + 1).ptr);
-            for (const auto* info : csvFields()) {
-                csvText += separator;
-                if (info->field == core::PlayerField::txtName) {
+            for (const Part& part : parts) {
+                if (part.name) {
+                    csvText += separator;
                     appendText(csvText, parsedLine->name);
                 } else {
-                    writer.appendField(csvText, decoded.fields.*(info->text));
+                    part.coded.append(csvText, parsedLine->numbers);
                 }
             }
             csvText += core::kRecordEnd;

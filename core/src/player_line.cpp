@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <utility>
 
@@ -679,6 +680,32 @@ DecodedPlayer DecodePlayer(PlayerNumbers numbers, CarefulWay)
     };
     dropMissingBeard(numbers, decoded.pictures);
     return decoded;
+}
+
+namespace {
+
+// Every code's text of each field, the rows' arrays in the table's order; none for the name.
+template <std::size_t Row> constexpr std::span<const std::string_view> codeTextsOfRow()
+{
+    if constexpr (fields::kTable[Row].coding == Coding::Name) {
+        return {};
+    } else {
+        return line_tables::FieldTexts<Row>::table.texts;
+    }
+}
+
+constexpr auto kCodeTexts = []<std::size_t... Row>(std::index_sequence<Row...>)
+{
+    return std::array<std::span<const std::string_view>, kPlayerFieldCount>{codeTextsOfRow<Row>()...};
+}
+(std::make_index_sequence<kPlayerFieldCount>{});
+
+} // namespace
+
+std::string_view codeText(PlayerField field, std::uint32_t code)
+{
+    const std::span<const std::string_view> texts = kCodeTexts[static_cast<std::size_t>(field)];
+    return code < texts.size() ? texts[code] : std::string_view();
 }
 
 std::string pictureName(PlayerField field, std::string_view item)

@@ -5,9 +5,92 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
 
 namespace rivlo::core {
 namespace {
+
+// What tells a field's codes that encoding writes from the others: where its bits are, and one bit
+// for each code of them that it writes. Made from the field table when the program is compiled, for
+// every field but the name, which has no code. Nearly every line is sound, and this tells it so with
+// a shift and a mask a field.
+struct WrittenCodes
+{
+    std::uint8_t number = 0; // 0, 1 or 2: the first, second or third number
+    std::uint8_t shift = 0;
+    std::uint32_t mask = 0; // the field's bits, shifted down
+    std::uint64_t codes = 0;
+};
+
+constexpr std::size_t kCodedFieldCount = static_cast<std::size_t>(
+    std::ranges::count_if(playerFieldTable(), [](const PlayerFieldInfo& info) { return info.coding != Coding::Name; }));
+
+constexpr bool codesFitAWord()
+{
+    return std::ranges::all_of(playerFieldTable(), [](const PlayerFieldInfo& info) {
+        return info.coding == Coding::Name || info.place.codeCount() <= 64;
+    });
+}
+static_assert(codesFitAWord(), "a field has more codes than one 64-bit word holds");
+
+constexpr std::array<WrittenCodes, kCodedFieldCount> kWrittenCodes = [] {
+    std::array<WrittenCodes, kCodedFieldCount> written{};
+    std::size_t i = 0;
+    for (const PlayerFieldInfo& info : playerFieldTable()) {
+        if (info.coding == Coding::Name) {
+            continue;
+        }
+        WrittenCodes& field = written[i++];
+        field.number = static_cast<std::uint8_t>(info.place.number - 1);
+        field.shift = info.place.shift;
+        field.mask = info.place.mask() >> info.place.shift;
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            if (info.writes(code)) {
+                field.codes |= std::uint64_t{1} << code;
+            }
+        }
+    }
+    return written;
+}();
+
+constexpr std::array<std::uint32_t, 3> kWrittenBits{writtenBits(1), writtenBits(2), writtenBits(3)};
+
+// Whether every bit that is on is one that encoding writes, and every code one it writes.
+bool everyBitWritten(PlayerNumbers numbers)
+{
+    const std::array<std::uint32_t, 3> values{static_cast<std::uint32_t>(numbers.first),
+                                              static_cast<std::uint32_t>(numbers.second),
+                                              static_cast<std::uint32_t>(numbers.third)};
+    if (((values[0] & ~kWrittenBits[0]) | (values[1] & ~kWrittenBits[1]) | (values[2] & ~kWrittenBits[2])) != 0) {
+        return false;
+    }
+    // One term a field, each with its place and codes as constants.
+    return [&values]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        constexpr const auto& f = kWrittenCodes;
+        return ((f[I].codes >> ((values[f[I].number] >> f[I].shift) & f[I].mask)) & ... & 1U) != 0;
+    }
+    (std::make_index_sequence<kCodedFieldCount>{});
+}
+
+// Whether a number of a player line, read as a "-" and digits, is written as saving writes it: no
+// leading zero, and no "-0".
+bool writtenAsUsual(std::string_view number)
+{
+    const std::string_view digits = number.starts_with('-') ? number.substr(1) : number;
+    return !digits.empty() && (digits[0] != '0' || (digits.size() == 1 && digits.size() == number.size()));
+}
+
+// Whether saving writes the line back as it stands: "p", the number as it is, and each of the three
+// numbers as saving writes it (the name is written back as it is). The same as comparing the line
+// with formatPlayerLine() of its pieces, without making that line.
+bool writtenAsSaved(std::string_view line, const ParsedPlayerLine& parsed)
+{
+    return line.starts_with('p') && writtenAsUsual(parsed.text1) && writtenAsUsual(parsed.text2) &&
+           writtenAsUsual(parsed.text3);
+}
 
 // A player line as saving would write it, quoted whole but for a name too long to quote, which is
 // cut as every quoted text is.
@@ -60,8 +143,7 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
     // Leading zeros, "-0" and the like read fine but are written back differently: saving such a
     // file changes the line.
-    const std::string canonical = formatPlayerLine(parsed->number, parsed->numbers, parsed->name);
-    if (line != canonical) {
+    if (!writtenAsSaved(line, *parsed)) {
         problems.push_back({lineNumber,
                             "i numeri non sono scritti nella forma usuale (zeri iniziali o segni): "
                             "salvando il file la riga diventa " +
@@ -80,11 +162,38 @@ void checkPlayerLine(std::size_t index, const std::string& line, std::vector<Pro
     }
 }
 
+// Whether every line ends with CR LF, the last one too: every LF follows a CR, and there are as many
+// CRs as LFs, so that no CR stands alone. The usual file, told with a few searches.
+bool everyLineEndsWithCrLf(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return true;
+    }
+    if (!bytes.ends_with("\r\n")) {
+        return false;
+    }
+    std::size_t ends = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos; lf = bytes.find('\n', lf + 1)) {
+        if (lf == 0 || bytes[lf - 1] != '\r') {
+            return false;
+        }
+        ++ends;
+    }
+    std::size_t crs = 0;
+    for (std::size_t cr = bytes.find('\r'); cr != std::string_view::npos; cr = bytes.find('\r', cr + 1)) {
+        ++crs;
+    }
+    return crs == ends;
+}
+
 } // namespace
 
 std::vector<std::string> unwrittenBits(PlayerNumbers numbers)
 {
     std::vector<std::string> found;
+    if (everyBitWritten(numbers)) {
+        return found;
+    }
     const std::array<std::int32_t, 3> values{numbers.first, numbers.second, numbers.third};
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::uint32_t unwritten =
@@ -134,6 +243,9 @@ std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines)
 
 std::vector<Problem> checkLineEnds(std::string_view bytes)
 {
+    if (everyLineEndsWithCrLf(bytes)) {
+        return {};
+    }
     struct Kind
     {
         std::string_view name;

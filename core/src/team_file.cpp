@@ -6,7 +6,9 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -18,10 +20,30 @@
 namespace rivlo::core {
 namespace {
 
-bool isBinaryByte(unsigned char b)
+constexpr bool isBinaryByte(unsigned char b)
 {
     return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
 }
+
+// What reading a team file makes of each byte, one look-up a byte.
+enum class ByteKind : std::uint8_t {
+    Text,    // the same character in UTF-8
+    High,    // above 0x7F: the line is decoded from Windows-1252
+    LineEnd, // CR or LF
+    Binary,  // a control character no text file has
+};
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (unsigned b = 0; b < kinds.size(); ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        kinds[b] = byte == '\r' || byte == '\n' ? ByteKind::LineEnd
+                   : isBinaryByte(byte)         ? ByteKind::Binary
+                   : byte >= 0x80               ? ByteKind::High
+                                                : ByteKind::Text;
+    }
+    return kinds;
+}();
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -200,6 +222,17 @@ std::string tooLargeMessage()
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
 {
     using R = Result<std::vector<std::string>>;
+    std::vector<std::string> lines;
+    auto decoded = decodeTeamFile(bytes, lines);
+    if (!decoded) {
+        return R::failure(decoded.error());
+    }
+    return R::success(std::move(lines));
+}
+
+Result<void> decodeTeamFile(std::string_view bytes, std::vector<std::string>& lines)
+{
+    using R = Result<void>;
     if (bytes.size() > kMaxTeamFileBytes) {
         return R::failure(tooLargeMessage());
     }
@@ -208,35 +241,53 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes)
         return R::failure("non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
                           "l'editor del gioco vuole testo Windows-1252 senza BOM");
     }
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    lines.reserve(kCompleteLineCount);
+    std::size_t count = 0; // the lines read so far; the strings after them are used again
     // A line without bytes above 0x7F is the same text in UTF-8: it is taken as it stands.
-    const auto text = [](std::string_view line, bool ascii) {
-        return ascii ? std::string(line) : fromWindows1252(line);
+    const auto add = [&lines, &count](std::string_view line, bool ascii) {
+        if (count == lines.size()) {
+            lines.emplace_back();
+        }
+        std::string& text = lines[count++];
+        if (ascii) {
+            text.assign(line);
+        } else {
+            text.clear();
+            appendFromWindows1252(text, line);
+        }
     };
     std::size_t start = 0;
     std::size_t i = 0;
     bool ascii = true;
     while (i < bytes.size()) {
+        // Most bytes are text: they are passed over first, one look-up each.
+        while (i < bytes.size() && kByteKinds[static_cast<unsigned char>(bytes[i])] == ByteKind::Text) {
+            ++i;
+        }
+        if (i == bytes.size()) {
+            break;
+        }
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == '\r' || b == '\n') {
-            lines.push_back(text(bytes.substr(start, i - start), ascii));
-            i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
-            start = i;
-            ascii = true;
+        const ByteKind kind = kByteKinds[b];
+        if (kind == ByteKind::High) {
+            ascii = false;
+            ++i;
             continue;
         }
-        if (isBinaryByte(b)) {
+        if (kind == ByteKind::Binary) {
             return R::failure("non è un file di squadra: contiene dati binari (il byte " + hexByte(b) + " alla riga " +
-                              std::to_string(lines.size() + 1) + ")");
+                              std::to_string(count + 1) + ")");
         }
-        ascii = ascii && b < 0x80;
-        ++i;
+        add(bytes.substr(start, i - start), ascii);
+        i += (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2U : 1U;
+        start = i;
+        ascii = true;
     }
     if (start < bytes.size()) {
-        lines.push_back(text(bytes.substr(start), ascii));
+        add(bytes.substr(start), ascii);
     }
-    return R::success(std::move(lines));
+    lines.resize(count);
+    return R::success();
 }
 
 Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t limit)

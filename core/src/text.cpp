@@ -140,7 +140,13 @@ bool isUtf8(std::string_view bytes)
 std::string fromWindows1252(std::string_view bytes)
 {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
+    appendFromWindows1252(out, bytes);
+    return out;
+}
+
+void appendFromWindows1252(std::string& out, std::string_view bytes)
+{
+    out.reserve(out.size() + bytes.size() + bytes.size() / 8);
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b < 0x80) {
@@ -149,7 +155,6 @@ std::string fromWindows1252(std::string_view bytes)
             appendUtf8(out, fromByte(b));
         }
     }
-    return out;
 }
 
 std::optional<char32_t> firstUnmappable(std::string_view utf8)
@@ -308,10 +313,41 @@ std::string toLowerWindows1252(std::string_view utf8)
     });
 }
 
+namespace {
+
+// The bytes a control character's UTF-8 begins with: C0 controls, DEL, and C2 (U+0080–U+009F).
+constexpr std::array<bool, 256> kControlLeads = [] {
+    std::array<bool, 256> leads{};
+    for (unsigned b = 0; b < 0x20; ++b) {
+        leads[b] = true;
+    }
+    leads[0x7F] = true;
+    leads[0xC2] = true;
+    return leads;
+}();
+
+} // namespace
+
 std::optional<char32_t> firstControlCharacter(std::string_view utf8)
 {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
+    // Whole blocks of sixteen bytes are passed over while none of them is a lead, each block looked
+    // at without a branch a byte; the rest byte by byte.
+    constexpr std::size_t kBlock = 16;
+    std::size_t start = 0;
+    for (; start + kBlock <= utf8.size(); start += kBlock) {
+        bool lead = false;
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            lead |= kControlLeads[static_cast<unsigned char>(utf8[start + j])];
+        }
+        if (lead) {
+            break;
+        }
+    }
+    for (std::size_t i = start; i < utf8.size(); ++i) {
         const auto b = static_cast<unsigned char>(utf8[i]);
+        if (!kControlLeads[b]) {
+            continue;
+        }
         if (b < 0x20 || b == 0x7F) {
             return b;
         }

@@ -3,6 +3,7 @@
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/text.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -303,6 +304,30 @@ TEST(DecodePlayer, IgnoresBitsThatAreNeverWritten)
                               sound.third | static_cast<std::int32_t>(~writtenBits(3))};
     EXPECT_EQ(DecodePlayer(noisy).fields, DecodePlayer(sound).fields);
     EXPECT_EQ(DecodePlayer(noisy).pictures, DecodePlayer(sound).pictures);
+}
+
+// A field's text depends on its own code alone: codeText() gives, for every code of every field,
+// what DecodePlayer shows for numbers with that code, whatever the other bits hold.
+TEST(CodeText, IsWhatDecodingShowsForEveryCodeOfEveryField)
+{
+    for (const auto& info : playerFieldTable()) {
+        if (info.coding == Coding::Name) {
+            EXPECT_EQ(codeText(info.field, 0), "");
+            continue;
+        }
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            for (const std::uint32_t rest : {0U, 0xFFFFFFFFU, 0x5A5A5A5AU}) {
+                const std::uint32_t mixed = (rest & ~info.place.mask()) | (code << info.place.shift);
+                const auto number = static_cast<std::int32_t>(mixed);
+                const PlayerNumbers numbers{info.place.number == 1 ? number : static_cast<std::int32_t>(rest),
+                                            info.place.number == 2 ? number : static_cast<std::int32_t>(rest),
+                                            info.place.number == 3 ? number : static_cast<std::int32_t>(rest)};
+                EXPECT_EQ(codeText(info.field, code), DecodePlayer(numbers, carefully).fields.*info.text)
+                    << info.control << " code " << code;
+            }
+        }
+        EXPECT_EQ(codeText(info.field, info.place.codeCount()), "") << info.control;
+    }
 }
 
 TEST(PictureName, IsTheOneTheItemNamesAndNoneForAnyOtherText)

@@ -3,6 +3,7 @@
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -110,6 +111,82 @@ INSTANTIATE_TEST_SUITE_P(
                {{8, "la riga contiene il carattere di controllo U+0009, che la finestra non può mostrare"}}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
+// Every code of every field on its own in a sound player's numbers: a warning exactly for the codes
+// encoding never writes, naming the field, and none for the others.
+TEST(UnwrittenBits, EveryCodeOfEveryFieldIsToldAsItsRowSays)
+{
+    const auto sound = parsePlayerLine(EncodePlayer("1", examples::ugoTenni()).line);
+    ASSERT_TRUE(sound.ok());
+    ASSERT_TRUE(unwrittenBits(sound->numbers).empty());
+    for (const auto& info : playerFieldTable()) {
+        if (info.coding == Coding::Name) {
+            continue;
+        }
+        for (std::uint32_t code = 0; code < info.place.codeCount(); ++code) {
+            PlayerNumbers numbers = sound->numbers;
+            std::int32_t& number = info.place.number == 1   ? numbers.first
+                                   : info.place.number == 2 ? numbers.second
+                                                            : numbers.third;
+            number = static_cast<std::int32_t>((static_cast<std::uint32_t>(number) & ~info.place.mask()) |
+                                               (code << info.place.shift));
+            const auto found = unwrittenBits(numbers);
+            if (info.writes(code)) {
+                EXPECT_TRUE(found.empty()) << info.control << " code " << code << ": " << found.front();
+            } else {
+                ASSERT_EQ(found.size(), 1U) << info.control << " code " << code;
+                EXPECT_TRUE(found[0].starts_with(std::string(info.named) + " ha il codice " + std::to_string(code)))
+                    << found[0];
+            }
+        }
+    }
+}
+
+// Every bit that no field holds, on its own: one warning naming it.
+TEST(UnwrittenBits, EveryBitNoFieldHoldsIsToldOnItsOwn)
+{
+    const auto sound = parsePlayerLine(EncodePlayer("1", examples::ugoTenni()).line);
+    ASSERT_TRUE(sound.ok());
+    constexpr const char* kOrdinals[] = {"primo", "secondo", "terzo"};
+    for (std::uint8_t k = 0; k < 3; ++k) {
+        for (unsigned bit = 0; bit < 32; ++bit) {
+            if ((writtenBits(static_cast<std::uint8_t>(k + 1)) >> bit) & 1U) {
+                continue;
+            }
+            PlayerNumbers numbers = sound->numbers;
+            std::int32_t& number = k == 0 ? numbers.first : k == 1 ? numbers.second : numbers.third;
+            number = static_cast<std::int32_t>(static_cast<std::uint32_t>(number) | (1U << bit));
+            const auto found = unwrittenBits(numbers);
+            ASSERT_EQ(found.size(), 1U) << kOrdinals[k] << " bit " << bit;
+            EXPECT_EQ(found[0], "il bit " + std::to_string(bit) + " del " + kOrdinals[k] +
+                                    " numero è acceso, ma non viene mai scritto");
+        }
+    }
+}
+
+// A line is in the usual form exactly when saving would write it back the same: the warning comes
+// for the lines that formatPlayerLine() changes, and for no other.
+TEST(CheckTeamLines, WarnsOfNumbersNotInTheUsualFormExactlyWhenSavingChangesTheLine)
+{
+    const auto usualFormWarnings = [](const std::vector<Problem>& problems) {
+        std::size_t count = 0;
+        for (const auto& problem : problems) {
+            count += problem.message.starts_with("i numeri non sono scritti nella forma usuale") ? 1U : 0U;
+        }
+        return count;
+    };
+    for (const char* first : {"31860084", "031860084", "-0", "0", "00", "-00", "-31860084", "-031860084", "2147483647",
+                              "-2147483648", "02147483647", "7", "07"}) {
+        for (const char* start : {"p3=", "3=", "p03="}) {
+            auto lines = soundTeam();
+            lines[7] = std::string(start) + first + ",1792252205,1223215576,Ugo";
+            const auto parsed = parsePlayerLine(lines[7]);
+            ASSERT_TRUE(parsed.ok()) << lines[7];
+            const bool changes = formatPlayerLine(parsed->number, parsed->numbers, parsed->name) != lines[7];
+            EXPECT_EQ(usualFormWarnings(checkTeamLines(lines)), changes ? 1U : 0U) << lines[7];
+        }
+    }
+}
+
 struct LineEnds
 {
     const char* what;
@@ -138,6 +215,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\nb\nc\n",
                  {{1, "la riga finisce con LF e non con CR LF (come altre 2 righe): l'editor del gioco legge righe "
                       "che finiscono con CR LF"}}},
+        // As many CRs as LFs, but neither pair makes a CR LF.
+        LineEnds{
+            "lfThenCr",
+            "a\n\r",
+            {{1, "la riga finisce con LF e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"},
+             {2, "la riga finisce con CR e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"}}},
+        LineEnds{
+            "crBeforeCrLf",
+            "a\r\r\n",
+            {{1, "la riga finisce con CR e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"}}},
+        LineEnds{
+            "lfFirst",
+            "\na\r\n",
+            {{1, "la riga finisce con LF e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"}}},
         LineEnds{"crAndMissingEnd",
                  "a\rb\r\nc",
                  {{1, "la riga finisce con CR e non con CR LF: l'editor del gioco legge righe che finiscono con CR LF"},

@@ -110,6 +110,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Reading{"tab", "a\tb", {"a\tb"}}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
+// Files read one after the other into the same lines give each file's lines as a fresh read does:
+// longer and shorter files, Windows-1252 lines over ASCII ones and back, a file that fails between.
+TEST(TeamFile, ReadingIntoTheSameLinesGivesEachFileItsOwn)
+{
+    const std::string longLine(40, 'x');
+    const std::vector<std::string> files = {
+        "[data]\r\n" + longLine + "\r\n" + longLine + "\xE8\r\nc\r\n",
+        "a\r\nb",
+        "",
+        "\xE8\xF7\x80" + longLine + "\r\n\r\n" + longLine,
+        std::string("ok\r\nab\0c\r\n", 10),
+        "\r\n",
+        longLine + "\n" + longLine + "\r" + longLine,
+    };
+    std::vector<std::string> lines;
+    for (const std::string& bytes : files) {
+        const auto fresh = decodeTeamFile(bytes);
+        const auto reused = decodeTeamFile(bytes, lines);
+        ASSERT_EQ(reused.ok(), fresh.ok()) << bytes;
+        if (fresh.ok()) {
+            EXPECT_EQ(lines, fresh.value()) << bytes;
+        } else {
+            EXPECT_EQ(reused.error(), fresh.error());
+        }
+    }
+}
+
 TEST(TeamFile, EveryByteReadsAndWritesBackUnchanged)
 {
     std::string bytes;

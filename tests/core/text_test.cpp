@@ -1,7 +1,9 @@
 #include "rivlo/core/text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace rivlo::core {
 namespace {
@@ -90,6 +92,27 @@ TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isUtf8(c.bytes), c.utf8) << c.what;
+    }
+}
+
+// A control character anywhere in a long text, before, in and after the blocks that are passed
+// over whole; and a C2 that begins no control character (U+00A0) is no control character.
+TEST(Characters, FirstControlCharacterWhereverItStands)
+{
+    const std::string plain(40, 'a');
+    EXPECT_EQ(firstControlCharacter(plain), std::nullopt);
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+        for (const auto& [inserted, expected] : {std::pair<std::string, std::optional<char32_t>>{"\t", U'\t'},
+                                                 {"\x7F", U'\x7F'},
+                                                 {"\xC2\x85", U'\x85'},
+                                                 {"\xC2\xA0", std::nullopt}}) {
+            std::string text = plain;
+            text.insert(at, inserted);
+            EXPECT_EQ(firstControlCharacter(text), expected) << at;
+            // Only the first one counts.
+            text += '\x01';
+            EXPECT_EQ(firstControlCharacter(text), expected ? expected : std::optional<char32_t>(U'\x01')) << at;
+        }
     }
 }
 

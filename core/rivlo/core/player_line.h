@@ -143,6 +143,11 @@ int numberOf(PlayerNumbers numbers, PlayerField field);
 // field.
 DecodedPlayer DecodePlayer(PlayerNumbers numbers);
 
+// The text DecodePlayer gives a field for a code of its bits, from the arrays it reads: the same
+// for every player with that code. Empty for the name, which has no code, and for a code its bits
+// cannot hold.
+std::string_view codeText(PlayerField field, std::uint32_t code);
+
 // ---- The careful way
 //
 // Every field coded by its row of the table one after the other, every piece of a line cut and

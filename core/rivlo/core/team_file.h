@@ -67,6 +67,11 @@ Result<std::string> encodeTeamFile(const std::vector<std::string>& lines);
 // but TAB, CR and LF).
 Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 
+// The same, into `lines`, whose strings are used again: a tool that reads many files one after the
+// other makes no new string for a line once it has read a file that long. On failure what `lines`
+// holds is of no use.
+Result<void> decodeTeamFile(std::string_view bytes, std::vector<std::string>& lines);
+
 // A save leaves its temporary file ("~rivlo-" + 8 hex digits + ".tmp") behind only when it is
 // killed before its rename. The first save of a process into that folder removes such files once
 // they are older than this: no save takes that long between creating its file and the rename, so a

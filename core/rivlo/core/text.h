@@ -19,6 +19,9 @@ bool isUtf8(std::string_view bytes);
 // of the same number, so that any file reads and writes back unchanged.
 std::string fromWindows1252(std::string_view bytes);
 
+// The same, appended to `out`.
+void appendFromWindows1252(std::string& out, std::string_view bytes);
+
 // The first character of a UTF-8 text that Windows-1252 cannot hold, if any. Malformed UTF-8
 // counts as the replacement character U+FFFD, which it cannot hold either.
 std::optional<char32_t> firstUnmappable(std::string_view utf8);
