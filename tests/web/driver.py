@@ -61,11 +61,14 @@ KEYS = {
 }
 
 # Installed before the page's own scripts: counts the downloads the page starts (an <a download>
-# clicked) and the file pickers it opens, so the driver knows when to wait for a file and when to
-# answer a picker. It changes nothing the page does.
+# clicked), the file pickers it opens and the messages closed, so the driver knows when to wait for
+# a file and when to answer a picker, and notes the page's uncaught errors. It changes nothing the
+# page does.
 WATCH = r"""
 (() => {
-  window.__rivloWatch = {downloads: 0, pickers: 0, closed: 0};
+  window.__rivloWatch = {downloads: 0, pickers: 0, closed: 0, errors: []};
+  window.addEventListener('error', (event) => window.__rivloWatch.errors.push(String(event.message)));
+  window.addEventListener('unhandledrejection', (event) => window.__rivloWatch.errors.push(String(event.reason)));
   window.addEventListener('close', (event) => {
     if (event.target instanceof HTMLDialogElement) window.__rivloWatch.closed++;
   }, true);

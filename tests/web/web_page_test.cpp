@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -211,6 +212,49 @@ TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
     page.send(textStep(Do::MouseFocus, {}, "txtName"));
     page.send(textStep(Do::Type, "x"));
     EXPECT_EQ(page.shown("txtName").text, "Rossix");
+}
+
+// Files a user may drop or pick by mistake or that are damaged: each is read or refused with a
+// message, and none stops the page: no uncaught error, and the page still takes what is typed.
+TEST_F(WebPage, NoFileDroppedOrPickedStopsThePage)
+{
+    const std::filesystem::path corpus = std::filesystem::path(RIVLO_SOURCE_DIR) / "fuzz/corpus/team_file";
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        files.emplace_back(entry.path().filename().string(), testing::readBytes(entry.path()));
+    }
+    std::sort(files.begin(), files.end());
+    std::string noise;
+    for (std::size_t i = 0; i < 3 * 1024 * 1024; ++i) {
+        noise += static_cast<char>((i * 2654435761U) >> 24U);
+    }
+    files.emplace_back("noise.DAT", noise);
+    files.emplace_back("lines.DAT", std::string(200'000, '\n'));
+    ASSERT_GT(files.size(), 4U);
+
+    page.start(folder.path(), std::nullopt);
+    bool byPicker = false;
+    for (const auto& [name, bytes] : files) {
+        testing::writeBytes(folder.path() / name, bytes);
+        if (byPicker) {
+            page.prepareFile(folder.path() / name);
+            page.send(textStep(Do::Click, {}, "cmdApri"));
+        } else {
+            page.send(textStep(Do::Drop, name));
+        }
+        byPicker = !byPicker;
+        EXPECT_EQ(page.script("return window.__rivloWatch.errors;", {}).toArray(), QJsonArray()) << name;
+        EXPECT_FALSE(page.ended()) << name;
+        // A new team between files, so that each is opened into an empty window.
+        page.send(textStep(Do::AccessKey, "N"));
+    }
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Retype, "ancora"));
+    EXPECT_EQ(page.shown("txtName").text, "ancora");
+    for (const QJsonValue box : page.messageBoxes()) {
+        EXPECT_FALSE(box.toObject().value("text").toString().isEmpty());
+        EXPECT_EQ(utf8(box.toObject().value("title").toString()), editing::kMessageTitle);
+    }
 }
 
 // ---- Positions ----------------------------------------------------------------------------------
