@@ -53,17 +53,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=90
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# shellcheck source=tests/support/virtual_display.sh
+source tests/support/virtual_display.sh
+start_virtual_display 1280x1024x24 "$scratch/xvfb.log" || {
+    echo "win32_startup.sh: Xvfb did not start" >&2
+    exit 1
+}
 
 # One Wine server for the whole run, and the prefix made before the first round.
 mkdir -p "$WINEPREFIX"

@@ -20,16 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first free display number from 90 on.
-display=90
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.1
-done
+# shellcheck source=../support/virtual_display.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
+start_virtual_display 1024x768x24 || {
+    echo "on_display.sh: Xvfb did not start" >&2
+    exit 1
+}
 "$wine_run" "$@"

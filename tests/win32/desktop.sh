@@ -39,19 +39,10 @@ fail() {
     exit 1
 }
 
-# A display of its own: the first free number from 90 on.
-display=90
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb did not start"
+# A display of its own.
+# shellcheck source=../support/virtual_display.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
+start_virtual_display 1024x768x24 "$scratch/xvfb.log" || fail "Xvfb did not start"
 
 key() { xdotool key --delay "$key_delay" "$@"; }
 # Letters outside the key map (a bare Xvfb's is American, and changes to it do not hold there) are

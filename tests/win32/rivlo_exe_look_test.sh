@@ -58,19 +58,10 @@ keep_screen() {
     cp "$1" "${TMPDIR:-/tmp}/rivlo-exe-look/" && echo "   screen kept: ${TMPDIR:-/tmp}/rivlo-exe-look/$(basename "$1")" >&2
 }
 
-# A display of its own: the first free number from 90 on.
-display=90
-while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool getmouselocation >/dev/null 2>&1 || {
+# A display of its own.
+# shellcheck source=../support/virtual_display.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
+start_virtual_display 1280x1024x24 "$scratch/xvfb.log" || {
     echo "FAIL: Xvfb did not start" >&2
     exit 1
 }
