@@ -188,7 +188,14 @@ function colourOf(colour, kind, part) {
 
 function applyLook(el, row) {
     const look = row.look;
-    el.style.background = colourOf(look.background, row.kind, "background");
+    const face = colourOf(look.background, row.kind, "background");
+    if (row.kind === "Frame") {
+        // A frame is see-through, as on the desktop, so that the line of a frame it meets stays in
+        // sight; only its caption stands on its face, over its own line.
+        el.style.setProperty("--frame-face", face);
+    } else {
+        el.style.background = face;
+    }
     el.style.color = colourOf(look.text, row.kind, "text");
     el.style.fontSize = `${look.font.points * PIXELS_PER_POINT}px`;
     el.style.fontWeight = look.font.bold ? "bold" : "normal";
@@ -242,9 +249,10 @@ function buildControl(row) {
             const legend = document.createElement("legend");
             fillCaption(legend, row.caption);
             el.append(legend);
-            // The frame's line runs through the middle of its caption.
-            el.style.setProperty("--line-top", `${Math.round((row.look.font.points * PIXELS_PER_POINT) / 2 + 1)}px`);
         }
+        // The frame's line runs through the middle of its caption, and as far down where it has none,
+        // as the desktop draws a frame: two frames that meet keep both their lines.
+        el.style.setProperty("--line-top", `${Math.round((row.look.font.points * PIXELS_PER_POINT) / 2 + 1)}px`);
         el.setAttribute("aria-label", name);
         return { el };
     }
