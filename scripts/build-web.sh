@@ -70,6 +70,14 @@ if [[ $pictures -ne 62 ]]; then
     echo "build-web.sh: $pictures pictures in $page/pictures, not 62" >&2
     exit 1
 fi
+# The offline cache is named after what it holds, so a visit after an update keeps no file of the
+# build before.
+stamp=$(cd "$page" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-12)
+if ! grep -q '^const CACHE = "rivlo-v1";$' "$page/sw.js"; then
+    echo "build-web.sh: sw.js names its cache otherwise than this script expects" >&2
+    exit 1
+fi
+sed -i "s/^const CACHE = \"rivlo-v1\";\$/const CACHE = \"rivlo-$version-$stamp\";/" "$page/sw.js"
 
 # What a first visit transfers: raw, and gzipped as a server would send it.
 sizes() {

@@ -1,7 +1,8 @@
 // Keeps the page, its module, the wasm, the pictures and the icons in a cache of their own, so the
 // page opens with no network once it has been visited. Answers come from the network while there
-// is one (so a new build is seen at once) and from the cache when there is none. A new cache name
-// comes with each change of the files' list; the caches of earlier names are removed.
+// is one (so a new build is seen at once) and from the cache when there is none. scripts/build-web.sh
+// names the cache after the build's files, so each new build comes with a new cache; the caches of
+// earlier names are removed.
 
 const CACHE = "rivlo-v1";
 
