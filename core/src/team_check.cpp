@@ -24,12 +24,13 @@ struct WrittenCodes
     std::uint64_t codes = 0;
 };
 
-constexpr std::size_t kCodedFieldCount = static_cast<std::size_t>(
-    std::ranges::count_if(playerFieldTable(), [](const PlayerFieldInfo& info) { return info.coding != Coding::Name; }));
+constexpr std::size_t kCodedFieldCount =
+    static_cast<std::size_t>(std::count_if(playerFieldTable().begin(), playerFieldTable().end(),
+                                           [](const PlayerFieldInfo& info) { return info.coding != Coding::Name; }));
 
 constexpr bool codesFitAWord()
 {
-    return std::ranges::all_of(playerFieldTable(), [](const PlayerFieldInfo& info) {
+    return std::all_of(playerFieldTable().begin(), playerFieldTable().end(), [](const PlayerFieldInfo& info) {
         return info.coding == Coding::Name || info.place.codeCount() <= 64;
     });
 }
@@ -67,7 +68,7 @@ bool everyBitWritten(PlayerNumbers numbers)
         return false;
     }
     // One term a field, each with its place and codes as constants.
-    return [&values]<std::size_t... I>(std::index_sequence<I...>)
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
     {
         constexpr const auto& f = kWrittenCodes;
         return ((f[I].codes >> ((values[f[I].number] >> f[I].shift) & f[I].mask)) & ... & 1U) != 0;
