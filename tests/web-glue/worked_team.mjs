@@ -5,9 +5,16 @@
 //
 // Usage: node --no-experimental-fetch worked_team.mjs MODULE_DIR SESSION.json EXPECTED.DAT
 
+import { webcrypto } from "node:crypto";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
+
+// A browser always has crypto, which the module draws its temporary files' names from; node before
+// 19 (Debian 12 has 18) keeps it in node:crypto only.
+if (globalThis.crypto === undefined) {
+    globalThis.crypto = webcrypto;
+}
 
 const [moduleDir, sessionFile, expectedFile] = process.argv.slice(2);
 const failures = [];
