@@ -172,6 +172,7 @@ private slots:
     void wheelOverAComboBoxWithoutTheFocusDoesNothing();
     void wheelOnTheFocusedComboBoxActsAsTheArrowKeys();
     void teamValueRowsStayInsideTheFrame();
+    void framesWithoutACaptionLookAsTheStyleDrawsThem();
     void dropDownListsFitTheirWidestItem();
     void fonts();
     void captionIconAndAccessibleNames();
@@ -882,6 +883,31 @@ void FrmRivloTest::wheelOnTheFocusedComboBoxActsAsTheArrowKeys()
         QCOMPARE(picture->pixmap().toImage(), byWheel[i].drawn);
     }
     QVERIFY(h->dialogs.events.isEmpty());
+}
+
+void FrmRivloTest::framesWithoutACaptionLookAsTheStyleDrawsThem()
+{
+    // The window draws these frames itself, quicker than the style; every pixel must stay the
+    // style's. Each is drawn alone, without the controls on it, beside a plain group box.
+    int compared = 0;
+    for (const form::ControlLayout& row : form::windowLayout()) {
+        if (row.kind != form::ControlKind::Frame || !row.caption.empty()) {
+            continue;
+        }
+        auto* frame = h->child<QGroupBox>(qs(row.name));
+        QGroupBox plain;
+        plain.setPalette(frame->palette());
+        plain.setFont(frame->font());
+        plain.resize(frame->size());
+
+        QImage drawnFrame(frame->size(), QImage::Format_RGB32);
+        QImage drawnPlain(frame->size(), QImage::Format_RGB32);
+        frame->render(&drawnFrame, {}, {}, QWidget::DrawWindowBackground);
+        plain.render(&drawnPlain, {}, {}, QWidget::DrawWindowBackground);
+        QVERIFY2(drawnFrame == drawnPlain, qPrintable(qs(row.name)));
+        ++compared;
+    }
+    QVERIFY(compared > 0);
 }
 
 void FrmRivloTest::teamValueRowsStayInsideTheFrame()

@@ -46,6 +46,13 @@ std::optional<QPixmap> fusionFramePicture()
     return picture;
 }
 
+// The colour of the frame picture's middle, which is the same all over.
+QColor middleColour(const QPixmap& picture, const QMargins& corners)
+{
+    static const QColor colour = picture.toImage().pixelColor(picture.rect().marginsRemoved(corners).center());
+    return colour;
+}
+
 } // namespace
 
 void FrameBox::paintEvent(QPaintEvent* event)
@@ -67,7 +74,13 @@ void FrameBox::paintEvent(QPaintEvent* event)
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QMargins corners(kFusionFrameCorner, kFusionFrameCorner, kFusionFrameCorner, kFusionFrameCorner);
-        qDrawBorderPixmap(&painter, frame.adjusted(0, kFusionFrameTop, 0, 0), corners, *picture);
+        const QRect target = frame.adjusted(0, kFusionFrameTop, 0, 0);
+        // The picture's middle is one colour. Stretched over the frame, it would be scaled pixel by
+        // pixel (on a pool of threads, for a frame this size); filled, it gives the same pixels.
+        const QRect middle = target.marginsRemoved(corners);
+        painter.fillRect(middle, middleColour(*picture, corners));
+        painter.setClipRegion(QRegion(target) - QRegion(middle));
+        qDrawBorderPixmap(&painter, target, corners, *picture);
         return;
     }
     QPainter painter(this);

@@ -74,11 +74,28 @@ const QStringList& windowFamilies()
     return families;
 }
 
+// Whether a font shows only the window's own captions: fonts of no box the user types into or
+// picks from. Those captions are Windows-1252 text the window's family has every character of, so
+// no other family is looked up to stand in for missing ones; a box shows whatever is typed, in
+// whatever family has it.
+bool onlyCaptions(const form::Font& look)
+{
+    if (look == form::kWindowFont) {
+        return false;
+    }
+    return std::none_of(form::windowLayout().begin(), form::windowLayout().end(), [&](const ControlLayout& row) {
+        return row.kind != ControlKind::Label && row.kind != ControlKind::Frame && row.look.font == look;
+    });
+}
+
 QFont verdana(const form::Font& look)
 {
     QFont font;
     font.setFamilies(windowFamilies());
     font.setStyleHint(QFont::SansSerif);
+    if (onlyCaptions(look)) {
+        font.setStyleStrategy(QFont::NoFontMerging);
+    }
     font.setPointSizeF(look.points);
     font.setBold(look.bold);
     font.setItalic(look.italic);
