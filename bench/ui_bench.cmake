@@ -4,7 +4,7 @@
 if(TARGET rivlo_ui)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
 
-    add_executable(rivlo_ui_startup_probe ui_startup_probe.cpp ui_minimal_form.h)
+    add_executable(rivlo_ui_startup_probe ui_startup_probe.cpp ui_minimal_form.h ui_plain_form.h)
     target_link_libraries(rivlo_ui_startup_probe PRIVATE rivlo_ui rivlo_options)
 
     rivlo_add_benchmark(rivlo_ui_bench
@@ -12,6 +12,7 @@ if(TARGET rivlo_ui)
             ui_bench_main.cpp
             ui_startup_bench.cpp
             ui_minimal_form.h
+            ui_plain_form.h
             ui_open_bench.cpp
             core_players.cpp
         LIBS rivlo_ui)

@@ -8,7 +8,10 @@
 // set. RatioToMinimalForm alternates the two round after round (and which goes first), so that a
 // drift of the machine hits both alike, and reports the ratio of the medians and of the minimums.
 // Goal: frmRivlo within 1.4x of the minimal form in processor and in wall time to its first paint.
-// RatioToBareWidget shows the same beside an empty QWidget, for reference.
+// RatioToPlainForm shows the same beside every control of the window's layout built by Qt the plain
+// way (ui_plain_form.h): what the window's own code adds to the controls it has to have. Proposed
+// as the floor in place of the minimal form: goal 1.0. RatioToBareWidget shows the same beside an
+// empty QWidget, for reference.
 // A run with enough rounds, in a Release build:
 //     rivlo_ui_bench --benchmark_filter=RatioTo --benchmark_min_time=30
 //
@@ -179,6 +182,11 @@ void BM_ProcessStartup_RatioToMinimalForm(benchmark::State& state)
     ratioToFloor(state, "--minimal-form", "goal: cpu_ratio and wall_ratio <= 1.4");
 }
 
+void BM_ProcessStartup_RatioToPlainForm(benchmark::State& state)
+{
+    ratioToFloor(state, "--plain-form", "proposed floor: cpu_ratio and wall_ratio <= 1.0");
+}
+
 void BM_ProcessStartup_RatioToBareWidget(benchmark::State& state)
 {
     ratioToFloor(state, "--bare", "for reference: beside an empty QWidget, no goal");
@@ -188,6 +196,7 @@ BENCHMARK(BM_ProcessStartup_BareWidget)->UseManualTime()->Unit(benchmark::kMilli
 BENCHMARK(BM_ProcessStartup_MinimalForm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartup_FrmRivlo)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartup_RatioToMinimalForm)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartup_RatioToPlainForm)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProcessStartup_RatioToBareWidget)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class SilentDialogs final : public rivlo::ui::Dialogs

@@ -1,12 +1,14 @@
 // Starts a window the way the program does and ends as soon as it has been painted once: with
 // --window the real frmRivlo, with --minimal-form the floor (ui_minimal_form.h: one label, one
-// text box and one editable combo box in an empty window of the same size), with --bare that empty
-// window alone. The start-up benchmark runs it as a fresh process, timing it and reading its peak
+// text box and one editable combo box in an empty window of the same size), with --plain-form every
+// control of the window's layout built by Qt the plain way (ui_plain_form.h), with --bare that
+// empty window alone. The start-up benchmark runs it as a fresh process, timing it and reading its peak
 // resident memory.
 
 #include "rivlo/ui/dialogs.h"
 #include "rivlo/ui/frm_rivlo.h"
 #include "ui_minimal_form.h"
+#include "ui_plain_form.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,12 +51,15 @@ int main(int argc, char* argv[])
 {
     const bool bare = argc > 1 && std::strcmp(argv[1], "--bare") == 0;
     const bool minimalForm = argc > 1 && std::strcmp(argv[1], "--minimal-form") == 0;
+    const bool plainForm = argc > 1 && std::strcmp(argv[1], "--plain-form") == 0;
     QApplication app(argc, argv);
 
     SilentDialogs dialogs;
     std::unique_ptr<QWidget> window;
     if (bare || minimalForm) {
         window = rivlo::bench::makeMinimalForm(minimalForm);
+    } else if (plainForm) {
+        window = rivlo::bench::makePlainForm();
     } else {
         window = std::make_unique<rivlo::ui::FrmRivlo>(
             dialogs, std::filesystem::path(QFile::encodeName(QDir::tempPath()).toStdString()));
