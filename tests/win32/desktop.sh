@@ -38,7 +38,7 @@ trap cleanup EXIT
 failures=0
 fail() {
     echo "FAIL: $*" >&2
-    [[ $failures -eq 0 ]] || echo "  and $failures checks failed before it" >&2
+    [[ $failures -eq 0 ]] || echo "  checks failed before it: $failures" >&2
     [[ ! -s $scratch/program.log ]] || sed 's/^/  rivlo.exe: /' "$scratch/program.log" >&2
     [[ ! -s $scratch/probe.log ]] || sed 's/^/  probe: /' "$scratch/probe.log" >&2
     if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
