@@ -1,9 +1,12 @@
 # Sourced by the Windows window tests (bash): a virtual display of their own (Xvfb), on which a
 # user at the keyboard (xdotool) types into rivlo.exe under Wine, and what the worked examples
 # give, to compare the saved team files with. Set before sourcing it: wine_run (cmake/wine-run.sh),
-# RIVLO_WINEPREFIX, type_unicode and probe (the helper programs of tests/win32). It makes $scratch,
-# a folder that goes at the end with the display and the prefix's programs, and fail, which shows
-# what rivlo.exe ($scratch/program.log) and the probe ($scratch/probe.log) said.
+# RIVLO_WINEPREFIX, type_unicode and probe (the helper programs of tests/win32), and screen_size
+# when the display is to be other than 1024x768x24. It makes $scratch, a folder that goes at the
+# end with the display and the prefix's programs, and two ways to fail: fail stops the test at
+# once, showing what rivlo.exe ($scratch/program.log) and the probe ($scratch/probe.log) said;
+# check runs a test command, counts it as failed when it fails and goes on, and finish ends a test
+# that checks: PASS, or how many checks failed, and exits 1.
 # shellcheck shell=bash
 
 
@@ -14,22 +17,28 @@ key_delay=12
 
 scratch=$(mktemp -d)
 xvfb_pid=
-cleanup() {
-    # Ends the programs of this prefix only, and the display.
+wine=${RIVLO_WINE:-/usr/lib/wine/wine64}
+wineserver=${wine%64}server
+[[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
+# Ends the programs of this prefix only: the next one starts a Wine server of its own.
+stop_wine() {
     WINEPREFIX=$RIVLO_WINEPREFIX "$wineserver" -k 2>/dev/null || true
+}
+cleanup() {
+    # The prefix's programs, and the display.
+    stop_wine
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
     rm -rf "$scratch"
 }
-wine=${RIVLO_WINE:-/usr/lib/wine/wine64}
-wineserver=${wine%64}server
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
 trap cleanup EXIT
 
+failures=0
 fail() {
     echo "FAIL: $*" >&2
+    [[ $failures -eq 0 ]] || echo "  checks failed before it: $failures" >&2
     [[ ! -s $scratch/program.log ]] || sed 's/^/  rivlo.exe: /' "$scratch/program.log" >&2
     [[ ! -s $scratch/probe.log ]] || sed 's/^/  probe: /' "$scratch/probe.log" >&2
     if [[ -n ${DISPLAY:-} ]] && command -v import >/dev/null; then
@@ -38,11 +47,33 @@ fail() {
     fi
     exit 1
 }
+# check WHAT COMMAND…: "ok" when the command succeeds; else a failure, counted, and the test goes on.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "   ok: $what"
+    else
+        echo "FAIL: $what" >&2
+        failures=$((failures + 1))
+    fi
+}
+finish() {
+    if [[ $failures -ne 0 ]]; then
+        echo "$failures checks failed" >&2
+        if [[ -s $scratch/probe.log ]]; then
+            echo "what the probe said:" >&2
+            cat "$scratch/probe.log" >&2
+        fi
+        exit 1
+    fi
+    echo "PASS"
+}
 
 # A display of its own.
 # shellcheck source=../support/virtual_display.sh source-path=SCRIPTDIR
 source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
-start_virtual_display 1024x768x24 "$scratch/xvfb.log" || fail "Xvfb did not start"
+start_virtual_display "${screen_size:-1024x768x24}" "$scratch/xvfb.log" || fail "Xvfb did not start"
 
 key() { xdotool key --delay "$key_delay" "$@"; }
 # Letters outside the key map (a bare Xvfb's is American, and changes to it do not hold there) are
@@ -112,6 +143,29 @@ focus_window() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool mousemove --window "$window" 400 300
     sleep 0.5
+}
+
+# What the probe reads back. A probe that printed nothing and failed did not get to run (a start of
+# Wine that failed on a busy machine, or the window not found yet): it is asked again. Its own
+# complaints go to probe.log.
+probe() {
+    local answer status attempt
+    for attempt in 1 2 3; do
+        answer=$("$wine_run" "$probe" "$@" 2>>"$scratch/probe.log") && status=0 || status=$?
+        [[ -n $answer || $status -eq 0 ]] && break
+        echo "probe $* gave nothing, exit $status (attempt $attempt)" >>"$scratch/probe.log"
+        sleep 0.5
+    done
+    printf '%s\n' "${answer//$'\r'/}"
+}
+
+# The screen's pixels in a rectangle, one line each: X Y GREY (0 black … 255 white), X and Y
+# counted from the rectangle's corner.
+grey_pixels() {
+    local png=$1 x=$2 y=$3 w=$4 h=$5
+    convert "$png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -depth 8 txt:- |
+        sed -n 's/^\([0-9]*\),\([0-9]*\): .*#\([0-9A-F][0-9A-F]\).*/\1 \2 \3/p' |
+        while read -r px py hex; do echo "$px $py $((16#$hex))"; done
 }
 
 # Puts a text on the clipboard, from inside Wine.

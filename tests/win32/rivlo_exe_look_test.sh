@@ -14,93 +14,18 @@ set -euo pipefail
 
 exe=$(realpath "$1")
 wine_run=$(realpath "$2")
-export RIVLO_WINEPREFIX=$(realpath -m "$3")
-probe_exe=$(realpath "$4")
+RIVLO_WINEPREFIX=$(realpath -m "$3")
+export RIVLO_WINEPREFIX
+probe=$(realpath "$4")
 
-window_title='Create File .DAT Team WE2K2'
-export LC_ALL=C.UTF-8
+# Room for the window at 144 dpi. A failed look is counted (check) and the next one looked at.
+screen_size=1280x1024x24
+# shellcheck source=desktop.sh source-path=SCRIPTDIR
+source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-scratch=$(mktemp -d)
-xvfb_pid=
-wine=${RIVLO_WINE:-/usr/lib/wine/wine64}
-wineserver=${wine%64}server
-[[ -x $wineserver ]] || wineserver=$(command -v wineserver || echo wineserver)
-stop_wine() {
-    WINEPREFIX=$RIVLO_WINEPREFIX "$wineserver" -k 2>/dev/null || true
-}
-cleanup() {
-    # Ends the programs of this prefix only, and the display.
-    stop_wine
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "   ok: $what"
-    else
-        fail "$what"
-    fi
-}
 keep_screen() {
     mkdir -p "${TMPDIR:-/tmp}/rivlo-exe-look"
     cp "$1" "${TMPDIR:-/tmp}/rivlo-exe-look/" && echo "   screen kept: ${TMPDIR:-/tmp}/rivlo-exe-look/$(basename "$1")" >&2
-}
-
-# A display of its own.
-# shellcheck source=../support/virtual_display.sh source-path=SCRIPTDIR
-source "$(dirname "${BASH_SOURCE[0]}")/../support/virtual_display.sh"
-start_virtual_display 1280x1024x24 "$scratch/xvfb.log" || {
-    echo "FAIL: Xvfb did not start" >&2
-    exit 1
-}
-
-# What the probe reads back. A probe that printed nothing and failed did not get to run (a start of
-# Wine that failed on a busy machine, or the window not found yet): it is asked again. Its own
-# complaints go to probe.log.
-probe() {
-    local answer status attempt
-    for attempt in 1 2 3; do
-        answer=$("$wine_run" "$probe_exe" "$@" 2>>"$scratch/probe.log") && status=0 || status=$?
-        [[ -n $answer || $status -eq 0 ]] && break
-        echo "probe $* gave nothing, exit $status (attempt $attempt)" >>"$scratch/probe.log"
-        sleep 0.5
-    done
-    printf '%s\n' "${answer//$'\r'/}"
-}
-
-wait_window() {
-    local pattern=$1 want=${2:-shown}
-    for _ in $(seq 300); do
-        if xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1; then
-            [[ $want == shown ]] && return 0
-        else
-            [[ $want == gone ]] && return 0
-        fi
-        sleep 0.1
-    done
-    echo "FAIL: window '$pattern' not $want" >&2
-    exit 1
-}
-
-# The screen's pixels in a rectangle, one line each: X Y GREY (0 black … 255 white), X and Y
-# counted from the rectangle's corner.
-grey_pixels() {
-    local png=$1 x=$2 y=$3 w=$4 h=$5
-    convert "$png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -depth 8 txt:- |
-        sed -n 's/^\([0-9]*\),\([0-9]*\): .*#\([0-9A-F][0-9A-F]\).*/\1 \2 \3/p' |
-        while read -r px py hex; do echo "$px $py $((16#$hex))"; done
 }
 
 # A team file of 23 players: Windows-1252, CR LF after every line.
@@ -111,16 +36,14 @@ team=$scratch/Tigri.DAT
         printf 'p%d=31860084,1792252205,1223215576,Giocatore\r\n' "$i"
     done
 } >"$team"
-windows_team=$(printf 'Z:%s' "$team" | tr / '\\')
+windows_team=$(windows_path "$team")
 
 look_at_dpi() {
     local dpi=$1
     echo "== $dpi dpi"
     stop_wine
-    "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || {
-        echo "FAIL: could not set the display's DPI to $dpi" >&2
-        exit 1
-    }
+    "$wine_run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 ||
+        fail "could not set the display's DPI to $dpi"
     stop_wine # every program from now on starts at this DPI
 
     (cd "$scratch" && exec "$wine_run" "$exe" "$windows_team" >"$scratch/program.log" 2>&1) &
@@ -242,12 +165,4 @@ done
 xdotool key Return
 wait_window '^Rivlo$' gone
 
-if [[ $failures -ne 0 ]]; then
-    echo "$failures checks failed" >&2
-    if [[ -s $scratch/probe.log ]]; then
-        echo "what the probe said:" >&2
-        cat "$scratch/probe.log" >&2
-    fi
-    exit 1
-fi
-echo "PASS"
+finish

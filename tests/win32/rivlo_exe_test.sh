@@ -182,19 +182,6 @@ close_message warning "Negli appunti non ci sono righe di giocatori da incollare
 quit_program
 echo "   the paste undone from the name box, the pasted digits in the saved bytes"
 
-# What the probe reads back. A probe that printed nothing and failed did not get to run (a start of
-# Wine that failed on a busy machine, or the window not found yet): it is asked again. Its own
-# complaints go to probe.log.
-probe() {
-    local answer status attempt
-    for attempt in 1 2 3; do
-        answer=$("$wine_run" "$probe" "$@" 2>>"$scratch/probe.log") && status=0 || status=$?
-        [[ -n $answer || $status -eq 0 ]] && break
-        echo "probe $* gave nothing, exit $status (attempt $attempt)" >>"$scratch/probe.log"
-        sleep 0.5
-    done
-    printf '%s\n' "${answer//$'\r'/}"
-}
 # A left click at a control's place: its centre, or FRACTION (in hundredths) of its width across.
 click_control() {
     local x y w h
@@ -212,9 +199,7 @@ expect_shown() {
 grey_inside() {
     local png=$1 x y w h
     read -r _ _ _ _ x y w h <<<"$(probe rect "$2")"
-    convert "$png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -depth 8 txt:- |
-        sed -n 's/^\([0-9]*\),\([0-9]*\): .*#\([0-9A-F][0-9A-F]\).*/\1 \2 \3/p' |
-        while read -r px py hex; do echo "$px $py $((16#$hex))"; done
+    grey_pixels "$png" "$x" "$y" "$w" "$h"
 }
 
 echo "== the team values drawn after a click on Calcola Valori"

@@ -28,20 +28,18 @@ version=$7
 IFS=. read -r major minor patch <<<"$version"
 newer=$major.$minor.$((patch + 1))
 
+# shellcheck source=desktop.sh source-path=SCRIPTDIR
+source "$here/desktop.sh"
+
 # A fresh prefix, and a home of its own: Wine links the prefix's Documents to $HOME (or to the
 # folder the user's XDG settings name), which must not be the real one.
 if [[ -d $RIVLO_WINEPREFIX ]]; then
-    # The programs of an earlier run that did not end go first.
-    previous_wine=${RIVLO_WINE:-/usr/lib/wine/wine64}
-    WINEPREFIX=$RIVLO_WINEPREFIX "${previous_wine%64}server" -k 2>/dev/null || true
+    stop_wine # the programs of an earlier run that did not end go first
 fi
 rm -rf "$RIVLO_WINEPREFIX" "$RIVLO_WINEPREFIX-home"
 mkdir -p "$RIVLO_WINEPREFIX-home"
 export HOME=$RIVLO_WINEPREFIX-home
 unset XDG_CONFIG_HOME XDG_DOCUMENTS_DIR
-
-# shellcheck source=desktop.sh source-path=SCRIPTDIR
-source "$here/desktop.sh"
 
 # Wine can be slow on a busy machine: no step waits for ever.
 msiexec() {
