@@ -93,6 +93,9 @@ const list = ["./", ...files].map((file) => `    ${JSON.stringify(file)},\n`).jo
 const text = fs.readFileSync(worker, "utf8");
 fs.writeFileSync(worker, text.replace(/^const FILES = \["\.\/"\];$/m, () => `const FILES = [\n${list}];`));
 ' "$page/sw.js" "${offline[@]}"
+# The worker's install run under node, as the browser tests run it too: it keeps every file of the
+# folder and nothing else, so a build without the browser tests is checked as well.
+node tests/web/offline_files.mjs "$page" ui/web/page "$version"
 
 # What a first visit transfers: raw, and gzipped as a server would send it.
 sizes() {
