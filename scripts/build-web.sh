@@ -6,7 +6,8 @@
 #      in one WebAssembly module (rivlo-web.mjs and rivlo-web.wasm), and their tests;
 #   3. runs those tests under node;
 #   4. puts the page (ui/web/page), the module, the 62 pictures and the icons into
-#      dist/rivlo-<version>-web/ and zips that folder as dist/rivlo-<version>-web.zip;
+#      dist/rivlo-<version>-web/, names the service worker's cache after those files and lists
+#      them all in it for offline use, and zips that folder as dist/rivlo-<version>-web.zip;
 #   5. unless RIVLO_WEB_BROWSER_TESTS=0, builds the tests without the window on Linux beside and
 #      runs the page's tests (label web) in headless Chromium against that folder.
 # Usage: scripts/build-web.sh [BUILD_DIR]   (default build-web; the browser tests build in
@@ -78,6 +79,23 @@ if ! grep -q '^const CACHE = "rivlo-v1";$' "$page/sw.js"; then
     exit 1
 fi
 sed -i "s/^const CACHE = \"rivlo-v1\";\$/const CACHE = \"rivlo-$version-$stamp\";/" "$page/sw.js"
+# What it keeps is what the build put into the folder: the page's address and every file, but the
+# worker itself, which the browser keeps on its own.
+mapfile -t offline < <(cd "$page" && find . -type f ! -path ./sw.js -printf '%P\n' | LC_ALL=C sort)
+if ! grep -q '^const FILES = \["\./"\];$' "$page/sw.js"; then
+    echo "build-web.sh: sw.js lists its files otherwise than this script expects" >&2
+    exit 1
+fi
+node -e '
+const fs = require("fs");
+const [worker, ...files] = process.argv.slice(1);
+const list = ["./", ...files].map((file) => `    ${JSON.stringify(file)},\n`).join("");
+const text = fs.readFileSync(worker, "utf8");
+fs.writeFileSync(worker, text.replace(/^const FILES = \["\.\/"\];$/m, () => `const FILES = [\n${list}];`));
+' "$page/sw.js" "${offline[@]}"
+# The worker's install run under node, as the browser tests run it too: it keeps every file of the
+# folder and nothing else, so a build without the browser tests is checked as well.
+node tests/web/offline_files.mjs "$page" ui/web/page "$version"
 
 # What a first visit transfers: raw, and gzipped as a server would send it.
 sizes() {

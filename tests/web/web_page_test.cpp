@@ -1,7 +1,8 @@
 // The browser edition's page in headless Chromium, as a user meets it: the worked team typed with
 // Tab and Enter alone gives the expected file; a team file opened through the picker and dropped
 // on the page gives the same roster; a reload keeps a typed team; a warning closes with Enter;
-// every control is drawn where the layout places it, at 96 dpi.
+// a first visit leaves every file of the page in the offline cache; every control is drawn where
+// the layout places it, at 96 dpi.
 
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
@@ -13,10 +14,14 @@
 #include <QColor>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +260,57 @@ TEST_F(WebPage, NoFileDroppedOrPickedStopsThePage)
         EXPECT_FALSE(box.toObject().value("text").toString().isEmpty());
         EXPECT_EQ(utf8(box.toObject().value("title").toString()), editing::kMessageTitle);
     }
+}
+
+// ---- Offline -----------------------------------------------------------------------------------
+
+// Once the service worker is active, what its cache holds, as paths from the page's folder ("" for
+// the page's own address).
+const char* const kKept = R"(
+return (async () => {
+  await navigator.serviceWorker.ready;
+  const names = (await caches.keys()).filter((name) => name.startsWith('rivlo-'));
+  if (names.length !== 1) return {names};
+  const folder = new URL('./', location.href).href;
+  const cache = await caches.open(names[0]);
+  const kept = (await cache.keys()).map((request) => request.url.startsWith(folder)
+      ? request.url.slice(folder.length) : request.url);
+  return {names, kept};
+})();
+)";
+
+// A first visit leaves every file of the built page in one cache, under the build's own name, so
+// the page opens with no network: each picture, icon and file of the page, and nothing else.
+TEST_F(WebPage, AFirstVisitKeepsEveryFileOfThePageForOffline)
+{
+    const char* built = std::getenv("RIVLO_WEB_PAGE");
+    ASSERT_NE(built, nullptr);
+    const std::filesystem::path pageDir(built);
+    std::set<std::string> expected{""};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(pageDir)) {
+        const std::string file = entry.path().lexically_relative(pageDir).generic_string();
+        if (entry.is_regular_file() && file != "sw.js") {
+            expected.insert(file);
+        }
+    }
+    ASSERT_TRUE(expected.count("pictures/A.bmp") == 1 && expected.count("index.html") == 1) << built;
+
+    page.start(folder.path(), std::nullopt);
+    const QJsonObject cache = page.script(kKept, {}).toObject();
+    const QJsonArray names = cache.value("names").toArray();
+    ASSERT_EQ(names.size(), 1) << utf8(QString::fromUtf8(QJsonDocument(names).toJson()));
+    // Named after the build, not as the page's sources name it.
+    EXPECT_NE(utf8(names[0].toString()), "rivlo-v1");
+    std::set<std::string> kept;
+    for (const QJsonValue url : cache.value("kept").toArray()) {
+        kept.insert(utf8(url.toString()));
+    }
+    std::vector<std::string> missing;
+    std::set_difference(expected.begin(), expected.end(), kept.begin(), kept.end(), std::back_inserter(missing));
+    std::vector<std::string> extra;
+    std::set_difference(kept.begin(), kept.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    EXPECT_EQ(missing, std::vector<std::string>()) << "not kept";
+    EXPECT_EQ(extra, std::vector<std::string>()) << "kept, not in the page";
 }
 
 // ---- Positions ----------------------------------------------------------------------------------

@@ -6,27 +6,11 @@
 
 const CACHE = "rivlo-v1";
 
-const PICTURES = ("A A1 A2 A3 AA AA1 AS B B1 B2 B3 B4 B5 B6 BB BB1 BS C C1 C2 CC CC1 CS D D1 D2 DD DD1 DS " +
-    "E E1 E2 EE EE1 ES F F1 F2 F3 FF FF1 FS G G1 GG GG1 GS H H1 HS I1 I2 I3 J1 K1 L1 L2 L3 M1 N1 O1 P1")
-    .split(" ")
-    .map((name) => `pictures/${name}.bmp`);
-
-const FILES = [
-    "./",
-    "index.html",
-    "rivlo.css",
-    "rivlo.mjs",
-    "rivlo-web.mjs",
-    "rivlo-web.wasm",
-    "manifest.webmanifest",
-    "icons/rivlo-16.png",
-    "icons/rivlo-32.png",
-    "icons/rivlo-48.png",
-    "icons/rivlo-64.png",
-    "icons/rivlo-128.png",
-    "icons/rivlo-256.png",
-    ...PICTURES,
-];
+// The files a first visit keeps: scripts/build-web.sh writes in every file it puts into the built
+// page (this worker aside: the browser keeps it itself). Served from its sources, the page has
+// neither its module nor its pictures beside it, so only its address is listed; whatever else it
+// fetches is kept as it comes.
+const FILES = ["./"];
 
 self.addEventListener("install", (event) => {
     event.waitUntil(

@@ -1,0 +1,102 @@
+// The built page's service worker run under node as a browser runs it when it installs: the files
+// it asks its cache to keep must be the page's address and every file of the built folder (the
+// worker aside, which the browser keeps itself): every picture, every icon, the module and every
+// file of the page's sources; and no file the folder does not have, which would only fail to load.
+// The cache it keeps them in is named after the build, not the sources' placeholder.
+//
+// Usage: node offline_files.mjs PAGE_DIR SOURCE_PAGE_DIR VERSION
+
+import { readFileSync, readdirSync } from "node:fs";
+import { join } from "node:path";
+import vm from "node:vm";
+
+const [pageDir, sourceDir, version] = process.argv.slice(2);
+const failures = [];
+function check(ok, what) {
+    if (!ok) {
+        failures.push(what);
+    }
+}
+
+// Every file under `folder`, as a path relative to it with "/" between folders, sorted.
+function filesUnder(folder, under = "") {
+    return readdirSync(join(folder, under), { withFileTypes: true })
+        .flatMap((entry) => {
+            const path = under === "" ? entry.name : `${under}/${entry.name}`;
+            return entry.isDirectory() ? filesUnder(folder, path) : entry.isFile() ? [path] : [];
+        })
+        .sort();
+}
+
+// What a worker's global scope offers the script: its own location, the cache storage and
+// requests, with every cache.add noted instead of fetched.
+const origin = "http://127.0.0.1:8642";
+const scope = new URL("/rivlo/", origin);
+const listeners = new Map();
+const opened = [];
+const added = [];
+const worker = {
+    location: new URL("sw.js", scope),
+    addEventListener: (type, listener) => listeners.set(type, listener),
+    skipWaiting: async () => undefined,
+    clients: { claim: async () => undefined },
+    caches: {
+        open: async (name) => {
+            opened.push(name);
+            return {
+                add: async (request) => {
+                    added.push(request.url);
+                },
+            };
+        },
+        keys: async () => [],
+    },
+    Request: class {
+        constructor(url, init) {
+            this.url = new URL(url, worker.location).href;
+            this.cache = init?.cache;
+        }
+    },
+    URL,
+    console,
+};
+worker.self = worker;
+vm.runInNewContext(readFileSync(join(pageDir, "sw.js"), "utf8"), worker, { filename: "sw.js" });
+
+const install = listeners.get("install");
+check(typeof install === "function", "the worker listens for no install event");
+if (install) {
+    let installing = Promise.resolve();
+    install({ waitUntil: (promise) => (installing = promise) });
+    await installing;
+}
+
+check(
+    opened.length > 0 && opened.every((name) => new RegExp(`^rivlo-${version.replaceAll(".", "\\.")}-[0-9a-f]{12}$`).test(name)),
+    `the worker opens the caches ${JSON.stringify(opened)}, not one named rivlo-${version}-<the build's hash>`
+);
+
+const kept = added.map((url) => (url.startsWith(scope.href) ? url.slice(scope.href.length) : url));
+const built = filesUnder(pageDir).filter((file) => file !== "sw.js");
+const expected = ["", ...built];
+const missing = expected.filter((file) => !kept.includes(file));
+const extra = kept.filter((file) => !expected.includes(file));
+const twice = kept.filter((file, i) => kept.indexOf(file) !== i);
+check(missing.length === 0, `the worker keeps none of ${JSON.stringify(missing.map((file) => file || "./"))}`);
+check(extra.length === 0, `the worker keeps ${JSON.stringify(extra)}, which the built page does not have`);
+check(twice.length === 0, `the worker keeps ${JSON.stringify(twice)} more than once`);
+check(added.length > 0 && added.every((url) => url.startsWith(scope.href)), "the worker keeps files outside the page");
+
+// The folder is the built page: its pictures and icons are there, and every file of its sources.
+check(built.some((file) => /^pictures\/[^/]+\.bmp$/.test(file)), `${pageDir} has no pictures`);
+check(built.some((file) => /^icons\/[^/]+\.png$/.test(file)), `${pageDir} has no icons`);
+check(built.includes("rivlo-web.wasm") && built.includes("rivlo-web.mjs"), `${pageDir} has no module`);
+for (const file of filesUnder(sourceDir)) {
+    check(file === "sw.js" || built.includes(file), `${pageDir} has no ${file} of the page's sources`);
+}
+
+if (failures.length > 0) {
+    console.error(failures.join("\n"));
+    process.exit(1);
+}
+console.log(`the service worker keeps the page and its ${built.length} files`);
