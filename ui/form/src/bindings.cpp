@@ -54,24 +54,6 @@ bool run(WindowModel& model, editing::WindowPort& port, Control control, Event e
     return true;
 }
 
-// The character a UTF-8 sequence of one character stands for.
-char32_t decodeCharacter(std::string_view bytes)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
-    switch (bytes.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
-    case 3:
-        return ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
-    case 4:
-        return ((byte(0) & 0x07U) << 18U) | ((byte(1) & 0x3FU) << 12U) | ((byte(2) & 0x3FU) << 6U) | (byte(3) & 0x3FU);
-    default:
-        return 0xFFFD;
-    }
-}
-
 bool isControlCharacter(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -186,12 +168,12 @@ std::string pastedText(Control control, std::string_view pasted, std::size_t len
     std::string text;
     std::string_view rest = pasted;
     while (room > 0 && !rest.empty()) {
-        const std::string_view character = core::firstCharacters(rest, 1);
-        if (character.empty()) {
-            break;
-        }
-        rest.remove_prefix(character.size());
-        const char32_t c = decodeCharacter(character);
+        std::size_t size = 0;
+        const char32_t decoded = core::nextCharacter(rest, size);
+        // A byte that starts no well-formed sequence is judged as the character of its number.
+        const char32_t c = size == 1 ? static_cast<unsigned char>(rest.front()) : decoded;
+        const std::string_view character = rest.substr(0, size);
+        rest.remove_prefix(size);
         if (isControlCharacter(c) || !characterPasses(control, c)) {
             continue;
         }
