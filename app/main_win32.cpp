@@ -45,7 +45,7 @@ std::wstring wide(std::string_view text)
 std::wstring helpText(const std::filesystem::path& rivloInDocuments)
 {
     std::wstring text = wide(rivlo::app::helpText({rivlo::core::utf8FromPath(rivloInDocuments),
-                                                   rivlo::app::Spelling::Windows, rivlo::app::HelpLayout::MessageBox}));
+                                                   rivlo::app::Spelling::Windows, rivlo::app::HelpLayout::Paragraphs}));
     // The box ends with its last line.
     while (!text.empty() && text.back() == L'\n') {
         text.pop_back();

@@ -52,7 +52,14 @@ public:
     explicit Help(HelpLayout layout) : m_layout(layout) {}
 
     void paragraph(std::string_view text) { m_text += terminal() ? wrapped(text, 0, 0) : std::string(text) + '\n'; }
-    void blank() { m_text += '\n'; }
+    // A blank line between two parts of the help; `minor` ones only on a terminal, so that a
+    // message box stays within the screen.
+    void blank(bool minor = false)
+    {
+        if (!minor || terminal()) {
+            m_text += '\n';
+        }
+    }
 
     // A heading and its items: a term and what it does.
     void list(std::string_view heading, const std::vector<Item>& items)
@@ -89,12 +96,12 @@ std::string helpText(const HelpFacts& facts)
     namespace form = ui::form;
     Help help(facts.layout);
     help.paragraph("Uso: rivlo [OPZIONI] [FILE.DAT]");
-    help.blank();
+    help.blank(true);
     help.paragraph("Crea i file di squadra .DAT per l'editor di squadre di WE2K2: una squadra di 23 giocatori alla "
                    "volta, in una finestra.");
-    help.blank();
+    help.blank(true);
     help.list("Argomenti", {{"FILE.DAT", "apre questo file di squadra all'avvio, come \"Apri File\""}});
-    help.blank();
+    help.blank(true);
     help.list("Opzioni",
               {{"--cartella CARTELLA, --folder CARTELLA",
                 "salva i file di squadra in CARTELLA (creata al primo salvataggio); anche \"Apri File\" "
@@ -108,7 +115,7 @@ std::string helpText(const HelpFacts& facts)
     }
     help.list(form::kRosterKeysTitle, keys);
     help.note(form::kRosterKeysWhere);
-    help.blank();
+    help.blank(true);
     help.paragraph(form::kDropHelp);
     help.blank();
     help.list("Dove vanno i file di squadra", {});

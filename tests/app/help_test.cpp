@@ -37,7 +37,7 @@ TEST(Help, BothProgramsSayTheSameInTheirOwnLayout)
 {
     const std::string folder = "/home/ugo/Documenti/una cartella dal nome molto lungo/Rivlo";
     const std::string terminal = helpText({folder, Spelling::Unix, HelpLayout::Terminal});
-    const std::string box = helpText({folder, Spelling::Unix, HelpLayout::MessageBox});
+    const std::string box = helpText({folder, Spelling::Unix, HelpLayout::Paragraphs});
 
     for (const std::string& line : linesOf(terminal)) {
         EXPECT_LE(core::characterCount(line), 80U) << line;
@@ -65,7 +65,7 @@ TEST(Help, BothProgramsSayTheSameInTheirOwnLayout)
 
     EXPECT_EQ(terminal.find("/?"), std::string::npos);
     EXPECT_NE(
-        helpText({folder, Spelling::Windows, HelpLayout::MessageBox}).find("-h, --help, /?: mostra questo aiuto.\n"),
+        helpText({folder, Spelling::Windows, HelpLayout::Paragraphs}).find("-h, --help, /?: mostra questo aiuto.\n"),
         std::string::npos);
 }
 

@@ -393,11 +393,21 @@ TEST(FormKeys, EnterMovesOnInTextAndComboBoxesPressesButtonsAndLeavesTheList)
             break;
         }
         default:
-            EXPECT_FALSE(used);
-            EXPECT_EQ(entered->focused(), control);
-            EXPECT_TRUE(entered->calls.empty());
+            ADD_FAILURE() << "the list cannot take the focus before the roster is complete";
         }
     }
+
+    // In the complete roster's list Enter is the list's own.
+    Window window;
+    window.typeTeam(23);
+    window.focusOn(Control::listDat);
+    window.record(window.controller.lineClicked(6));
+    window.take();
+    const WindowModel listed = window.model();
+    EXPECT_FALSE(window.enter());
+    EXPECT_EQ(window.focused(), Control::listDat);
+    EXPECT_TRUE(window.take().empty());
+    EXPECT_TRUE(window.model() == listed);
 }
 
 TEST(FormKeys, OnlyHeightAndAgeFilterTypedCharacters)

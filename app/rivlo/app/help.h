@@ -12,7 +12,7 @@ namespace rivlo::app {
 
 enum class HelpLayout {
     Terminal,   // lines of at most 80 columns, the explanations in a column of their own
-    MessageBox, // one line a paragraph or an option, which the box wraps itself
+    Paragraphs, // one line a paragraph or an option, for a message box that wraps them itself
 };
 
 struct HelpFacts
