@@ -854,27 +854,37 @@ TeamFilesSaved saveTeamFiles(std::span<const TeamFileSave> files, ExistingTeamFi
     return outcome;
 }
 
+std::string fileNameProblem(std::string_view name)
+{
+    if (name.empty()) {
+        return "è vuoto";
+    }
+    static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
+    for (const char ch : name) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
+            return "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
+        }
+    }
+    if (name == "." || name == "..") {
+        return "non può essere \".\" o \"..\"";
+    }
+    if (isReservedDeviceName(name)) {
+        return "è un nome riservato di Windows";
+    }
+    return {};
+}
+
 std::string teamNameProblem(std::string_view teamName)
 {
     if (teamName.empty()) {
         return std::string(kMsgTeamNameMissing);
     }
-    const std::string start =
-        "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: ";
-    static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-    for (const char ch : teamName) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
-            return start + "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
-        }
+    const std::string problem = fileNameProblem(teamName);
+    if (problem.empty()) {
+        return {};
     }
-    if (teamName == "." || teamName == "..") {
-        return start + "non può essere \".\" o \"..\"";
-    }
-    if (isReservedDeviceName(teamName)) {
-        return start + "è un nome riservato di Windows";
-    }
-    return {};
+    return "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: " + problem;
 }
 
 Result<void> createTeamFolder(const std::filesystem::path& folder)

@@ -203,6 +203,11 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 // ".DAT" always follows it ("Inter F.C." is saved as "Inter F.C..DAT").
 std::string teamNameProblem(std::string_view teamName);
 
+// Why `name` cannot be a plain file name in a folder, by the same rules (the reason alone: "è
+// vuoto", "contiene «/», che un nome di file non può contenere", "non può essere \".\" o \"..\"",
+// "è un nome riservato di Windows"); empty when it can.
+std::string fileNameProblem(std::string_view name);
+
 // Makes sure the folder that team files are saved in exists: creates it, and any folder above it
 // that is missing. A folder that exists already is left as it is. Fails with a message naming the
 // folder and the reason ("Impossibile creare la cartella \"…\": permesso negato. …").
