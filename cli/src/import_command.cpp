@@ -324,7 +324,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
     const std::string& file = files.front().name;
-    const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
+    const auto bytes = readInputBytes(file, in, teams ? kMaxLeagueBytes : csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());
         return kExitError;

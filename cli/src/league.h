@@ -4,11 +4,15 @@
 
 #include "common.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 namespace rivlo::cli {
+
+// The most bytes of a league's sheet: some ten thousand teams.
+inline constexpr std::size_t kMaxLeagueBytes = 64 * 1024 * 1024;
 
 // The help of --teams and --folder, for the import command's help.
 extern const std::string_view kLeagueImportHelp;
