@@ -71,8 +71,7 @@ con "rivlo-dat:".
 Scritto il file, lo si rilegge e lo si confronta con quello che si voleva scrivere: se
 non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 
-Esempio: rivlo-dat import giocatori.csv --name Tigri --abbr TIG --id 12 --intro "Squadra di
-         prova" --force
+Esempio: rivlo-dat import tigri.csv --name Tigri --abbr TIG --id 12 --intro "" --force
 %TEAMS%
 Codici di uscita:
   0  file scritto (con --teams: tutti i file)
@@ -268,7 +267,7 @@ void printHelp(std::ostream& out)
         out << "  " << padRight(info->caption, kColumnWidth) << "  " << accepted(*info) << '\n';
     }
     const std::size_t teams = kHelpEnd.find("%TEAMS%");
-    out << kHelpEnd.substr(0, teams) << kLeagueImportHelp.substr(1) << kHelpEnd.substr(teams + 7);
+    out << kHelpEnd.substr(0, teams) << kLeagueImportHelp << kHelpEnd.substr(teams + 7);
 }
 
 } // namespace

@@ -422,6 +422,7 @@ int importLeague(const ParsedArgs& parsed, const std::string& file, const std::s
     const core::TeamFilesSaved saved =
         core::saveTeamFiles(saves, force ? core::ExistingTeamFile::ReplaceWithBackup : core::ExistingTeamFile::Refuse);
 
+    errors.flush(); // the warnings before what was written
     OutputBuffer output(out);
     for (std::size_t i = 0; i < saved.saved; ++i) {
         output.text() += std::string(core::kMsgFileCreated) + ": " + teams[i].fileName + " (" +
