@@ -2,8 +2,8 @@
 // whole, an earlier file kept as its backup, nothing left behind.
 
 #include "rivlo/core/path_text.h"
-#include "rivlo/core/text.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/text.h"
 #include "test_support.h"
 
 #include <algorithm>
