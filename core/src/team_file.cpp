@@ -667,11 +667,7 @@ Result<PlannedSave> saveBytes(const fs::path& path, const std::vector<std::strin
     return plan;
 }
 
-// The threads that write the files of a batch side by side: enough for the disk to take their
-// flushes together, few enough to leave the machine to others.
-constexpr std::size_t kBatchWriters = 16;
-
-// Runs `work(i)` for every i below `count` on up to kBatchWriters threads; each stops taking more
+// Runs `work(i)` for every i below `count` on a few threads side by side; each stops taking more
 // once `work` returned false on any of them.
 template <class Work> void runSideBySide(std::size_t count, Work work)
 {
@@ -687,6 +683,9 @@ template <class Work> void runSideBySide(std::size_t count, Work work)
 #ifdef __EMSCRIPTEN__
     worker(); // the browser's files are in memory: nothing to wait for
 #else
+    // The threads that write the files side by side: enough for the disk to take their flushes
+    // together, few enough to leave the machine to others.
+    constexpr std::size_t kBatchWriters = 16;
     std::vector<std::thread> threads;
     const std::size_t extra = std::min(count, kBatchWriters) - (count > 0 ? 1 : 0);
     for (std::size_t t = 0; t < extra; ++t) {
