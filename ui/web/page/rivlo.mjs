@@ -165,10 +165,6 @@ function fillCaption(el, caption) {
     }
 }
 
-function plainCaption(caption) {
-    return caption.replace(/&(.)/g, "$1").trim();
-}
-
 function colourOf(colour, kind, part) {
     switch (colour.source) {
     case "Given":
@@ -241,7 +237,6 @@ function buildWindow() {
 }
 
 function buildControl(row) {
-    const name = plainCaption(row.caption || "") || row.name;
     switch (row.kind) {
     case "Frame": {
         const el = document.createElement("fieldset");
@@ -253,14 +248,12 @@ function buildControl(row) {
         // The frame's line runs through the middle of its caption, and as far down where it has none,
         // as the desktop draws a frame: two frames that meet keep both their lines.
         el.style.setProperty("--line-top", `${Math.round((row.look.font.points * PIXELS_PER_POINT) / 2 + 1)}px`);
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "Label": {
         const el = document.createElement("div");
         el.className = "label";
         fillCaption(el, row.caption || "");
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "TextBox": {
@@ -271,7 +264,6 @@ function buildControl(row) {
         if (row.typingLimit != null) {
             el.maxLength = row.typingLimit;
         }
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ComboBox": {
@@ -284,7 +276,6 @@ function buildControl(row) {
         el.setAttribute("aria-expanded", "false");
         el.setAttribute("aria-autocomplete", "none");
         el.setAttribute("aria-controls", `${row.name}-list`);
-        el.setAttribute("aria-label", name);
         if (row.typingLimit != null) {
             el.maxLength = row.typingLimit;
         }
@@ -293,13 +284,11 @@ function buildControl(row) {
         drop.id = `${row.name}-drop`;
         drop.className = "drop";
         drop.tabIndex = -1;
-        drop.setAttribute("aria-label", `Apri l'elenco di ${name}`);
         drop.dataset.combo = row.name;
         const list = document.createElement("ul");
         list.id = `${row.name}-list`;
         list.className = "choices";
         list.setAttribute("role", "listbox");
-        list.setAttribute("aria-label", name);
         list.dataset.combo = row.name;
         list.hidden = true;
         (row.items || []).forEach((item, index) => {
@@ -322,29 +311,27 @@ function buildControl(row) {
         el.className = "roster";
         el.setAttribute("role", "listbox");
         el.tabIndex = 0;
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ImageBox": {
         const el = document.createElement("img");
         el.alt = "";
+        // A picture whether it shows one or not, named by what it shows.
+        el.setAttribute("role", "img");
         el.dataset.picture = "";
         el.draggable = false;
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "Button": {
         const el = document.createElement("button");
         el.type = "button";
         fillCaption(el, row.caption || "");
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ProgressBar": {
         const el = document.createElement("div");
         el.className = "bar";
         el.setAttribute("role", "progressbar");
-        el.setAttribute("aria-label", name);
         const range = row.range || {};
         el.setAttribute("aria-valuemin", String(range.minimum ?? 1200));
         el.setAttribute("aria-valuemax", String(range.maximum ?? 2000));
@@ -352,11 +339,8 @@ function buildControl(row) {
         el.append(document.createElement("div"));
         return { el };
     }
-    default: {
-        const el = document.createElement("div");
-        el.setAttribute("aria-label", name);
-        return { el };
-    }
+    default:
+        return { el: document.createElement("div") };
     }
 }
 
@@ -508,6 +492,9 @@ function applyRow(row, now) {
     default:
         break;
     }
+    if (now.read && (!before.read || now.read.name !== before.read.name || now.read.value !== before.read.value)) {
+        showReading(row, now.read);
+    }
     if (now.enabled !== undefined) {
         setEnabled(row, now.enabled);
     }
@@ -527,6 +514,34 @@ function applyRow(row, now) {
         }
     }
     row.shown = { ...before, ...now };
+}
+
+// What a screen reader reads: a box or bar is named by the label the layout says names it, and
+// everything else by the name the controller gives (a picture by what it shows, the roster list and
+// txtOffset by their own names, a frame or button by its caption); a label reads its own text. A
+// combo box's list and drop-down button are named after the box; a bar's value is its percentage.
+function showReading(row, read) {
+    const { el, layout: laid } = row;
+    const named = (node, name) => (name ? node.setAttribute("aria-label", name) : node.removeAttribute("aria-label"));
+    if (laid.kind === "Label") {
+        return;
+    }
+    if (laid.labelledBy && laid.kind !== "ImageBox") {
+        el.setAttribute("aria-labelledby", laid.labelledBy);
+    } else {
+        named(el, read.name);
+    }
+    if (row.drop) {
+        row.list.setAttribute("aria-labelledby", laid.labelledBy);
+        named(row.drop, `Apri l'elenco di ${read.name}`);
+    }
+    if (laid.kind === "ProgressBar") {
+        if (read.value) {
+            el.setAttribute("aria-valuetext", read.value);
+        } else {
+            el.removeAttribute("aria-valuetext");
+        }
+    }
 }
 
 function samePlace(a, b) {
