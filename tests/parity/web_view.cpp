@@ -267,10 +267,17 @@ ReadControl WebView::read(std::string_view control) const
     ReadControl read{
         word != kRoles.end() ? word->second : "Chromium role " + role.toStdString(), str(node.value("name")), {}};
     if (role == "progressbar") {
-        read.value = str(node.value("value"));
+        // The value text a screen reader speaks. Where the protocol leaves it out (Chromium's gives
+        // none), a value on a scale of a hundred is spoken as that percentage.
+        read.value = str(node.value("valueText"));
+        if (read.value.empty() && node.value("valueMax").toDouble() == 100 && !str(node.value("value")).empty()) {
+            read.value = str(node.value("value")) + " %";
+        }
     }
     if (role == "combobox") {
-        const std::string list = str(node.value("list").toObject().value("name"));
+        // The list is read while it is open; closed, it is left out of the tree.
+        const QJsonValue listNode = node.value("list");
+        const std::string list = listNode.isObject() ? str(listNode.toObject().value("name")) : read.name;
         const std::string drop = str(node.value("drop").toObject().value("name"));
         if (list != read.name) {
             read.name += " (its list: " + list + ")";

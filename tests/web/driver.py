@@ -133,7 +133,7 @@ if (el.tagName === 'INPUT') {
   shown.lines = lines.map(line => line.textContent);
   shown.selection = lines.findIndex(line => line.getAttribute('aria-selected') === 'true');
 } else if (role === 'progressbar') {
-  shown.value = Number(el.getAttribute('aria-valuenow') || 0);
+  shown.value = Number(el.dataset.value || 0);
 } else if (el.tagName === 'IMG') {
   shown.picture = el.dataset.picture || '';
 } else if (el.tagName === 'FIELDSET') {
@@ -390,8 +390,10 @@ class Page:
             if role in ("generic", "none") and not name:
                 name = text_of(node)
             properties = {prop["name"]: prop["value"].get("value") for prop in node.get("properties", [])}
-            value = properties.get("valuetext") or node.get("value", {}).get("value", "")
-            return {"role": role, "name": name, "value": str(value), "ignored": node.get("ignored", False)}
+            value = node.get("value", {}).get("value", "")
+            return {"role": role, "name": name, "value": "" if value == "" else str(value),
+                    "valueText": properties.get("valuetext") or "", "valueMax": properties.get("valuemax"),
+                    "ignored": node.get("ignored", False)}
 
         read = answer(node_of(control))
         if read is None:

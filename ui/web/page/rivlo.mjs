@@ -10,6 +10,8 @@ const TEAM_FOLDER = "/team";
 const OPEN_FOLDER = "/team-open";
 const PICTURES = "pictures/";
 const PICTURE_TYPE = ".bmp";
+// A clear picture of one pixel: what an image box shows while it shows none.
+const NO_PICTURE = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
 const FONT_FAMILY = 'Verdana, "DejaVu Sans", sans-serif';
 const TWIPS_PER_PIXEL = 15; // at 96 dots per inch
 const PIXELS_PER_POINT = 96 / 72;
@@ -316,8 +318,10 @@ function buildControl(row) {
     case "ImageBox": {
         const el = document.createElement("img");
         el.alt = "";
-        // A picture whether it shows one or not, named by what it shows.
+        // A picture whether it shows one or not, named by what it shows: with no picture it shows a
+        // clear one, as an image with no source at all is left out of what a screen reader reads.
         el.setAttribute("role", "img");
+        el.src = NO_PICTURE;
         el.dataset.picture = "";
         el.draggable = false;
         return { el };
@@ -333,9 +337,12 @@ function buildControl(row) {
         el.className = "bar";
         el.setAttribute("role", "progressbar");
         const range = row.range || {};
-        el.setAttribute("aria-valuemin", String(range.minimum ?? 1200));
-        el.setAttribute("aria-valuemax", String(range.maximum ?? 2000));
-        el.setAttribute("aria-valuenow", String(range.minimum ?? 1200));
+        // Drawn over the bars' range; read aloud as the percentage shown beside it (showReading).
+        el.dataset.minimum = String(range.minimum ?? 1200);
+        el.dataset.maximum = String(range.maximum ?? 2000);
+        el.dataset.value = el.dataset.minimum;
+        el.setAttribute("aria-valuemin", "0");
+        el.setAttribute("aria-valuemax", "100");
         el.append(document.createElement("div"));
         return { el };
     }
@@ -476,16 +483,16 @@ function applyRow(row, now) {
             if (now.picture) {
                 el.src = `${PICTURES}${encodeURIComponent(now.picture)}${PICTURE_TYPE}`;
             } else {
-                el.removeAttribute("src");
+                el.src = NO_PICTURE;
             }
         }
         break;
     case "ProgressBar":
         if (now.value !== undefined) {
-            const low = Number(el.getAttribute("aria-valuemin"));
-            const high = Number(el.getAttribute("aria-valuemax"));
+            const low = Number(el.dataset.minimum);
+            const high = Number(el.dataset.maximum);
             const share = high > low ? Math.min(1, Math.max(0, (now.value - low) / (high - low))) : 0;
-            el.setAttribute("aria-valuenow", String(now.value));
+            el.dataset.value = String(now.value);
             el.firstChild.style.width = `${share * 100}%`;
         }
         break;
@@ -536,9 +543,13 @@ function showReading(row, read) {
         named(row.drop, `Apri l'elenco di ${read.name}`);
     }
     if (laid.kind === "ProgressBar") {
-        if (read.value) {
+        // The percentage as it is shown, and its number on the scale of a hundred.
+        const percent = parseInt(read.value, 10);
+        if (Number.isFinite(percent)) {
+            el.setAttribute("aria-valuenow", String(percent));
             el.setAttribute("aria-valuetext", read.value);
         } else {
+            el.removeAttribute("aria-valuenow");
             el.removeAttribute("aria-valuetext");
         }
     }
