@@ -21,7 +21,8 @@ CR LF, campi fra virgolette quando serve (RFC 4180). La prima riga porta i nomi 
 colonne, poi viene una riga per giocatore con i valori che la finestra mostra; il nome è
 scritto per intero. Con più di un file, ogni riga comincia con la colonna "File", il nome
 del file da cui viene. "-" come FILE legge il file di squadra dallo standard input.
-Se un file non si può leggere, sullo standard output non si scrive nulla.
+Se un file non si può leggere o non è un file di squadra, sullo standard output non si
+scrive nulla, nemmeno la riga dei nomi delle colonne.
 
 Colonne:
 )";
@@ -38,13 +39,14 @@ Opzioni:
   -h, --help   mostra questo aiuto
 
 Un file che non comincia con le cinque righe d'intestazione di un file di squadra
-("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: non se
-ne scrive nessun giocatore, e sullo standard error si scrive quello che ne dice check.
+("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: sullo
+standard error si scrive quello che ne dice check, e sullo standard output nulla.
 
 Codici di uscita:
   0  tutti i giocatori scritti
   1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio
-     e saltata), o qualche file non è un file di squadra
+     e saltata), o qualche file non è un file di squadra (nulla scritto sullo standard
+     output), come per check
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
@@ -159,8 +161,8 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         parts.back().coded.add(*info, writer);
     }
 
-    // The CSV is kept until every file has been read: a file that cannot be read leaves standard
-    // output empty, not a header and the rows of the files before it. Each cell is written into it
+    // The CSV is kept until every file has been read: a file that cannot be read, or is not a team
+    // file, leaves standard output empty, not a header and the rows of the files before it. Each cell is written into it
     // straight from the file's line or from the cells of the codes.
     std::string csvText;
     if (parsed->has("--bom")) {
@@ -176,20 +178,23 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     OutputBuffer errors(err);
     std::string fileCell; // the "File" cell and its separator, the same on every row of a file
     int code = kExitSound;
-    TeamInput team; // each file in turn, in the same strings
+    bool complete = true; // whether every file could be read and is a team file
+    TeamInput team;       // each file in turn, in the same strings
     for (const FileOperand& operand : files) {
         if (!readTeamOperand(operand, in, err, team, &errors)) {
             code = kExitError;
+            complete = false;
             continue;
         }
         const std::vector<std::string>& lines = team.lines;
         ProblemReport report(errors.text(), operand.name);
         if (!startsAsTeamFile(lines)) {
-            // Not a team file at all: no player of it is written, and what check finds says why.
+            // Not a team file at all: nothing is written, and what check finds says why.
             reportTeamProblems(report, teamProblems(team));
             report.finish();
             errors.writeIfFull();
             code = std::max(code, kExitProblems);
+            complete = false;
             continue;
         }
         if (withFile) {
@@ -222,7 +227,7 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errors.writeIfFull();
     }
     errors.flush();
-    if (code != kExitError) {
+    if (complete) {
         out.write(csvText.data(), static_cast<std::streamsize>(csvText.size()));
     }
     return code;
