@@ -89,6 +89,16 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
     return R::success(std::move(parsed));
 }
 
+core::Result<core::FormulaCells> formulaCells(const ParsedArgs& parsed)
+{
+    using R = core::Result<core::FormulaCells>;
+    if (parsed.has(kRawOption.name) && parsed.has(kSafeOption.name)) {
+        return R::failure("le opzioni " + std::string(kRawOption.name) + " e " + std::string(kSafeOption.name) +
+                          " non vanno insieme");
+    }
+    return R::success(parsed.has(kRawOption.name) ? core::FormulaCells::Raw : core::FormulaCells::Protected);
+}
+
 std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
 {
     std::vector<FileOperand> files;

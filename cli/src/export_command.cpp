@@ -14,7 +14,7 @@
 namespace rivlo::cli {
 namespace {
 
-constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--semicolon] [--bom] [--safe] FILE.DAT...
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--semicolon] [--bom] [--raw] FILE.DAT...
 
 Scrive i giocatori dei file di squadra in CSV sullo standard output: UTF-8, righe chiuse da
 CR LF, campi fra virgolette quando serve (RFC 4180). La prima riga porta i nomi delle
@@ -33,9 +33,12 @@ Opzioni:
                calcolo in italiano (Excel con le impostazioni italiane)
   --bom        comincia con il BOM UTF-8, senza il quale Excel legge male le lettere
                accentate aprendo il file con un doppio clic
-  --safe       mette un apostrofo davanti a un nome che comincia con =, +, - o @, che
-               un foglio di calcolo prenderebbe per una formula; "import --safe" lo
-               toglie. Senza, i testi sono scritti come sono
+  --raw        scrive i testi come sono. Senza, un nome (e il nome nella colonna "File")
+               che comincia con =, +, -, @, una tabulazione o un ritorno a capo (CR), che
+               un foglio di calcolo prenderebbe per una formula, ha davanti un apostrofo
+               in più; import lo toglie, e il file torna identico. I numeri e i valori
+               delle liste sono scritti sempre come sono
+  --safe       il comportamento senza --raw (c'è per gli script che lo danno)
   -h, --help   mostra questo aiuto
 
 Un file che non comincia con le cinque righe d'intestazione di un file di squadra
@@ -50,7 +53,7 @@ Codici di uscita:
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
-constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
+constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, kRawOption, kSafeOption};
 
 // A field's cell is the same for every player with the same code in its bits. The cells of a run of
 // coded columns are made once for every code, the separator before each, and a row's cells are then
@@ -129,6 +132,10 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         out << kHelpStart << "  " << wrapList(csvHeader(), ", ", 2, kHelpWidth) << '\n' << kHelpEnd;
         return kExitSound;
     }
+    const auto formulas = formulaCells(*parsed);
+    if (!formulas) {
+        return usageError(err, "export", formulas.error());
+    }
     if (parsed->operands.empty()) {
         return usageError(err, "export", "indica almeno un file di squadra");
     }
@@ -136,8 +143,8 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     const char separator = parsed->has("--semicolon") ? ';' : ',';
     const bool withFile = files.size() > 1;
     const core::DelimitedWriter writer = csv::writer(separator);
-    // The texts of the file: with --safe, made safe from being taken for a formula.
-    const bool safe = parsed->has("--safe");
+    // The texts of the file: unless --raw, made safe from being taken for a formula.
+    const bool safe = *formulas == core::FormulaCells::Protected;
     const auto appendText = [&writer, safe](std::string& into, std::string_view text) {
         writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
     };
@@ -162,8 +169,8 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     }
 
     // The CSV is kept until every file has been read: a file that cannot be read, or is not a team
-    // file, leaves standard output empty, not a header and the rows of the files before it. Each cell is written into it
-    // straight from the file's line or from the cells of the codes.
+    // file, leaves standard output empty, not a header and the rows of the files before it. Each cell is written into
+    // it straight from the file's line or from the cells of the codes.
     std::string csvText;
     if (parsed->has("--bom")) {
         csvText += csv::kByteOrderMark;

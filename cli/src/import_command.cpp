@@ -24,7 +24,7 @@ using core::PlayerFieldInfo;
 
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
-                        [-o FILE] [--force] [--safe]
+                        [-o FILE] [--force] [--raw]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
@@ -57,8 +57,10 @@ Opzioni:
                  file di squadra va sullo standard output
   --force        sostituisce un file che esiste già; la versione precedente resta in
                  FILE.bak (una sola, sostituita ogni volta)
-  --safe         toglie l'apostrofo che "export --safe" mette davanti a un nome che
-                 comincia con =, +, - o @ (uno solo, e solo davanti a questi caratteri)
+  --raw          prende i nomi come sono. Senza, si toglie l'apostrofo che export mette
+                 davanti a un nome che comincia con =, +, -, @, una tabulazione o un CR:
+                 uno solo, e solo davanti a questi caratteri ("'Albert" resta com'è)
+  --safe         il comportamento senza --raw (c'è per gli script che lo danno)
   -h, --help     mostra questo aiuto
 
 Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
@@ -77,8 +79,8 @@ Codici di uscita:
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true},    {"--intro", "", true},
-    {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
+    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true}, {"--intro", "", true},
+    {"--output", "-o", true}, {"--force", "", false}, kRawOption,         kSafeOption,
 };
 
 // The width of the column names in the help.
@@ -103,7 +105,10 @@ std::string oneLine(std::string_view text)
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err, bool safe) : m_file(std::move(file)), m_err(err), m_safe(safe) {}
+    Importer(std::string file, std::ostream& err, core::FormulaCells formulas)
+        : m_file(std::move(file)), m_err(err), m_formulas(formulas)
+    {
+    }
 
     void problem(std::size_t row, std::size_t column, const std::string& message)
     {
@@ -210,17 +215,7 @@ private:
 
     void readPlayer(const csv::Record& record, std::size_t number)
     {
-        std::vector<std::string> cells = record.cells;
-        if (m_safe) {
-            // The names that export --safe marked with one apostrophe get it back off.
-            for (std::size_t c = 0; c < cells.size() && c < m_columns.columns.size(); ++c) {
-                const core::PlayerColumn& column = m_columns.columns[c];
-                if (column.kind == core::PlayerColumn::Field && column.info->field == PlayerField::txtName) {
-                    cells[c] = csv::readFormulaSafe(cells[c]);
-                }
-            }
-        }
-        const core::PlayerRow row = core::readPlayerRow(m_columns, cells);
+        const core::PlayerRow row = core::readPlayerRow(m_columns, record.cells, m_formulas);
         for (const auto& p : row.problems) {
             problem(record.row, p.column, p.message);
         }
@@ -238,7 +233,7 @@ private:
 
     std::string m_file;
     std::ostream& m_err;
-    bool m_safe = false;
+    core::FormulaCells m_formulas;
     core::PlayerColumnMap m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
@@ -293,6 +288,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         printHelp(out);
         return kExitSound;
     }
+    const auto formulas = formulaCells(*parsed);
+    if (!formulas) {
+        return usageError(err, "import", formulas.error());
+    }
     const auto files = fileOperands(parsed->operands);
     if (files.size() != 1) {
         return usageError(err, "import",
@@ -328,7 +327,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
 
-    Importer importer(file, err, parsed->has("--safe"));
+    Importer importer(file, err, *formulas);
     const auto text = csv::decodeBytes(*bytes);
     if (text.fromWindows1252) {
         importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");

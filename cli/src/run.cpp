@@ -15,10 +15,10 @@ Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
 Comandi:
   check [--strict] FILE.DAT...
                          controlla i file di squadra e ne elenca errori e avvisi
-  export [--semicolon] [--bom] [--safe] FILE.DAT...
+  export [--semicolon] [--bom] [--raw] FILE.DAT...
                          scrive i giocatori in CSV sullo standard output
   import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
-         [--safe]        costruisce un file di squadra da un CSV
+         [--raw]         costruisce un file di squadra da un CSV
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
 
 "-" al posto di un file vuol dire lo standard input (dove si legge) o lo standard output

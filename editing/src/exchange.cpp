@@ -124,7 +124,10 @@ RosterCopy copyRoster(const WindowModel& model)
         // The player's number is its place in the roster, as export writes it.
         std::vector<std::string> cells{std::to_string(i - core::kHeaderLineCount + 1)};
         for (const auto* info : core::playerColumns()) {
-            cells.push_back(fields.*(info->text));
+            // A name a spreadsheet would run as a formula is pasted there as text; Ctrl+V here
+            // takes the protection off again.
+            const std::string& text = fields.*(info->text);
+            cells.push_back(core::isTextColumn(*info) ? core::writeFormulaSafe(text) : text);
         }
         writer.appendRecord(rows, cells);
     }

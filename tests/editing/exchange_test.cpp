@@ -456,6 +456,37 @@ TEST_F(Exchange, CopyNewPasteSaveGivesTheSameBytes)
     EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), saved);
 }
 
+// A name a spreadsheet would run as a formula is copied with the "'" that makes it text, as export
+// writes it; pasted back, every name is as it was, one that really starts with "'" included.
+TEST_F(Exchange, CopyProtectsNamesFromFormulasAndPasteTakesThatOffAgain)
+{
+    typeTeam(model, port, 5);
+    const std::vector<std::string> names{"=SOMMA(A1)", "-Neri", "'=x", "'Albert", "@Bianchi"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& line = model.listDat[5 + i];
+        std::size_t nameAt = 0;
+        for (int comma = 0; comma < 3; ++comma) {
+            nameAt = line.find(',', nameAt) + 1;
+        }
+        line = line.substr(0, nameAt) + names[i];
+    }
+    const std::vector<std::string> lines = model.listDat;
+    port.take();
+    const auto rows = readTabRows(copyRoster(model).text);
+    ASSERT_EQ(rows.size(), 6U);
+    const std::vector<std::string> copied{"'=SOMMA(A1)", "'-Neri", "''=x", "'Albert", "'@Bianchi"};
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_EQ(rows[1 + i].cells.at(1), copied[i]);
+        EXPECT_EQ(rows[1 + i].cells.at(0), std::to_string(i + 1)) << "the player's number is no text cell";
+    }
+
+    const std::string text = copyRoster(model).text;
+    cmdNew_Click(model, port);
+    typeHeader(model);
+    ASSERT_TRUE(pasteRows(model, port, text));
+    EXPECT_EQ(model.listDat, lines);
+}
+
 // --- Moving a player ----------------------------------------------------------------------
 
 TEST_F(Exchange, MovingSwapsThePlayersAndEachLineKeepsItsNumber)

@@ -32,7 +32,8 @@ inline constexpr std::size_t kPasteProblemsShown = 20;
 
 // The players as tab-separated rows, as spreadsheets copy them: the row of column names that
 // `rivlo-dat export` writes, then one row per player with the values the window shows, the name
-// whole; every row ends in CR LF. Only the selected player when a player line is selected,
+// whole and protected from being run as a formula as export protects it (core::FormulaCells);
+// every row ends in CR LF. Only the selected player when a player line is selected,
 // otherwise every player. Player lines that cannot be read are left out and listed in
 // `unreadable` (roster indexes). Empty text when there is no player to copy.
 struct RosterCopy
@@ -66,7 +67,8 @@ using TabRow = core::DelimitedRow;
 std::vector<TabRow> readTabRows(std::string_view text);
 
 // Ctrl+V with `text` on the clipboard: tab-separated player rows, the row of column names first
-// or not at all (without it the columns are those copyRoster() writes). Each row is checked with
+// or not at all (without it the columns are those copyRoster() writes), a name losing the
+// protection copyRoster() gives it. Each row is checked with
 // the rules of `rivlo-dat import` and the players are added as pressing Next once per row would:
 // the header lines first when the roster is empty, each player numbered by its place, then the
 // counter, the states, the focus and the completion message as after the last Next. A text longer
