@@ -87,26 +87,17 @@ constexpr Option kOptions[] = {
 constexpr std::size_t kColumnWidth = 15;
 
 // A message as one line: control characters that a cell may hold (a line break inside quotes, a
-// tab) are named instead of printed.
+// tab, a C1 control) are named instead of printed.
 std::string oneLine(std::string_view text)
 {
-    std::string line;
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F) {
-            line += core::describeCharacter(b);
-        } else {
-            line += ch;
-        }
-    }
-    return line;
+    return core::withControlsNamed(text);
 }
 
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err, core::FormulaCells formulas)
-        : m_file(std::move(file)), m_err(err), m_formulas(formulas)
+    Importer(std::string_view file, std::ostream& err, core::FormulaCells formulas)
+        : m_file(core::withControlsNamed(file)), m_err(err), m_formulas(formulas)
     {
     }
 
@@ -356,7 +347,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     // refuses it, with or without --force.
     if (!target.empty() && !parsed->has("--force")) {
         if (const auto exists = core::saveTargetExists(target); exists && *exists) {
-            problems.push_back(std::string(kProgram) + ": " + targetName +
+            problems.push_back(std::string(kProgram) + ": " + core::withControlsNamed(targetName) +
                                ": il file esiste già; usa --force per sostituirlo");
         }
     }
@@ -390,7 +381,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errorLine(err, written.error());
         return kExitError;
     }
-    const std::string created = std::string(core::kMsgFileCreated) + ": " + targetName + " (" +
+    const std::string created = std::string(core::kMsgFileCreated) + ": " + core::withControlsNamed(targetName) + " (" +
                                 std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") + ")\n";
     out << created << std::flush;
     if (!out) {

@@ -680,10 +680,13 @@ std::string teamNameProblem(std::string_view teamName)
     const std::string start =
         "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: ";
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-    for (const char ch : teamName) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
-            return start + "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
+    for (std::size_t i = 0; i < teamName.size(); ++i) {
+        std::optional<char32_t> bad = controlCharacterAt(teamName, i);
+        if (!bad && kForbidden.find(teamName[i]) != std::string_view::npos) {
+            bad = static_cast<unsigned char>(teamName[i]);
+        }
+        if (bad) {
+            return start + "contiene " + describeCharacter(*bad) + ", che un nome di file non può contenere";
         }
     }
     if (teamName == "." || teamName == "..") {

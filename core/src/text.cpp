@@ -209,6 +209,24 @@ std::string describeCharacter(char32_t c)
     return out;
 }
 
+std::string withControlsNamed(std::string_view utf8)
+{
+    if (!firstControlCharacter(utf8)) {
+        return std::string(utf8);
+    }
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (const auto control = controlCharacterAt(utf8, i)) {
+            out += describeCharacter(*control);
+            i += *control >= 0x80 ? 1U : 0U; // U+0080–U+009F take two bytes
+        } else {
+            out.push_back(utf8[i]);
+        }
+    }
+    return out;
+}
+
 std::string quoted(std::string_view utf8)
 {
     return quoted({}, utf8);
@@ -220,8 +238,8 @@ std::string quoted(std::string_view start, std::string_view utf8)
     std::string out;
     out.reserve(start.size() + kept.size() + 5);
     out += '"';
-    out += start;
-    out += kept;
+    out += withControlsNamed(start);
+    out += withControlsNamed(kept);
     if (kept.size() < utf8.size()) {
         out += "…";
     }
@@ -234,7 +252,7 @@ std::string quotedWhole(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size() + 2);
     out += '"';
-    out += utf8;
+    out += withControlsNamed(utf8);
     out += '"';
     return out;
 }
@@ -328,6 +346,22 @@ constexpr std::array<bool, 256> kControlLeads = [] {
 
 } // namespace
 
+std::optional<char32_t> controlCharacterAt(std::string_view utf8, std::size_t at)
+{
+    const auto b = static_cast<unsigned char>(utf8[at]);
+    if (b < 0x20 || b == 0x7F) {
+        return b;
+    }
+    // U+0080–U+009F are the two bytes C2 80 … C2 9F in UTF-8.
+    if (b == 0xC2 && at + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8[at + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+            return next;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<char32_t> firstControlCharacter(std::string_view utf8)
 {
     // Whole blocks of sixteen bytes are passed over while none of them is a lead, each block looked
@@ -348,15 +382,8 @@ std::optional<char32_t> firstControlCharacter(std::string_view utf8)
         if (!kControlLeads[b]) {
             continue;
         }
-        if (b < 0x20 || b == 0x7F) {
-            return b;
-        }
-        // U+0080–U+009F are the two bytes C2 80 … C2 9F in UTF-8.
-        if (b == 0xC2 && i + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return next;
-            }
+        if (const auto control = controlCharacterAt(utf8, i)) {
+            return control;
         }
     }
     return std::nullopt;

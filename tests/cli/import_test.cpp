@@ -271,6 +271,15 @@ INSTANTIATE_TEST_SUITE_P(
             "rivlo-dat: --intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
             "(Windows-1252) non può contenere\n"
             "rivlo-dat: 4 problemi: nessun file scritto\n"},
+        // A C1 control character is refused as the window refuses it, and named, never printed.
+        BadCase{"a team name with a C1 control character",
+                "Nome\nRossi\n",
+                {"--name", "Ti\xC2\x81gri", "--intro", "a\xC2\x9D"},
+                "rivlo-dat: --name: Il nome della squadra \"TiU+0081gri\" non si può usare come nome di file: contiene "
+                "U+0081, che un nome di file non può contenere\n"
+                "rivlo-dat: --intro: la descrizione \"aU+009D\" contiene il carattere di controllo U+009D, che la "
+                "finestra non può mostrare\n"
+                "rivlo-dat: 2 problemi: nessun file scritto\n"},
         BadCase{"a team name of 16 characters",
                 "Nome\nRossi\n",
                 {"--name", "Squadra di Prova"},

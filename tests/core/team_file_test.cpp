@@ -515,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TeamName{"", false}, TeamName{"../Tigri", false}, TeamName{"a/b", false}, TeamName{"a\\b", false},
                       TeamName{"C:Tigri", false}, TeamName{"Tig*", false}, TeamName{"Tig?", false},
                       TeamName{"\"T\"", false}, TeamName{"<T>", false}, TeamName{"T|G", false},
-                      TeamName{"Tab\tX", false}, TeamName{"Fine\x7F", false}, TeamName{"..", false},
+                      TeamName{"Tab\tX", false}, TeamName{"Fine\x7F", false}, TeamName{"C1\xC2\x85X", false},
+                      TeamName{"C1\xC2\x9F", false}, TeamName{"Nbsp\xC2\xA0X", true}, TeamName{"..", false},
                       TeamName{".", false},
                       // Reserved device names, in any case, also before a dot or spaces.
                       TeamName{"CON", false}, TeamName{"con", false}, TeamName{"Con.X", false},

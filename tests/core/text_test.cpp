@@ -116,6 +116,28 @@ TEST(Characters, FirstControlCharacterWhereverItStands)
     }
 }
 
+// What goes to a terminal or a message names every control character, C0, DEL and C1 alike, and
+// leaves everything else (U+00A0, which also starts with C2, accents, the euro) as it is.
+TEST(Characters, ControlCharactersAreNamedForTerminalsAndMessages)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Rossi", "Rossi"},
+        {"a\tb", "aU+0009b"},
+        {"\x01", "U+0001"},
+        {"fine\x7F", "fineU+007F"},
+        {"a\xC2\x85"
+         "b",
+         "aU+0085b"},
+        {"\xC2\x80\xC2\x9F", "U+0080U+009F"},
+        {"\xC2\xA0\xC3\xA8\xE2\x82\xAC", "\xC2\xA0\xC3\xA8\xE2\x82\xAC"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(withControlsNamed(text), shown) << text;
+        EXPECT_EQ(core::quoted(text), "\"" + shown + "\"") << text;
+        EXPECT_EQ(quotedWhole(text), "\"" + shown + "\"") << text;
+    }
+}
+
 TEST(Characters, CapitalsOfWindows1252Letters)
 {
     EXPECT_EQ(toUpperWindows1252("èàùòìéç abc šœÿ ß1"), "ÈÀÙÒÌÉÇ ABC ŠŒŸ ß1");

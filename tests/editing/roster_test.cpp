@@ -271,6 +271,19 @@ TEST_P(SaveRefusesTeamName, ThatCannotBeAFileNameInTheProgramFolder)
 INSTANTIATE_TEST_SUITE_P(, SaveRefusesTeamName,
                          ::testing::Values("../x", "a/b", "a\\b", "C:x", "..", "CON", "lpt1", "a*b", "CONIN$", "lpt0"));
 
+// A C1 control character (U+0080–U+009F) is a control character as a C0 one is: no file name, with
+// the message rivlo-dat import --name gives, the character named by its code.
+TEST_F(Roster, SaveRefusesATeamNameWithAC1ControlCharacter)
+{
+    model.listDat = teamLines(23);
+    model.txtSquadra = "Ti\xC2\x81gri";
+    cmdSave_Click(model, port);
+    EXPECT_EQ(port.take(), (Calls{warning("Il nome della squadra \"TiU+0081gri\" non si può usare come nome di file: "
+                                          "contiene U+0081, che un nome di file non può contenere"),
+                                  focus(Control::txtSquadra)}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
 // ".DAT" always follows the name: a name ending in a dot or a space is a sound file name.
 class SaveAcceptsTeamName : public Roster, public ::testing::WithParamInterface<const char*>
 {
