@@ -47,6 +47,10 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// What follows the reason of a failed save: what it left where it was to write.
+constexpr std::string_view kEarlierKept = ". Il file precedente è rimasto com'era.";
+constexpr std::string_view kNotWritten = ". Il file non è stato scritto.";
+
 std::string hexByte(unsigned char b)
 {
     char text[8];
@@ -330,10 +334,19 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 
 Result<bool> saveTargetExists(const std::filesystem::path& path)
 {
+    const auto failure = [&](const std::string& reason, std::string_view unchanged) {
+        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason +
+                                     std::string(unchanged));
+    };
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " +
-                                     target.error().reason + ". Il file non è stato scritto.");
+        return failure(target.error().reason, kNotWritten);
+    }
+    if (target.value().exists) {
+        // A file the user protected is refused here as the save refuses it.
+        if (auto replaceable = platform::checkTargetReplaceable(target.value()); !replaceable) {
+            return failure(replaceable.error().reason, kEarlierKept);
+        }
     }
     return Result<bool>::success(target.value().exists);
 }
@@ -396,7 +409,6 @@ std::filesystem::path folderOf(const std::filesystem::path& file)
 struct PrepareFailure
 {
     platform::Error error;
-    bool fileMade = false; // whether it failed after the new file was made (and then removed)
 };
 
 // Writes `bytes` to a new file beside `target`, flushes it to the disk and closes it, so that all
@@ -423,11 +435,11 @@ std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, c
         }
     }
     if (!file) {
-        return PrepareFailure{openError, false};
+        return PrepareFailure{openError};
     }
     const auto fail = [&](const platform::Error& error) {
         file.reset();
-        return PrepareFailure{error, true};
+        return PrepareFailure{error};
     };
     if (auto written = file->write(bytes); !written) {
         return fail(written.error());
@@ -539,23 +551,24 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     using R = Result<Saved>;
     auto bytes = encodeTeamFile(lines);
     if (!bytes) {
-        return R::failure(bytes.error() + ". Il file non è stato scritto.");
+        return R::failure(bytes.error() + std::string(kNotWritten));
     }
     const auto failure = [&](const std::string& reason) {
         return R::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason);
     };
-    const std::string unchanged = ". Il file precedente, se c'era, è rimasto com'era.";
 
     // A symbolic link is saved through: the file it finally names is the one replaced.
     auto resolved = platform::resolveSaveTarget(path);
     if (!resolved) {
-        return failure(resolved.error().reason + ". Il file non è stato scritto.");
+        return failure(resolved.error().reason + std::string(kNotWritten));
     }
     const platform::SaveTarget& target = resolved.value();
+    // What a failure from here on leaves: the earlier file as it was, or no file at all.
+    const std::string unchanged(target.exists ? kEarlierKept : kNotWritten);
 
     Saved saved{target.file, std::move(bytes.value()), false};
     const std::filesystem::path backup = backupPath(target.file);
-    const std::string kept = ". Il file precedente è rimasto com'era.";
+    const std::string kept(kEarlierKept);
     const auto backupFailure = [&](const std::string& reason) {
         return failure("la copia di sicurezza " + quotedWhole(shownPath(backup)) + " non si può scrivere: " + reason +
                        kept);
@@ -600,7 +613,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     // is either the earlier file or the complete new one, never a half-written one.
     TemporaryFile newFile;
     if (const auto failed = prepareFile(target.file, target.exists ? &target : nullptr, saved.bytes, newFile)) {
-        return failure(failed->error.reason + (failed->fileMade ? unchanged : ""));
+        return failure(failed->error.reason + unchanged);
     }
 
     std::optional<EarlierBackup> earlierBackup;
@@ -707,7 +720,7 @@ Result<void> createTeamFolder(const std::filesystem::path& folder)
     }
     const auto failure = [&](const std::string& reason) {
         return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(shownPath(folder)) + ": " +
-                                     reason + ". Il file non è stato scritto.");
+                                     reason + std::string(kNotWritten));
     };
     const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
     const auto isFileInTheWay = [](const fs::path& path) {

@@ -322,6 +322,26 @@ TEST_F(Import, AnExistingFileIsReplacedOnlyWithForce)
     EXPECT_EQ(readBytes(m_dir / "Tigri.DAT.bak"), "earlier") << "the replaced file is kept";
 }
 
+// --force replaces what exists, not what the user protected: a read-only file (for root too) is
+// refused with the window's message, with or without --force, and stays as it was.
+TEST_F(Import, AReadOnlyFileIsNeverReplaced)
+{
+    writeBytes(teamPath(), "earlier");
+    std::filesystem::permissions(teamPath(), std::filesystem::perms::owner_read);
+    const std::string message = "rivlo-dat: Impossibile salvare il file \"" + core::utf8FromPath(teamPath()) +
+                                "\": il file è di sola lettura. Il file precedente è rimasto com'era.\n";
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--force"}, std::vector<std::string>{},
+                                                  std::vector<std::string>{"-o", core::utf8FromPath(teamPath())}}) {
+        const auto r = import("Nome\nRossi\n", extra);
+        EXPECT_EQ(r.code, kExitError);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.ends_with(message)) << r.err;
+        EXPECT_EQ(readBytes(teamPath()), "earlier");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Tigri.DAT.bak"));
+    }
+    std::filesystem::permissions(teamPath(), std::filesystem::perms::owner_all);
+}
+
 TEST_F(Import, OutputGoesWhereOTells)
 {
     const std::string target = core::utf8FromPath(m_dir / "altro.dat");

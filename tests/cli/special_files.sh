@@ -193,7 +193,7 @@ import_with_no_file_size() { ERR=$( (ulimit -f 0 && exec timeout 10 "$EXE" impor
 row_file_size_limit() {
     import_with_no_file_size -o out.DAT
     expect_code 2
-    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file non è stato scritto."
     expect_absent out.DAT
     expect_no_temporary
 }

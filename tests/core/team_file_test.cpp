@@ -300,7 +300,7 @@ TEST_P(BlockedReplaceCase, LeavesTheEarlierFileIntact)
 
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "Impossibile salvare il file \"" + shownPath(path) + "\": " + GetParam().reason +
-                                  ". Il file precedente, se c'era, è rimasto com'era.");
+                                  ". Il file precedente è rimasto com'era.");
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -366,7 +366,7 @@ TEST(TeamFile, FailedSaveLeavesTheEarlierFileIntact)
 
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("Impossibile salvare il file"), std::string::npos) << failed.error();
-    EXPECT_NE(failed.error().find("Il file precedente, se c'era, è rimasto com'era."), std::string::npos);
+    EXPECT_NE(failed.error().find("Il file precedente è rimasto com'era."), std::string::npos) << failed.error();
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }

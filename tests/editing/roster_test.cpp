@@ -230,6 +230,25 @@ TEST_F(Roster, SavingTwiceLeavesTheSecondContentAndTheFirstAsItsBackup)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
+// A team file the user made read-only is not replaced, on Linux (for root too) as on Windows.
+TEST_F(Roster, SaveRefusesAReadOnlyTeamFile)
+{
+    model.txtSquadra = "Tigri";
+    model.listDat = teamLines(22);
+    cmdSave_Click(model, port);
+    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
+    port.take();
+    std::filesystem::permissions(folder / "Tigri.DAT", std::filesystem::perms::owner_read);
+
+    model.listDat = teamLines(23);
+    cmdSave_Click(model, port);
+    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(folder / "Tigri.DAT") +
+                                         "\": il file è di sola lettura. Il file precedente è rimasto com'era.")});
+    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Tigri.DAT.bak"));
+    std::filesystem::permissions(folder / "Tigri.DAT", std::filesystem::perms::owner_all);
+}
+
 TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
 {
     model.txtSquadra = "Tigri";
