@@ -112,7 +112,7 @@ std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
             // The words a missing file gets, so that a pattern that matches nothing reads the same
             // here as where the shell hands it over unexpanded.
             files.push_back(
-                {operand, "Impossibile aprire il file " + core::quotedWhole(operand) + ": " + argument.problem});
+                {operand, "Impossibile aprire il file " + core::quotedWhole(operand) + ": " + argument.problem + "."});
             continue;
         }
         for (auto& name : argument.names) {
@@ -180,7 +180,7 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
     auto bytes = core::readFileBytes(core::pathFromUtf8(path), limit);
     if (bytes && bytes->size() > limit) {
         return R::failure("Il file " + core::quotedWhole(path) + " è troppo grande: più di " +
-                          std::to_string(limit / 1024) + " KB");
+                          std::to_string(limit / 1024) + " KB.");
     }
     return bytes;
 }
@@ -196,7 +196,7 @@ core::Result<std::string> readStandardInput(std::istream& in, std::size_t limit)
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        return core::Result<std::string>::failure("Impossibile leggere lo standard input");
+        return core::Result<std::string>::failure("Impossibile leggere lo standard input.");
     }
     if (bytes.size() > limit + 1) {
         bytes.resize(limit + 1);
@@ -214,7 +214,7 @@ core::Result<std::string> readInputBytes(const std::string& operand, std::istrea
     auto bytes = readStandardInput(in, limit);
     if (bytes && bytes->size() > limit) {
         return core::Result<std::string>::failure("Lo standard input è troppo grande: più di " +
-                                                  std::to_string(limit / 1024) + " KB");
+                                                  std::to_string(limit / 1024) + " KB.");
     }
     return bytes;
 }
@@ -226,7 +226,8 @@ core::Result<std::string> readTeamInputBytes(const std::string& operand, std::is
     }
     auto bytes = readStandardInput(in, core::kMaxTeamFileBytes);
     if (bytes && bytes->size() > core::kMaxTeamFileBytes) {
-        return core::Result<std::string>::failure("Lo standard input " + core::decodeTeamFile(bytes.value()).error());
+        return core::Result<std::string>::failure("Lo standard input " + core::decodeTeamFile(bytes.value()).error() +
+                                                  ".");
     }
     return bytes;
 }
@@ -243,7 +244,7 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
     }
     auto lines = core::decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Lo standard input " + lines.error());
+        return R::failure("Lo standard input " + lines.error() + ".");
     }
     return lines;
 }
@@ -280,7 +281,7 @@ core::Result<void> readTeamInputWithBytes(const std::string& operand, std::istre
     if (!decoded) {
         const std::string named = operand == kStandardStream ? std::string("Lo standard input ")
                                                              : "Il file " + core::quotedWhole(operand) + " ";
-        return R::failure(named + decoded.error());
+        return R::failure(named + decoded.error() + ".");
     }
     return R::success();
 }

@@ -314,7 +314,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errorLine(err,
                   (file == kStandardStream ? std::string("Lo standard input") : "Il file " + core::quotedWhole(file)) +
                       " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
-                      "calcolo)");
+                      "calcolo).");
         return kExitError;
     }
 
@@ -357,21 +357,19 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
             report.add(line);
         }
         report.finish();
-        errorLine(err, std::to_string(problems.size()) + (problems.size() == 1 ? " problema" : " problemi") +
-                           ": nessun file scritto");
+        errorLine(err, core::counted(problems.size(), core::kProblems) + ": nessun file scritto");
         return kExitProblems;
     }
 
     const std::size_t players = importer.playerCount();
     if (players < core::kTeamPlayers - 1) {
-        importer.warn(std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") +
-                      ": la finestra modifica solo file di 22 o 23 giocatori");
+        importer.warn(core::counted(players, core::kPlayers) + ": la finestra modifica solo file di 22 o 23 giocatori");
     }
     if (toStandardOutput) {
         // The team file itself is the output: nothing else goes there.
         const auto encoded = core::encodeTeamFile(importer.teamLines());
         if (!encoded) {
-            errorLine(err, encoded.error() + ". Il file non è stato scritto.");
+            errorLine(err, encoded.error() + std::string(core::kMsgFileNotWritten));
             return kExitError;
         }
         out << encoded.value();
@@ -382,7 +380,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
     const std::string created = std::string(core::kMsgFileCreated) + ": " + core::withControlsNamed(targetName) + " (" +
-                                std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") + ")\n";
+                                core::counted(players, core::kPlayers) + ")\n";
     out << created << std::flush;
     if (!out) {
         // The file is written all the same: say so where it can be read, and drop what standard

@@ -3,6 +3,7 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 
@@ -73,9 +74,8 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
     // else is shown of it.
     if (lines.size() < core::kHeaderLineCount) {
         report.add(std::string(kProgram) + ": " + core::withControlsNamed(file) + ": il file ha " +
-                   std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                   ": un file di squadra comincia con " + std::to_string(core::kHeaderLineCount) +
-                   " righe d'intestazione");
+                   core::counted(lines.size(), core::kLines) + ": un file di squadra comincia con " +
+                   std::to_string(core::kHeaderLineCount) + " righe d'intestazione");
     }
     for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
         if (!core::headerValue(i, lines[i])) {

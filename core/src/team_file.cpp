@@ -47,9 +47,8 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// What follows the reason of a failed save: what it left where it was to write.
-constexpr std::string_view kEarlierKept = ". Il file precedente è rimasto com'era.";
-constexpr std::string_view kNotWritten = ". Il file non è stato scritto.";
+constexpr std::string_view kEarlierKept = kMsgEarlierFileKept;
+constexpr std::string_view kNotWritten = kMsgFileNotWritten;
 
 std::string hexByte(unsigned char b)
 {
@@ -304,7 +303,7 @@ Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t
                             error.kind == platform::ErrorKind::NotRegular ||
                             error.kind == platform::ErrorKind::ReadFailed;
         return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
-                          quotedWhole(shownPath(path)) + ": " + error.reason);
+                          quotedWhole(shownPath(path)) + ": " + error.reason + ".");
     }
     return R::success(std::move(bytes.value()));
 }
@@ -313,7 +312,7 @@ Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
     auto bytes = readFileBytes(path, kMaxTeamFileBytes);
     if (bytes && bytes->size() > kMaxTeamFileBytes) {
-        return Result<std::string>::failure("Il file " + quotedWhole(shownPath(path)) + " " + tooLargeMessage());
+        return Result<std::string>::failure("Il file " + quotedWhole(shownPath(path)) + " " + tooLargeMessage() + ".");
     }
     return bytes;
 }
@@ -327,7 +326,7 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
     }
     auto lines = decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Il file " + quotedWhole(shownPath(path)) + " " + lines.error());
+        return R::failure("Il file " + quotedWhole(shownPath(path)) + " " + lines.error() + ".");
     }
     return lines;
 }

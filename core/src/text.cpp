@@ -194,18 +194,32 @@ std::optional<std::string> toWindows1252(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+// Whether a character shows nothing of its own between two quotes: control and format characters,
+// spaces other than the plain one, marks that combine with the character before them, the
+// replacement character malformed text reads as.
+bool isInvisible(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || (c >= 0x0300 && c <= 0x036F) || c == 0x034F ||
+           c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFD) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
 std::string describeCharacter(char32_t c)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacement || (c >= 0x2000 && c <= 0x200F) || c == 0xA0) {
+    if (isInvisible(c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
         return code;
     }
-    std::string out = "«";
+    std::string out = "“";
     appendUtf8(out, c);
-    out += "» (";
-    out += code;
-    out += ')';
+    out += "”";
     return out;
 }
 
@@ -255,6 +269,11 @@ std::string quotedWhole(std::string_view utf8)
     out += withControlsNamed(utf8);
     out += '"';
     return out;
+}
+
+std::string counted(std::size_t count, CountedNoun noun)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? noun.one : noun.many);
 }
 
 std::size_t characterCount(std::string_view utf8)

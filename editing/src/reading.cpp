@@ -3,6 +3,7 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
@@ -170,8 +171,8 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     std::vector<std::string> lines = std::move(read).value();
     if (lines.size() < core::kHeaderLineCount) {
         port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) + " non è un file di squadra: ha " +
-                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
+                             core::counted(lines.size(), core::kLines) + ", mentre le righe d'intestazione sono " +
+                             std::to_string(core::kHeaderLineCount) + ".",
                          MessageIcon::Warning);
         return;
     }

@@ -78,7 +78,7 @@ TEST_F(Conventions, ProblemsOfStandardInputAreNamedByItsDash)
     EXPECT_EQ(binary.code, kExitError);
     EXPECT_EQ(binary.out, "");
     EXPECT_EQ(binary.err, "rivlo-dat: Lo standard input non è un file di squadra: contiene dati binari (il byte 0x00 "
-                          "alla riga 2)\n");
+                          "alla riga 2).\n");
 }
 
 TEST_F(Conventions, ImportReadsTheCsvFromStandardInputAndWritesTheTeamFileToStandardOutput)

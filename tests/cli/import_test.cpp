@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a character outside Windows-1252",
                 "Nome\nŁukasz\n",
                 {},
-                "FILE:2:1: il nome \"Łukasz\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+                "FILE:2:1: il nome \"Łukasz\" contiene “Ł”, un carattere che il file di squadra "
                 "(Windows-1252) non può contenere\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"a text that is not in the list (\"no\" would mean \"Si\")",
                 "Nome,Fuori ruolo\nRossi,no\n",
@@ -262,13 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
             "header values the window would not take",
             "Nome\nRossi\n",
             {"--name", "A/B", "--abbr", "abcd", "--id", "1\t2", "--intro", "Ł"},
-            "rivlo-dat: --name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» "
-            "(U+002F), "
+            "rivlo-dat: --name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene “/”, "
             "che un nome di file non può contenere\n"
             "rivlo-dat: --abbr: l'abbreviazione \"ABCD\" ha 4 caratteri: la finestra ne tiene al massimo 3\n"
             "rivlo-dat: --id: il numero della squadra \"1U+00092\" contiene il carattere di controllo U+0009, che la "
             "finestra non può mostrare\n"
-            "rivlo-dat: --intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+            "rivlo-dat: --intro: la descrizione \"Ł\" contiene “Ł”, un carattere che il file di squadra "
             "(Windows-1252) non può contenere\n"
             "rivlo-dat: 4 problemi: nessun file scritto\n"},
         // A C1 control character is refused as the window refuses it, and named, never printed.
@@ -382,13 +381,13 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
         m_dir.path());
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
-                         "\": il file o la cartella non esiste\n");
+                         "\": il file o la cartella non esiste.\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.err,
               withPath("rivlo-dat: Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
-                       "dal foglio di calcolo)\n",
+                       "dal foglio di calcolo).\n",
                        csvPath()));
 }
 

@@ -60,7 +60,7 @@ created() { echo "File creato con successo: $1 (22 giocatori)"; }
 
 # --- the rows ----------------------------------------------------------------------------------
 
-FIFO_READ='non è un file normale ma una pipe con nome (FIFO)'
+FIFO_READ='non è un file normale ma una pipe con nome (FIFO).'
 
 row_check_fifo() {
     mkfifo t.DAT

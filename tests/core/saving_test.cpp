@@ -831,31 +831,31 @@ INSTANTIATE_TEST_SUITE_P(
                      makeFifo(d / "pipe.DAT");
                      return d / "pipe.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)."},
         ReadCase{"LinkToAFifo",
                  [](const TempDir& d) {
                      makeFifo(d / "pipe");
                      fs::create_symlink("pipe", d / "link.DAT");
                      return d / "link.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)."},
         ReadCase{"DevNull", [](const TempDir&) { return fs::path("/dev/null"); },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma un dispositivo"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un dispositivo."},
         ReadCase{"Socket",
                  [](const TempDir& d) {
                      makeSocket(d / "s.DAT");
                      return d / "s.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma un socket"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un socket."},
         ReadCase{"Folder", [](const TempDir& d) { return d.path(); },
-                 "Impossibile leggere il file \"FILE\": è una cartella, non un file"},
+                 "Impossibile leggere il file \"FILE\": è una cartella, non un file."},
         ReadCase{"CircularLinks",
                  [](const TempDir& d) {
                      fs::create_symlink("b.DAT", d / "a.DAT");
                      fs::create_symlink("a.DAT", d / "b.DAT");
                      return d / "a.DAT";
                  },
-                 "Impossibile aprire il file \"FILE\": troppi collegamenti simbolici"}),
+                 "Impossibile aprire il file \"FILE\": troppi collegamenti simbolici."}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
 } // namespace

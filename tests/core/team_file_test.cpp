@@ -74,8 +74,8 @@ TEST(TeamFile, RefusesWhatTheFileCannotHoldNamingLineAndCharacter)
 {
     const auto unmappable = encodeTeamFile({"[data]", "intro=Zürich ✓"});
     ASSERT_FALSE(unmappable.ok());
-    EXPECT_EQ(unmappable.error(), "La riga 2 \"intro=Zürich ✓\" contiene «✓» (U+2713), un carattere che il file di "
-                                  "squadra (Windows-1252) non può contenere");
+    EXPECT_EQ(unmappable.error(), "La riga 2 \"intro=Zürich ✓\" contiene “✓”, un carattere che il file di squadra "
+                                  "(Windows-1252) non può contenere");
     const auto lineBreak = encodeTeamFile({"a\nb"});
     ASSERT_FALSE(lineBreak.ok());
     EXPECT_NE(lineBreak.error().find("a capo"), std::string::npos);
@@ -183,7 +183,7 @@ TEST(TeamFile, RefusesAUtf8ByteOrderMarkNamingIt)
     writeBytes(dir / "Tigri.DAT", bom + std::string(kTigriBytes));
     const auto read = readTeamFile(dir / "Tigri.DAT");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error(), "Il file \"" + shownPath(dir / "Tigri.DAT") + "\" " + marked.error());
+    EXPECT_EQ(read.error(), "Il file \"" + shownPath(dir / "Tigri.DAT") + "\" " + marked.error() + ".");
 }
 
 TEST(TeamFile, WriteThenReadGivesTheLines)
@@ -213,7 +213,7 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     const auto missing = readTeamFile(dir / "Nessuno.DAT");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(dir / "Nessuno.DAT") +
-                                   "\": il file o la cartella non esiste");
+                                   "\": il file o la cartella non esiste.");
     EXPECT_FALSE(readTeamFile(dir.path()).ok());
     writeBytes(dir / "big.DAT", std::string(kMaxTeamFileBytes + 10, 'x'));
     const auto big = readTeamFile(dir / "big.DAT");
@@ -244,7 +244,7 @@ TEST(TeamFile, NamesOutsideTheAnsiCodePage)
     const auto missing = readTeamFile(folder / pathFromUtf8("Øresund.DAT"));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(folder / pathFromUtf8("Øresund.DAT")) +
-                                   "\": il file o la cartella non esiste");
+                                   "\": il file o la cartella non esiste.");
 }
 
 #ifdef _WIN32
@@ -534,7 +534,7 @@ TEST(TeamName, EmptyNameAsksForOne)
 {
     EXPECT_EQ(teamNameProblem(""), "Inserisci il nome della squadra");
     EXPECT_EQ(teamNameProblem("a/b"), "Il nome della squadra \"a/b\" non si può usare come nome di file: contiene "
-                                      "«/» (U+002F), che un nome di file non può contenere");
+                                      "“/”, che un nome di file non può contenere");
 }
 
 } // namespace

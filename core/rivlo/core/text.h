@@ -29,7 +29,8 @@ std::optional<char32_t> firstUnmappable(std::string_view utf8);
 // Converts UTF-8 to Windows-1252 bytes; nullopt when firstUnmappable() finds a character.
 std::optional<std::string> toWindows1252(std::string_view utf8);
 
-// A character as it is named in messages: «è» or, for invisible ones, U+0009.
+// A character as it is named in messages: as the user sees it, in typographic quotes (“:”, “è”),
+// or by its code when it shows nothing of its own (U+0009, U+00A0, U+200B).
 std::string describeCharacter(char32_t c);
 
 // A text as a terminal or a message shows it: every control character (U+0000–U+001F, U+007F–U+009F),
@@ -54,6 +55,16 @@ std::string quoted(std::string_view start, std::string_view utf8);
 // A text the program itself names, quoted whole however long it is: a control's caption, a file's
 // path. In the same double quotes as quoted(), its control characters named as there.
 std::string quotedWhole(std::string_view utf8);
+
+// A noun in its two forms, for counts in messages.
+struct CountedNoun
+{
+    std::string_view one;
+    std::string_view many;
+};
+
+// The count and the noun in the form it takes: "1 riga", "0 righe", "3 righe".
+std::string counted(std::size_t count, CountedNoun noun);
 
 // Number of characters (code points) in a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
