@@ -274,6 +274,7 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     // One press of Next per row. Next can still refuse the first (a header box the file cannot
     // hold, when the roster is empty): then nothing is kept and its message and focus stand.
     WindowModel before = model;
+    const bool wasComplete = model.listDat.size() >= core::kCompleteLineCount;
     PastePort pastePort(port);
     for (auto& player : fields) {
         const std::size_t lines = model.listDat.size();
@@ -285,6 +286,11 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
             pastePort.pass();
             return false;
         }
+    }
+    // A roster completed by Next keeps the values shown before, as the frame has always done; one
+    // the paste completed shows its own, not those of a team opened before New.
+    if (!wasComplete && model.listDat.size() == core::kCompleteLineCount) {
+        showTeamValuesOf(model);
     }
     pastePort.pass();
     return true;

@@ -64,6 +64,18 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index, core:
     return std::nullopt;
 }
 
+// Shows the team values of the group sums in the bars and the percentage labels.
+void showGroupValues(WindowModel& model, const std::array<int, core::kSkillGroupCount>& sums)
+{
+    std::size_t g = 0;
+    for (const auto& row : teamValueRows()) {
+        const core::GroupValue value = core::groupValue(sums[g++]);
+        model.*(row.barValue) = value.average;
+        model.*(row.labelText) = core::percentText(value.percent);
+    }
+    model.percentLabelsVisible = true;
+}
+
 // The team values over the player lines, each selected and shown in turn in the given order.
 // A line that cannot be read leaves every bar and label as it was and is named in one message.
 template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& port, const Indexes& indexes)
@@ -88,13 +100,7 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
                          MessageIcon::Warning);
         return;
     }
-    std::size_t g = 0;
-    for (const auto& row : teamValueRows()) {
-        const core::GroupValue value = core::groupValue(sums[g++]);
-        model.*(row.barValue) = value.average;
-        model.*(row.labelText) = core::percentText(value.percent);
-    }
-    model.percentLabelsVisible = true;
+    showGroupValues(model, sums);
 }
 
 // Takes the header values out of the file's lines; fails naming the short line.
@@ -143,6 +149,29 @@ void cmdValori_Click(WindowModel& model, WindowPort& port)
         indexes.push_back(i);
     }
     computeTeamValues(model, port, indexes);
+}
+
+void showTeamValuesOf(WindowModel& model)
+{
+    std::array<int, core::kSkillGroupCount> sums{};
+    for (std::size_t i = core::kHeaderLineCount; i < model.listDat.size(); ++i) {
+        const auto cut = core::cutPlayerLine(model.listDat[i]);
+        const auto numbers =
+            cut ? core::readPlayerNumbers(*cut) : core::Result<core::PlayerNumbers>::failure(cut.error());
+        if (!numbers) {
+            // No values rather than some: Calcola Valori names the line.
+            for (const auto& row : teamValueRows()) {
+                model.*(row.barValue) = kEmptyBarValue;
+            }
+            model.percentLabelsVisible = false;
+            return;
+        }
+        const auto ratings = core::groupRatings(*numbers);
+        for (std::size_t g = 0; g < sums.size(); ++g) {
+            sums[g] += ratings[g];
+        }
+    }
+    showGroupValues(model, sums);
 }
 
 void startOpening(WindowModel& model)

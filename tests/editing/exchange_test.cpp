@@ -487,6 +487,72 @@ TEST_F(Exchange, CopyProtectsNamesFromFormulasAndPasteTakesThatOffAgain)
     EXPECT_EQ(model.listDat, lines);
 }
 
+// The five bars and percentages the frame shows.
+std::vector<std::string> shownValues(const WindowModel& model)
+{
+    std::vector<std::string> values;
+    for (const auto& row : teamValueRows()) {
+        values.push_back(std::to_string(model.*(row.barValue)) + " " + model.*(row.labelText));
+    }
+    values.push_back(model.percentLabelsVisible ? "shown" : "hidden");
+    return values;
+}
+
+// Open a complete team, press New and paste a whole other team: the frame shows the pasted team's
+// values, those Calcola Valori then computes, not the team opened before. Next keeps the values
+// shown before, as the frame always has.
+TEST_F(Exchange, APasteThatCompletesTheRosterShowsItsOwnValues)
+{
+    const auto allNineteen = [](std::size_t k) {
+        auto fields = samplePlayer(k);
+        for (const auto& group : core::skillGroupTable()) {
+            fields.*(core::fieldInfo(group.field).text) = "19";
+        }
+        return fields;
+    };
+    writeTeam(teamLines(23, allNineteen), program / "T1.DAT");
+    openTeamFile(model, port, program / "T1.DAT");
+    const auto opened = shownValues(model);
+    cmdNew_Click(model, port);
+    typeHeader(model);
+    port.take();
+
+    ASSERT_TRUE(pasteRows(model, port, namesRow() + playerRows(1, 23)));
+    EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)})) << "as after Next";
+    const auto pasted = shownValues(model);
+    EXPECT_NE(pasted, opened);
+    WindowModel computed = model;
+    cmdValori_Click(computed, port);
+    EXPECT_EQ(pasted, shownValues(computed));
+    EXPECT_EQ(model.lblPos, 23) << "the paste selects and shows no line";
+    EXPECT_EQ(model.selected, -1);
+
+    // A paste of the last player of 22 completes the roster too.
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 22);
+    port.take();
+    ASSERT_TRUE(pasteRows(model, port, playerRow(23, 23)));
+    EXPECT_EQ(shownValues(model), pasted);
+
+    // Over a line that cannot be read no value is shown, rather than the earlier team's.
+    openTeamFile(model, port, program / "T1.DAT");
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 22);
+    model.listDat[10] = "p6=broken";
+    port.take();
+    ASSERT_TRUE(pasteRows(model, port, playerRow(23, 23)));
+    for (const auto& row : teamValueRows()) {
+        EXPECT_EQ(model.*(row.barValue), kEmptyBarValue) << row.bar;
+    }
+    EXPECT_FALSE(model.percentLabelsVisible);
+
+    // Next keeps what the frame showed.
+    openTeamFile(model, port, program / "T1.DAT");
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 23);
+    EXPECT_EQ(shownValues(model), opened);
+}
+
 // --- Moving a player ----------------------------------------------------------------------
 
 TEST_F(Exchange, MovingSwapsThePlayersAndEachLineKeepsItsNumber)

@@ -79,6 +79,12 @@ void selectLine(WindowModel& model, WindowPort& port, std::size_t index);
 // line is still visited, one message names the unreadable lines and no value is shown.
 void cmdValori_Click(WindowModel& model, WindowPort& port);
 
+// The team values of the roster as cmdValori_Click computes them, shown in the bars and the
+// percentage labels without selecting or showing any line: what a roster that a paste completed
+// shows. With a player line that cannot be read no value is shown: the bars are empty and the
+// labels hidden (cmdValori_Click then names the line).
+void showTeamValuesOf(WindowModel& model);
+
 // Open: asks for a team file, resets the window as New does (also on cancel) and loads the file.
 // 27 lines prepare player 23; 28 lines show the team values and the first player. A file that
 // cannot be read, is not a team file, has fewer than five lines or a header line shorter than

@@ -71,7 +71,8 @@ std::vector<TabRow> readTabRows(std::string_view text);
 // protection copyRoster() gives it. Each row is checked with
 // the rules of `rivlo-dat import` and the players are added as pressing Next once per row would:
 // the header lines first when the roster is empty, each player numbered by its place, then the
-// counter, the states, the focus and the completion message as after the last Next. A text longer
+// counter, the states, the focus and the completion message as after the last Next. A roster the
+// paste completes shows its own team values (showTeamValuesOf()), where Next keeps those shown. A text longer
 // than kMaxPasteBytes, text that is not player rows, more players than the roster can still take,
 // and rows with wrong values each get one message (the problems listed by row and column), and
 // nothing changes. The rows are read one at a time and only those the roster can take are kept.
