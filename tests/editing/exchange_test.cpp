@@ -212,6 +212,10 @@ TEST_F(Exchange, PasteAddsThePlayersAsNextDoesRowByRow)
 
         pastedPort.take();
         EXPECT_TRUE(pasteRows(pasted, pastedPort, text));
+        // One difference: a roster the paste completes shows its own team values.
+        if (typed.listDat.size() == core::kCompleteLineCount) {
+            showTeamValuesOf(typed);
+        }
         EXPECT_EQ(pasted.listDat, typed.listDat);
         EXPECT_EQ(stateOf(pasted), stateOf(typed));
         EXPECT_TRUE(pasted == typed);
