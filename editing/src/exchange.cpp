@@ -348,9 +348,31 @@ bool isTeamFileName(const std::filesystem::path& file)
     return extension == ".DAT";
 }
 
+bool droppedFilesOpen(std::span<const std::filesystem::path> files)
+{
+    return files.size() == 1 && isTeamFileName(files.front());
+}
+
 void openDroppedFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
 {
     openTeamFile(model, port, file);
+}
+
+void refuseDroppedFiles(WindowPort& port, std::span<const std::filesystem::path> files)
+{
+    if (files.empty()) {
+        return;
+    }
+    const std::string extension(core::kTeamFileExtension);
+    if (files.size() == 1) {
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(files.front())) +
+                             " non è un file di squadra: si aprono solo i file " + extension + ".",
+                         MessageIcon::Warning);
+        return;
+    }
+    port.showMessage("Sono stati trascinati " + std::to_string(files.size()) +
+                         " file: se ne apre uno solo alla volta, un file di squadra " + extension + ".",
+                     MessageIcon::Warning);
 }
 
 } // namespace rivlo::editing

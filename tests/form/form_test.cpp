@@ -3,6 +3,7 @@
 // handlers in the order a user meets them.
 
 #include "recording_port.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/ui/form/bindings.h"
@@ -784,8 +785,11 @@ TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
     using Paths = std::vector<std::filesystem::path>;
     EXPECT_TRUE(dropAccepted(Paths{"/x/Tigri.DAT"}));
     EXPECT_FALSE(dropAccepted(Paths{}));
-    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.txt"}));
-    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
+    EXPECT_TRUE(dropAccepted(Paths{"/x/Tigri.txt"})) << "taken, to say why it does not open";
+    EXPECT_TRUE(dropOpens(Paths{"/x/Tigri.DAT"}));
+    EXPECT_TRUE(dropOpens(Paths{"/x/tigri.dat"}));
+    EXPECT_FALSE(dropOpens(Paths{"/x/Tigri.txt"}));
+    EXPECT_FALSE(dropOpens(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
 
     rivlo::testing::TempDir folder;
     std::string bytes;
@@ -797,12 +801,46 @@ TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
     HeadlessView view;
     editing::testing::typeTeam(view.model, view.port, 3);
     const WindowModel typed = view.model;
-    EXPECT_FALSE(filesDropped(view.model, view.port, Paths{folder / "Tigri.txt"}));
-    EXPECT_TRUE(view.model == typed);
+    view.port.take();
     ASSERT_TRUE(filesDropped(view.model, view.port, Paths{folder / "Tigri.DAT"}));
     EXPECT_EQ(view.model.listDat, editing::testing::teamLines(23));
     ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
     EXPECT_TRUE(view.model == typed);
+}
+
+// A file that is not a team file (a text, a picture), or several files, are reported as a file that
+// cannot be opened is, in one message, and nothing changes: no step to undo either.
+TEST(FormDrops, WhatDoesNotOpenIsSaidAndChangesNothing)
+{
+    using Paths = std::vector<std::filesystem::path>;
+    rivlo::testing::TempDir folder;
+    rivlo::testing::writeBytes(folder / "nota.txt", "x\r\n");
+    const auto named = [&](const char* name) { return "\"" + core::shownPath(folder / name) + "\""; };
+    struct Case
+    {
+        Paths files;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{folder / "nota.txt"},
+         "Il file " + named("nota.txt") + " non è un file di squadra: si aprono solo i file .DAT."},
+        {{folder / "foto.png"},
+         "Il file " + named("foto.png") + " non è un file di squadra: si aprono solo i file .DAT."},
+        {{folder / "Tigri.DAT", folder / "Leoni.DAT"},
+         "Sono stati trascinati 2 file: se ne apre uno solo alla volta, un file di squadra .DAT."},
+        {{folder / "nota.txt", folder / "foto.png", folder / "Tigri.DAT"},
+         "Sono stati trascinati 3 file: se ne apre uno solo alla volta, un file di squadra .DAT."},
+    };
+    HeadlessView view;
+    editing::testing::typeTeam(view.model, view.port, 3);
+    view.port.take();
+    const WindowModel typed = view.model;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(filesDropped(view.model, view.port, c.files));
+        EXPECT_EQ(view.port.take(), std::vector<std::string>{editing::testing::warning(c.message)});
+        EXPECT_TRUE(view.model == typed);
+        EXPECT_EQ(view.model.history.undoSteps(), typed.history.undoSteps());
+    }
 }
 
 } // namespace

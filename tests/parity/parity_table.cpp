@@ -655,10 +655,14 @@ Session dropFile()
               {putFile("Tigri.DAT", fileBytes(teamLines(23))), putFile("note.txt", "x\r\n")},
               std::nullopt,
               {}};
-    append(s.steps, {drop("note.txt"), expect("listDat", Property::Lines, ""), drop("Tigri.DAT"),
+    // A file that is not a team file: the window says so, and nothing changes.
+    const std::string notATeamFile =
+        warning("Il file \"{file:note.txt}\" non è un file di squadra: si aprono solo i file .DAT.");
+    append(s.steps, {mouseFocus("txtName"), type("rossi"), drop("note.txt"), messagesSoFar({notATeamFile}),
+                     expect("listDat", Property::Lines, ""), text("txtName", "rossi"), drop("Tigri.DAT"),
                      expect("listDat", Property::Lines, listed(teamLines(23))), focusOn("txtName")});
     append(s.steps, workedTeamValues());
-    append(s.steps, {ctrl(Key::Z), expect("listDat", Property::Lines, ""), messagesSoFar({})});
+    append(s.steps, {ctrl(Key::Z), expect("listDat", Property::Lines, ""), messagesSoFar({notATeamFile})});
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,7 +94,14 @@ bool movePlayer(WindowModel& model, WindowPort& port, int delta);
 // case.
 bool isTeamFileName(const std::filesystem::path& file);
 
+// Whether files dropped on the window open: exactly one, a team file (isTeamFileName()).
+bool droppedFilesOpen(std::span<const std::filesystem::path> files);
+
 // A team file dropped on the window: opened as Open does with that file chosen.
 void openDroppedFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file);
+
+// Files dropped on the window that do not open (a file that is not a team file, several files): one
+// message says why, as a file that cannot be opened is reported, and nothing changes.
+void refuseDroppedFiles(WindowPort& port, std::span<const std::filesystem::path> files);
 
 } // namespace rivlo::editing
