@@ -2,6 +2,7 @@
 #include "team_fixture.h"
 #include "test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace rivlo::editing {
@@ -230,43 +231,43 @@ TEST_F(Roster, SavingTwiceLeavesTheSecondContentAndTheFirstAsItsBackup)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
-// A team file the user made read-only is not replaced, on Linux (for root too) as on Windows.
-TEST_F(Roster, SaveRefusesAReadOnlyTeamFile)
+// A save that cannot replace the earlier file keeps it as it was and says why: a team file the user
+// made read-only (on Linux, for root too, as on Windows), or a folder where the backup should go.
+TEST_F(Roster, SaveRefusedKeepsTheEarlierFile)
 {
-    model.txtSquadra = "Tigri";
-    model.listDat = teamLines(22);
-    cmdSave_Click(model, port);
-    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
-    port.take();
-    std::filesystem::permissions(folder / "Tigri.DAT", std::filesystem::perms::owner_read);
+    namespace fs = std::filesystem;
+    const fs::path file = folder / "Tigri.DAT";
+    const fs::path backup = folder / "Tigri.DAT.bak";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> block;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"a read-only team file", [&] { fs::permissions(file, fs::perms::owner_read); }, "il file è di sola lettura"},
+        {"a folder in the backup's place", [&] { fs::create_directory(backup); },
+         "la copia di sicurezza \"" + core::shownPath(backup) + "\" non si può scrivere: è una cartella, non un file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.txtSquadra = "Tigri";
+        model.listDat = teamLines(22);
+        cmdSave_Click(model, port);
+        const std::string earlier = rivlo::testing::readBytes(file);
+        fs::remove(backup);
+        port.take();
+        c.block();
 
-    model.listDat = teamLines(23);
-    cmdSave_Click(model, port);
-    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(folder / "Tigri.DAT") +
-                                         "\": il file è di sola lettura. Il file precedente è rimasto com'era.")});
-    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
-    EXPECT_FALSE(std::filesystem::exists(folder / "Tigri.DAT.bak"));
-    std::filesystem::permissions(folder / "Tigri.DAT", std::filesystem::perms::owner_all);
-}
-
-TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
-{
-    model.txtSquadra = "Tigri";
-    model.listDat = teamLines(22);
-    cmdSave_Click(model, port);
-    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
-    port.take();
-    std::filesystem::create_directory(folder / "Tigri.DAT.bak"); // a folder where the backup should go
-
-    model.listDat = teamLines(23);
-    cmdSave_Click(model, port);
-    const std::string backup = core::shownPath(folder / "Tigri.DAT.bak");
-    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(folder / "Tigri.DAT") +
-                                         "\": la copia di sicurezza \"" + backup +
-                                         "\" non si può scrivere: è una cartella, non un file. Il file precedente è "
-                                         "rimasto com'era.")});
-    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "Tigri.DAT.bak"));
+        model.listDat = teamLines(23);
+        cmdSave_Click(model, port);
+        EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(file) +
+                                             "\": " + c.reason + ". Il file precedente è rimasto com'era.")});
+        EXPECT_EQ(rivlo::testing::readBytes(file), earlier);
+        EXPECT_EQ(fs::is_directory(backup), fs::exists(backup));
+        fs::permissions(file, fs::perms::owner_all);
+        fs::remove_all(backup);
+    }
 }
 
 class SaveRefusesTeamName : public Roster, public ::testing::WithParamInterface<const char*>
