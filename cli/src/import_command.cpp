@@ -55,8 +55,8 @@ Opzioni:
   -o, --output FILE
                  il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
                  file di squadra va sullo standard output
-  --force        sostituisce un file che esiste già; la versione precedente resta in
-                 FILE.bak (una sola, sostituita ogni volta)
+  --force        sostituisce un file che esiste già, ma mai uno di sola lettura; la
+                 versione precedente resta in FILE.bak (una sola, sostituita ogni volta)
   --raw          prende i nomi come sono. Senza, si toglie l'apostrofo che export mette
                  davanti a un nome che comincia con =, +, -, @, una tabulazione o un CR:
                  uno solo, e solo davanti a questi caratteri ("'Albert" resta com'è)
