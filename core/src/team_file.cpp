@@ -47,9 +47,6 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-constexpr std::string_view kEarlierKept = kMsgEarlierFileKept;
-constexpr std::string_view kNotWritten = kMsgFileNotWritten;
-
 std::string hexByte(unsigned char b)
 {
     char text[8];
@@ -339,12 +336,12 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
     };
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return failure(target.error().reason, kNotWritten);
+        return failure(target.error().reason, kMsgFileNotWritten);
     }
     if (target.value().exists) {
         // A file the user protected is refused here as the save refuses it.
         if (auto replaceable = platform::checkTargetReplaceable(target.value()); !replaceable) {
-            return failure(replaceable.error().reason, kEarlierKept);
+            return failure(replaceable.error().reason, kMsgEarlierFileKept);
         }
     }
     return Result<bool>::success(target.value().exists);
@@ -550,7 +547,7 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     using R = Result<Saved>;
     auto bytes = encodeTeamFile(lines);
     if (!bytes) {
-        return R::failure(bytes.error() + std::string(kNotWritten));
+        return R::failure(bytes.error() + std::string(kMsgFileNotWritten));
     }
     const auto failure = [&](const std::string& reason) {
         return R::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason);
@@ -559,15 +556,15 @@ Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std
     // A symbolic link is saved through: the file it finally names is the one replaced.
     auto resolved = platform::resolveSaveTarget(path);
     if (!resolved) {
-        return failure(resolved.error().reason + std::string(kNotWritten));
+        return failure(resolved.error().reason + std::string(kMsgFileNotWritten));
     }
     const platform::SaveTarget& target = resolved.value();
     // What a failure from here on leaves: the earlier file as it was, or no file at all.
-    const std::string unchanged(target.exists ? kEarlierKept : kNotWritten);
+    const std::string unchanged(target.exists ? kMsgEarlierFileKept : kMsgFileNotWritten);
 
     Saved saved{target.file, std::move(bytes.value()), false};
     const std::filesystem::path backup = backupPath(target.file);
-    const std::string kept(kEarlierKept);
+    const std::string kept(kMsgEarlierFileKept);
     const auto backupFailure = [&](const std::string& reason) {
         return failure("la copia di sicurezza " + quotedWhole(shownPath(backup)) + " non si può scrivere: " + reason +
                        kept);
@@ -719,7 +716,7 @@ Result<void> createTeamFolder(const std::filesystem::path& folder)
     }
     const auto failure = [&](const std::string& reason) {
         return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(shownPath(folder)) + ": " +
-                                     reason + std::string(kNotWritten));
+                                     reason + std::string(kMsgFileNotWritten));
     };
     const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
     const auto isFileInTheWay = [](const fs::path& path) {
