@@ -154,6 +154,11 @@ void OutputBuffer::flush()
     m_stream.flush();
 }
 
+std::string oneLine(std::string_view text)
+{
+    return core::withControlsNamed(text);
+}
+
 int usageError(std::ostream& err, std::string_view command, std::string_view message)
 {
     std::string text(kProgram);

@@ -1,4 +1,5 @@
 #include "common.h"
+#include "league.h"
 #include "report.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/path_text.h"
@@ -25,6 +26,7 @@ using core::PlayerFieldInfo;
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
                         [-o FILE] [--force] [--raw]
+     rivlo-dat import --teams CAMPIONATO.csv [--folder DIR] [--force] [--raw]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
@@ -56,9 +58,10 @@ Opzioni:
                  il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
                  file di squadra va sullo standard output
   --force        sostituisce un file che esiste già, ma mai uno di sola lettura; la
-                 versione precedente resta in FILE.bak (una sola, sostituita ogni volta)
-  --raw          prende i nomi come sono. Senza, si toglie l'apostrofo che export mette
-                 davanti a un nome che comincia con =, +, -, @, una tabulazione o un CR:
+                 versione precedente resta in FILE.bak (una sola, sostituita ogni volta);
+                 con --teams vale per ogni file
+  --raw          prende i testi come sono. Senza, si toglie l'apostrofo che export mette
+                 davanti a un testo che comincia con =, +, -, @, una tabulazione o un CR:
                  uno solo, e solo davanti a questi caratteri ("'Albert" resta com'è)
   --safe         il comportamento senza --raw (c'è per gli script che lo danno)
   -h, --help     mostra questo aiuto
@@ -71,27 +74,22 @@ con "rivlo-dat:".
 Scritto il file, lo si rilegge e lo si confronta con quello che si voleva scrivere: se
 non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 
+Esempio: rivlo-dat import tigri.csv --name Tigri --abbr TIG --id 12 --intro "" --force
+%TEAMS%
 Codici di uscita:
-  0  file scritto
+  0  file scritto (con --teams: tutti i file)
   1  problemi trovati, nessun file scritto
   2  errore d'uso, CSV illeggibile, file non scrivibile o, riletto, diverso da quello
      voluto
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true}, {"--intro", "", true},
-    {"--output", "-o", true}, {"--force", "", false}, kRawOption,         kSafeOption,
+    {"--name", "", true},   {"--abbr", "", true}, {"--id", "", true}, {"--intro", "", true},  {"--output", "-o", true},
+    {"--force", "", false}, kRawOption,           kSafeOption,        {"--teams", "", false}, {"--folder", "", true},
 };
 
 // The width of the column names in the help.
 constexpr std::size_t kColumnWidth = 15;
-
-// A message as one line: control characters that a cell may hold (a line break inside quotes, a
-// tab, a C1 control) are named instead of printed.
-std::string oneLine(std::string_view text)
-{
-    return core::withControlsNamed(text);
-}
 
 class Importer
 {
@@ -263,7 +261,8 @@ void printHelp(std::ostream& out)
     for (const auto* info : csvFields()) {
         out << "  " << padRight(info->caption, kColumnWidth) << "  " << accepted(*info) << '\n';
     }
-    out << kHelpEnd;
+    const std::size_t teams = kHelpEnd.find("%TEAMS%");
+    out << kHelpEnd.substr(0, teams) << kLeagueImportHelp << kHelpEnd.substr(teams + 7);
 }
 
 } // namespace
@@ -288,7 +287,25 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return usageError(err, "import",
                           files.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
     }
+    const bool teams = parsed->has("--teams");
+    if (teams) {
+        for (const std::string_view single : {"--name", "--abbr", "--id", "--intro", "--output"}) {
+            if (parsed->has(single)) {
+                return usageError(err, "import",
+                                  "l'opzione " + std::string(single) +
+                                      " non vale con --teams: le squadre e i loro file vengono dal CSV");
+            }
+        }
+        if (const std::string* dir = parsed->value("--folder"); dir != nullptr && dir->empty()) {
+            return usageError(err, "import", "il valore dell'opzione --folder è vuoto: indica la cartella");
+        }
+    } else if (parsed->has("--folder")) {
+        return usageError(err, "import", "l'opzione --folder vale solo con --teams (per un file solo: -o FILE)");
+    }
     for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
+        if (teams) {
+            break;
+        }
         if (!parsed->has(required)) {
             return usageError(err, "import",
                               "manca l'opzione " + std::string(required) +
@@ -305,7 +322,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
     const std::string& file = files.front().name;
-    const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
+    const auto bytes = readInputBytes(file, in, teams ? kMaxLeagueBytes : csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());
         return kExitError;
@@ -316,6 +333,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                       " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
                       "calcolo).");
         return kExitError;
+    }
+
+    if (teams) {
+        return importLeague(*parsed, file, *bytes, out, err, folder);
     }
 
     Importer importer(file, err, *formulas);
