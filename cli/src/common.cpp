@@ -89,6 +89,16 @@ core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options)
     return R::success(std::move(parsed));
 }
 
+core::Result<core::FormulaCells> formulaCells(const ParsedArgs& parsed)
+{
+    using R = core::Result<core::FormulaCells>;
+    if (parsed.has(kRawOption.name) && parsed.has(kSafeOption.name)) {
+        return R::failure("le opzioni " + std::string(kRawOption.name) + " e " + std::string(kSafeOption.name) +
+                          " non vanno insieme");
+    }
+    return R::success(parsed.has(kRawOption.name) ? core::FormulaCells::Raw : core::FormulaCells::Protected);
+}
+
 std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
 {
     std::vector<FileOperand> files;
@@ -102,7 +112,7 @@ std::vector<FileOperand> fileOperands(const std::vector<std::string>& operands)
             // The words a missing file gets, so that a pattern that matches nothing reads the same
             // here as where the shell hands it over unexpanded.
             files.push_back(
-                {operand, "Impossibile aprire il file " + core::quotedWhole(operand) + ": " + argument.problem});
+                {operand, "Impossibile aprire il file " + core::quotedWhole(operand) + ": " + argument.problem + "."});
             continue;
         }
         for (auto& name : argument.names) {
@@ -146,16 +156,7 @@ void OutputBuffer::flush()
 
 std::string oneLine(std::string_view text)
 {
-    std::string line;
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F) {
-            line += core::describeCharacter(b);
-        } else {
-            line += ch;
-        }
-    }
-    return line;
+    return core::withControlsNamed(text);
 }
 
 int usageError(std::ostream& err, std::string_view command, std::string_view message)
@@ -184,7 +185,7 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
     auto bytes = core::readFileBytes(core::pathFromUtf8(path), limit);
     if (bytes && bytes->size() > limit) {
         return R::failure("Il file " + core::quotedWhole(path) + " è troppo grande: più di " +
-                          std::to_string(limit / 1024) + " KB");
+                          std::to_string(limit / 1024) + " KB.");
     }
     return bytes;
 }
@@ -200,7 +201,7 @@ core::Result<std::string> readStandardInput(std::istream& in, std::size_t limit)
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        return core::Result<std::string>::failure("Impossibile leggere lo standard input");
+        return core::Result<std::string>::failure("Impossibile leggere lo standard input.");
     }
     if (bytes.size() > limit + 1) {
         bytes.resize(limit + 1);
@@ -218,7 +219,7 @@ core::Result<std::string> readInputBytes(const std::string& operand, std::istrea
     auto bytes = readStandardInput(in, limit);
     if (bytes && bytes->size() > limit) {
         return core::Result<std::string>::failure("Lo standard input è troppo grande: più di " +
-                                                  std::to_string(limit / 1024) + " KB");
+                                                  std::to_string(limit / 1024) + " KB.");
     }
     return bytes;
 }
@@ -230,7 +231,8 @@ core::Result<std::string> readTeamInputBytes(const std::string& operand, std::is
     }
     auto bytes = readStandardInput(in, core::kMaxTeamFileBytes);
     if (bytes && bytes->size() > core::kMaxTeamFileBytes) {
-        return core::Result<std::string>::failure("Lo standard input " + core::decodeTeamFile(bytes.value()).error());
+        return core::Result<std::string>::failure("Lo standard input " + core::decodeTeamFile(bytes.value()).error() +
+                                                  ".");
     }
     return bytes;
 }
@@ -247,7 +249,7 @@ core::Result<std::vector<std::string>> readTeamInput(const std::string& operand,
     }
     auto lines = core::decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Lo standard input " + lines.error());
+        return R::failure("Lo standard input " + lines.error() + ".");
     }
     return lines;
 }
@@ -284,7 +286,7 @@ core::Result<void> readTeamInputWithBytes(const std::string& operand, std::istre
     if (!decoded) {
         const std::string named = operand == kStandardStream ? std::string("Lo standard input ")
                                                              : "Il file " + core::quotedWhole(operand) + " ";
-        return R::failure(named + decoded.error());
+        return R::failure(named + decoded.error() + ".");
     }
     return R::success();
 }

@@ -4,6 +4,7 @@
 
 #include "report.h"
 #include "rivlo/cli/commands.h"
+#include "rivlo/core/delimited.h"
 #include "rivlo/core/player.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/result.h"
@@ -48,6 +49,12 @@ struct ParsedArgs
     }
 };
 
+// The options of the commands that write or read CSV cells, saying how text cells meet formulas
+// (core::FormulaCells): protected unless --raw is given; --safe asks for the protection, which is
+// there anyway (and was an option of its own once).
+inline constexpr Option kRawOption{"--raw", "", false};
+inline constexpr Option kSafeOption{"--safe", "", false};
+
 // Reads the words of a command. "-h" and "--help" are always accepted; "--" ends the options, and
 // every word after it is an operand. Fails, saying why in Italian, on an unknown option, an option
 // given twice or a missing value. A value is the word after its option or, for a long option, what
@@ -55,6 +62,10 @@ struct ParsedArgs
 // like an option itself ("--force", "-o", "--"): "-o --force" is refused rather than writing a file
 // named "--force"; such a value is given as "--output=--force".
 core::Result<ParsedArgs> parseArgs(Args args, std::span<const Option> options);
+
+// How the text cells of a command's CSV meet formulas, from kRawOption and kSafeOption; fails, saying
+// why, when both are given.
+core::Result<core::FormulaCells> formulaCells(const ParsedArgs& parsed);
 
 // Writes an error line, "rivlo-dat: message", in one write. Every error the commands write on their
 // own (not tied to a line of a file, which is written as FILE:LINE: message) goes through here.
@@ -153,7 +164,7 @@ std::vector<core::Problem> teamProblems(const TeamInput& team);
 void reportTeamProblems(ProblemReport& report, const std::vector<core::Problem>& problems);
 
 // A message as one line: control characters that a cell may hold (a line break inside quotes, a
-// tab) are named instead of printed.
+// tab, a C1 control) are named instead of printed, as core::withControlsNamed() names them.
 std::string oneLine(std::string_view text);
 
 // Writes a usage error and the hint to the command's help; returns kExitError.

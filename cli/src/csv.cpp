@@ -52,24 +52,4 @@ DecodedText decodeBytes(std::string_view bytes)
     return {core::fromWindows1252(bytes), true};
 }
 
-std::string_view formulaSafePrefix(std::string_view text)
-{
-    // A text that starts with a formula character after any number of "'".
-    const std::size_t first = text.find_first_not_of('\'');
-    const bool formula =
-        first != std::string_view::npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
-    return formula ? "'" : "";
-}
-
-std::string writeFormulaSafe(std::string_view text)
-{
-    return std::string(formulaSafePrefix(text)) + std::string(text);
-}
-
-std::string readFormulaSafe(std::string_view text)
-{
-    return text.starts_with('\'') && !formulaSafePrefix(text.substr(1)).empty() ? std::string(text.substr(1))
-                                                                                : std::string(text);
-}
-
 } // namespace rivlo::cli::csv

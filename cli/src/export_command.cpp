@@ -14,14 +14,15 @@
 namespace rivlo::cli {
 namespace {
 
-constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--teams] [--semicolon] [--bom] [--safe] FILE.DAT...
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--teams] [--semicolon] [--bom] [--raw] FILE.DAT...
 
 Scrive i giocatori dei file di squadra in CSV sullo standard output: UTF-8, righe chiuse da
 CR LF, campi fra virgolette quando serve (RFC 4180). La prima riga porta i nomi delle
 colonne, poi viene una riga per giocatore con i valori che la finestra mostra; il nome è
 scritto per intero. Con più di un file, ogni riga comincia con la colonna "File", il nome
 del file da cui viene. "-" come FILE legge il file di squadra dallo standard input.
-Se un file non si può leggere, sullo standard output non si scrive nulla.
+Se un file non si può leggere o non è un file di squadra, sullo standard output non si
+scrive nulla, nemmeno la riga dei nomi delle colonne.
 
 Colonne:
 )";
@@ -38,26 +39,30 @@ Opzioni:
                calcolo in italiano (Excel con le impostazioni italiane)
   --bom        comincia con il BOM UTF-8, senza il quale Excel legge male le lettere
                accentate aprendo il file con un doppio clic
-  --safe       mette un apostrofo davanti a un nome che comincia con =, +, - o @, che
-               un foglio di calcolo prenderebbe per una formula; "import --safe" lo
-               toglie. Senza, i testi sono scritti come sono
+  --raw        scrive i testi come sono. Senza, un testo (un nome, la colonna "File",
+               con --teams l'intestazione) che comincia con =, +, -, @, una tabulazione
+               o un ritorno a capo (CR), che un foglio di calcolo prenderebbe per una
+               formula, ha davanti un apostrofo in più; import lo toglie, e il file torna
+               identico. I numeri e i valori delle liste sono scritti sempre come sono
+  --safe       il comportamento senza --raw (c'è per gli script che lo danno)
   -h, --help   mostra questo aiuto
 
 Esempio: rivlo-dat export --teams --semicolon campionato/*.DAT > campionato.csv
 
 Un file che non comincia con le cinque righe d'intestazione di un file di squadra
-("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: non se
-ne scrive nessun giocatore, e sullo standard error si scrive quello che ne dice check.
+("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: sullo
+standard error si scrive quello che ne dice check, e sullo standard output nulla.
 
 Codici di uscita:
   0  tutti i giocatori scritti
   1  qualche riga di giocatore non si può leggere (è segnalata come FILE:RIGA: messaggio
-     e saltata), o qualche file non è un file di squadra
+     e saltata), o qualche file non è un file di squadra (nulla scritto sullo standard
+     output), come per check
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
 constexpr Option kOptions[] = {
-    {"--teams", "", false}, {"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
+    {"--teams", "", false}, {"--semicolon", "", false}, {"--bom", "", false}, kRawOption, kSafeOption};
 
 // A field's cell is the same for every player with the same code in its bits. The cells of a run of
 // coded columns are made once for every code, the separator before each, and a row's cells are then
@@ -136,6 +141,10 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         out << kHelpStart << "  " << wrapList(csvHeader(), ", ", 2, kHelpWidth) << '\n' << kHelpEnd;
         return kExitSound;
     }
+    const auto formulas = formulaCells(*parsed);
+    if (!formulas) {
+        return usageError(err, "export", formulas.error());
+    }
     if (parsed->operands.empty()) {
         return usageError(err, "export", "indica almeno un file di squadra");
     }
@@ -146,8 +155,8 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     const bool teams = parsed->has("--teams");
     const bool withFile = files.size() > 1 || teams;
     const core::DelimitedWriter writer = csv::writer(separator);
-    // The texts of the file: with --safe, made safe from being taken for a formula.
-    const bool safe = parsed->has("--safe");
+    // The texts of the file: unless --raw, made safe from being taken for a formula.
+    const bool safe = *formulas == core::FormulaCells::Protected;
     const auto appendText = [&writer, safe](std::string& into, std::string_view text) {
         writer.appendField(into, text, safe ? csv::formulaSafePrefix(text) : std::string_view());
     };
@@ -171,9 +180,9 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         parts.back().coded.add(*info, writer);
     }
 
-    // The CSV is kept until every file has been read: a file that cannot be read leaves standard
-    // output empty, not a header and the rows of the files before it. Each cell is written into it
-    // straight from the file's line or from the cells of the codes.
+    // The CSV is kept until every file has been read: a file that cannot be read, or is not a team
+    // file, leaves standard output empty, not a header and the rows of the files before it. Each cell is written into
+    // it straight from the file's line or from the cells of the codes.
     std::string csvText;
     if (parsed->has("--bom")) {
         csvText += csv::kByteOrderMark;
@@ -191,20 +200,23 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     OutputBuffer errors(err);
     std::string fileCell; // the "File" cell and its separator, the same on every row of a file
     int code = kExitSound;
-    TeamInput team; // each file in turn, in the same strings
+    bool complete = true; // whether every file could be read and is a team file
+    TeamInput team;       // each file in turn, in the same strings
     for (const FileOperand& operand : files) {
         if (!readTeamOperand(operand, in, err, team, &errors)) {
             code = kExitError;
+            complete = false;
             continue;
         }
         const std::vector<std::string>& lines = team.lines;
         ProblemReport report(errors.text(), operand.name);
         if (!startsAsTeamFile(lines)) {
-            // Not a team file at all: no player of it is written, and what check finds says why.
+            // Not a team file at all: nothing is written, and what check finds says why.
             reportTeamProblems(report, teamProblems(team));
             report.finish();
             errors.writeIfFull();
             code = std::max(code, kExitProblems);
+            complete = false;
             continue;
         }
         if (withFile) {
@@ -250,7 +262,7 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errors.writeIfFull();
     }
     errors.flush();
-    if (code != kExitError) {
+    if (complete) {
         out.write(csvText.data(), static_cast<std::streamsize>(csvText.size()));
     }
     return code;

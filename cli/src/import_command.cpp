@@ -25,8 +25,8 @@ using core::PlayerFieldInfo;
 
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
-                        [-o FILE] [--force] [--safe]
-     rivlo-dat import --teams CAMPIONATO.csv [--folder DIR] [--force] [--safe]
+                        [-o FILE] [--force] [--raw]
+     rivlo-dat import --teams CAMPIONATO.csv [--folder DIR] [--force] [--raw]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
@@ -57,10 +57,13 @@ Opzioni:
   -o, --output FILE
                  il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
                  file di squadra va sullo standard output
-  --force        sostituisce un file che esiste già; la versione precedente resta in
-                 FILE.bak (una sola, sostituita ogni volta); con --teams vale per ogni file
-  --safe         toglie l'apostrofo che "export --safe" mette davanti a un nome che
-                 comincia con =, +, - o @ (uno solo, e solo davanti a questi caratteri)
+  --force        sostituisce un file che esiste già, ma mai uno di sola lettura; la
+                 versione precedente resta in FILE.bak (una sola, sostituita ogni volta);
+                 con --teams vale per ogni file
+  --raw          prende i testi come sono. Senza, si toglie l'apostrofo che export mette
+                 davanti a un testo che comincia con =, +, -, @, una tabulazione o un CR:
+                 uno solo, e solo davanti a questi caratteri ("'Albert" resta com'è)
+  --safe         il comportamento senza --raw (c'è per gli script che lo danno)
   -h, --help     mostra questo aiuto
 
 Ogni problema è scritto come FILE:RIGA:COLONNA: messaggio (le righe e le colonne contano da
@@ -81,9 +84,8 @@ Codici di uscita:
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},  {"--abbr", "", true},     {"--id", "", true},
-    {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
-    {"--safe", "", false}, {"--teams", "", false},   {"--folder", "", true},
+    {"--name", "", true},   {"--abbr", "", true}, {"--id", "", true}, {"--intro", "", true},  {"--output", "-o", true},
+    {"--force", "", false}, kRawOption,           kSafeOption,        {"--teams", "", false}, {"--folder", "", true},
 };
 
 // The width of the column names in the help.
@@ -92,7 +94,10 @@ constexpr std::size_t kColumnWidth = 15;
 class Importer
 {
 public:
-    Importer(std::string file, std::ostream& err, bool safe) : m_file(std::move(file)), m_err(err), m_safe(safe) {}
+    Importer(std::string_view file, std::ostream& err, core::FormulaCells formulas)
+        : m_file(core::withControlsNamed(file)), m_err(err), m_formulas(formulas)
+    {
+    }
 
     void problem(std::size_t row, std::size_t column, const std::string& message)
     {
@@ -199,17 +204,7 @@ private:
 
     void readPlayer(const csv::Record& record, std::size_t number)
     {
-        std::vector<std::string> cells = record.cells;
-        if (m_safe) {
-            // The names that export --safe marked with one apostrophe get it back off.
-            for (std::size_t c = 0; c < cells.size() && c < m_columns.columns.size(); ++c) {
-                const core::PlayerColumn& column = m_columns.columns[c];
-                if (column.kind == core::PlayerColumn::Field && column.info->field == PlayerField::txtName) {
-                    cells[c] = csv::readFormulaSafe(cells[c]);
-                }
-            }
-        }
-        const core::PlayerRow row = core::readPlayerRow(m_columns, cells);
+        const core::PlayerRow row = core::readPlayerRow(m_columns, record.cells, m_formulas);
         for (const auto& p : row.problems) {
             problem(record.row, p.column, p.message);
         }
@@ -227,7 +222,7 @@ private:
 
     std::string m_file;
     std::ostream& m_err;
-    bool m_safe = false;
+    core::FormulaCells m_formulas;
     core::PlayerColumnMap m_columns;
     std::vector<std::string> m_problems;
     std::vector<std::string> m_lines;
@@ -283,6 +278,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         printHelp(out);
         return kExitSound;
     }
+    const auto formulas = formulaCells(*parsed);
+    if (!formulas) {
+        return usageError(err, "import", formulas.error());
+    }
     const auto files = fileOperands(parsed->operands);
     if (files.size() != 1) {
         return usageError(err, "import",
@@ -332,7 +331,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errorLine(err,
                   (file == kStandardStream ? std::string("Lo standard input") : "Il file " + core::quotedWhole(file)) +
                       " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
-                      "calcolo)");
+                      "calcolo).");
         return kExitError;
     }
 
@@ -340,7 +339,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return importLeague(*parsed, file, *bytes, out, err, folder);
     }
 
-    Importer importer(file, err, parsed->has("--safe"));
+    Importer importer(file, err, *formulas);
     const auto text = csv::decodeBytes(*bytes);
     if (text.fromWindows1252) {
         importer.warn("il file non è in UTF-8: è stato letto come Windows-1252");
@@ -369,7 +368,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     // refuses it, with or without --force.
     if (!target.empty() && !parsed->has("--force")) {
         if (const auto exists = core::saveTargetExists(target); exists && *exists) {
-            problems.push_back(std::string(kProgram) + ": " + targetName +
+            problems.push_back(std::string(kProgram) + ": " + core::withControlsNamed(targetName) +
                                ": il file esiste già; usa --force per sostituirlo");
         }
     }
@@ -379,21 +378,19 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
             report.add(line);
         }
         report.finish();
-        errorLine(err, std::to_string(problems.size()) + (problems.size() == 1 ? " problema" : " problemi") +
-                           ": nessun file scritto");
+        errorLine(err, core::counted(problems.size(), core::kProblems) + ": nessun file scritto");
         return kExitProblems;
     }
 
     const std::size_t players = importer.playerCount();
     if (players < core::kTeamPlayers - 1) {
-        importer.warn(std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") +
-                      ": la finestra modifica solo file di 22 o 23 giocatori");
+        importer.warn(core::counted(players, core::kPlayers) + ": la finestra modifica solo file di 22 o 23 giocatori");
     }
     if (toStandardOutput) {
         // The team file itself is the output: nothing else goes there.
         const auto encoded = core::encodeTeamFile(importer.teamLines());
         if (!encoded) {
-            errorLine(err, encoded.error() + ". Il file non è stato scritto.");
+            errorLine(err, encoded.error() + std::string(core::kMsgFileNotWritten));
             return kExitError;
         }
         out << encoded.value();
@@ -403,8 +400,8 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         errorLine(err, written.error());
         return kExitError;
     }
-    const std::string created = std::string(core::kMsgFileCreated) + ": " + targetName + " (" +
-                                std::to_string(players) + (players == 1 ? " giocatore" : " giocatori") + ")\n";
+    const std::string created = std::string(core::kMsgFileCreated) + ": " + core::withControlsNamed(targetName) + " (" +
+                                core::counted(players, core::kPlayers) + ")\n";
     out << created << std::flush;
     if (!out) {
         // The file is written all the same: say so where it can be read, and drop what standard

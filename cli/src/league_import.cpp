@@ -96,7 +96,7 @@ std::string playerCount(std::size_t players)
 class LeagueReader
 {
 public:
-    LeagueReader(std::string_view file, bool safe) : m_file(file), m_safe(safe) {}
+    LeagueReader(std::string_view file, core::FormulaCells formulas) : m_file(file), m_formulas(formulas) {}
 
     void read(const csv::Table& table)
     {
@@ -172,14 +172,15 @@ private:
         return true;
     }
 
-    // A cell as the sheet means it: with --safe, without the apostrophe export --safe put there.
+    // A cell as the sheet means it: unless --raw, without the apostrophe export put there against
+    // formulas.
     std::string cellText(const csv::Record& record, std::size_t column) const
     {
         if (column == 0 || column > record.cells.size()) {
             return {};
         }
         const std::string& text = record.cells[column - 1];
-        return m_safe ? csv::readFormulaSafe(text) : text;
+        return m_formulas == core::FormulaCells::Protected ? csv::readFormulaSafe(text) : text;
     }
 
     void readRow(const csv::Record& record)
@@ -255,16 +256,14 @@ private:
             const core::PlayerColumn& column = m_columns.columns[c];
             if (column.kind == core::PlayerColumn::Field && column.info->field == core::PlayerField::txtName) {
                 nameColumn = c + 1;
-                if (m_safe) {
-                    cells[c] = csv::readFormulaSafe(cells[c]);
-                }
             }
         }
         const std::size_t number = ++team.players;
         if (number == core::kTeamPlayers + 1) {
             team.tooManyRow = record.row;
         }
-        core::PlayerRow row = core::readPlayerRow(m_columns, cells);
+        // The name loses the protection from formulas there, as in import.
+        core::PlayerRow row = core::readPlayerRow(m_columns, cells, m_formulas);
         // A name longer than the window's box is what a team file may hold: taken, with a warning.
         const std::string& name = row.fields.txtName;
         const std::string longName = core::lengthProblem("il nome", name, core::kNameLength);
@@ -323,7 +322,7 @@ private:
     }
 
     std::string_view m_file;
-    bool m_safe = false;
+    core::FormulaCells m_formulas;
     std::size_t m_fileColumn = 0;                // 0: no "File" column
     std::array<std::size_t, 4> m_valueColumns{}; // in kTeamColumns' order; 0: missing
     std::vector<std::size_t> m_teamColumns;      // every team column, from 0
@@ -356,7 +355,8 @@ int importLeague(const ParsedArgs& parsed, const std::string& file, const std::s
     if (text.fromWindows1252) {
         errors.text() += file + ": attenzione: il file non è in UTF-8: è stato letto come Windows-1252\n";
     }
-    LeagueReader reader(file, parsed.has("--safe"));
+    // importCommand() has refused --raw with --safe already.
+    LeagueReader reader(file, formulaCells(parsed).value());
     reader.read(csv::read(text.text));
 
     const std::string* folderOption = parsed.value("--folder");

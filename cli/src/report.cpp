@@ -1,8 +1,20 @@
 #include "report.h"
 
+#include "rivlo/core/text.h"
+
 #include <charconv>
 
 namespace rivlo::cli {
+
+ProblemReport::ProblemReport(std::ostream& stream, std::string_view file)
+    : m_stream(&stream), m_file(core::withControlsNamed(file))
+{
+}
+
+ProblemReport::ProblemReport(std::string& text, std::string_view file)
+    : m_text(&text), m_file(core::withControlsNamed(file))
+{
+}
 
 std::string& ProblemReport::lineText()
 {
@@ -60,7 +72,7 @@ void ProblemReport::finish()
 
 std::string moreProblemsLine(std::string_view file, std::size_t more)
 {
-    std::string line(file);
+    std::string line = core::withControlsNamed(file);
     line += more == 1 ? ": … e un altro problema" : ": … e altri " + std::to_string(more) + " problemi";
     line += " (se ne mostrano solo i primi " + std::to_string(kReportLimit) + ")";
     return line;

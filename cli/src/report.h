@@ -16,12 +16,12 @@ inline constexpr std::size_t kReportLimit = 100;
 class ProblemReport
 {
 public:
-    // Problems of `file` (named as given on the command line, kept by the caller while the report
-    // is written) go to `stream`, each line in one write as it comes.
-    ProblemReport(std::ostream& stream, std::string_view file) : m_stream(&stream), m_file(file) {}
+    // Problems of `file` (named as given on the command line, its control characters named as
+    // core::withControlsNamed() names them) go to `stream`, each line in one write as it comes.
+    ProblemReport(std::ostream& stream, std::string_view file);
 
     // Problems of `file` are appended to `text`, which the caller writes with the rest of its output.
-    ProblemReport(std::string& text, std::string_view file) : m_text(&text), m_file(file) {}
+    ProblemReport(std::string& text, std::string_view file);
 
     // Writes one problem, a whole line without its end, while fewer than kReportLimit were
     // written; counts it in any case.
@@ -48,7 +48,7 @@ private:
     std::ostream* m_stream = nullptr;
     std::string* m_text = nullptr;
     std::string m_line; // the line on its way to m_stream
-    std::string_view m_file;
+    std::string m_file;
     std::size_t m_count = 0;
 };
 

@@ -15,12 +15,12 @@ Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
 Comandi:
   check [--strict] FILE.DAT...
                          controlla i file di squadra e ne elenca errori e avvisi
-  export [--teams] [--semicolon] [--bom] [--safe] FILE.DAT...
+  export [--teams] [--semicolon] [--bom] [--raw] FILE.DAT...
                          scrive i giocatori in CSV sullo standard output (con --teams
                          anche il file e l'intestazione di ogni squadra)
   import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
-         [--safe]        costruisce un file di squadra da un CSV
-  import --teams CAMPIONATO.csv [--folder DIR] [--force] [--safe]
+         [--raw]         costruisce un file di squadra da un CSV
+  import --teams CAMPIONATO.csv [--folder DIR] [--force] [--raw]
                          costruisce un file di squadra per squadra di un campionato
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
 

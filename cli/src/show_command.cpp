@@ -3,6 +3,7 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 
@@ -72,8 +73,8 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
     // whole file starts with the program's name, as every error without a line does), and nothing
     // else is shown of it.
     if (lines.size() < core::kHeaderLineCount) {
-        report.add(std::string(kProgram) + ": " + file + ": il file ha " + std::to_string(lines.size()) +
-                   (lines.size() == 1 ? " riga" : " righe") + ": un file di squadra comincia con " +
+        report.add(std::string(kProgram) + ": " + core::withControlsNamed(file) + ": il file ha " +
+                   core::counted(lines.size(), core::kLines) + ": un file di squadra comincia con " +
                    std::to_string(core::kHeaderLineCount) + " righe d'intestazione");
     }
     for (std::size_t i = 1; i < std::min(lines.size(), core::kHeaderLineCount); ++i) {
@@ -93,8 +94,8 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
         labelWidth = std::max(labelWidth, core::characterCount(item.label));
     }
     for (const auto& item : kHeaderItems) {
-        out << padRight(item.label, labelWidth) << kGap << core::headerValue(item.line, lines[item.line]).value()
-            << '\n';
+        out << padRight(item.label, labelWidth) << kGap
+            << core::withControlsNamed(core::headerValue(item.line, lines[item.line]).value()) << '\n';
     }
     out << padRight(kPlayersLabel, labelWidth) << kGap << playerLines << '\n';
 
@@ -120,8 +121,9 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
             continue;
         }
         const auto fields = core::DecodePlayer(parsed->numbers).fields;
+        // What the terminal would act on or drop is named: a tab, a C1 control.
         std::vector<std::string> row{std::to_string(i - core::kHeaderLineCount + 1),
-                                     std::string(parsed->name),
+                                     core::withControlsNamed(parsed->name),
                                      fields.cboRuolo,
                                      fields.txtAlt,
                                      fields.txtEta,
@@ -215,7 +217,7 @@ int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& er
     for (std::size_t f = 0; f < files.size(); ++f) {
         const std::string& file = files[f].name;
         if (files.size() > 1) {
-            out << (f > 0 ? "\n" : "") << "== " << file << " ==\n";
+            out << (f > 0 ? "\n" : "") << "== " << core::withControlsNamed(file) << " ==\n";
         }
         if (!files[f].problem.empty()) {
             errorLine(err, files[f].problem);

@@ -153,4 +153,24 @@ std::optional<DelimitedRow> DelimitedReader::next()
     return current;
 }
 
+std::string_view formulaSafePrefix(std::string_view text)
+{
+    // A text that starts with a formula character after any number of "'".
+    static constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    const std::size_t first = text.find_first_not_of('\'');
+    const bool formula = first != std::string_view::npos && kFormulaStarts.find(text[first]) != std::string_view::npos;
+    return formula ? "'" : "";
+}
+
+std::string writeFormulaSafe(std::string_view text)
+{
+    return std::string(formulaSafePrefix(text)) + std::string(text);
+}
+
+std::string readFormulaSafe(std::string_view text)
+{
+    return text.starts_with('\'') && !formulaSafePrefix(text.substr(1)).empty() ? std::string(text.substr(1))
+                                                                                : std::string(text);
+}
+
 } // namespace rivlo::core

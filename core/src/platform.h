@@ -37,6 +37,10 @@ enum class ErrorKind {
     ReadFailed, // readRegularFile: the file opened but reading it failed
 };
 
+// Why a file the user protected from writing is not replaced: a read-only file on Windows, a file
+// without write permission for the user on POSIX systems.
+inline constexpr std::string_view kReasonReadOnly = "il file è di sola lettura";
+
 struct Error
 {
     ErrorKind kind = ErrorKind::Other;
@@ -106,19 +110,22 @@ struct SaveTarget
 // (ErrorKind::NotRegular) and a chain of links too long or circular. It looks at each path once.
 Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path);
 
-// Whether a rename can put a new file in the place of `target`, a save target that exists, told
-// before anything is written, as checkReplaceable() tells it for a path. What resolveSaveTarget()
-// found answers all a POSIX system can tell; on Windows a read-only file ("il file è di sola
-// lettura") and one that another program holds open without sharing fail.
+// Whether a save may put a new file in the place of `target`, a save target that exists, told
+// before anything is written, as checkReplaceable() tells it for a path. A rename could replace a
+// file the user protected from writing, which a save never does: a read-only file fails
+// (kReasonReadOnly) on every system. On POSIX systems that is a file none of whose write bits is set
+// (0444: for root too, who may write any file), or one the user may not write by its permissions;
+// the reason is kReasonReadOnly for the user's own file or one nobody may write, "permesso negato"
+// for another's. On Windows one that another program holds open without sharing fails too.
 Outcome<void> checkTargetReplaceable(const SaveTarget& target);
 
 // Whether a rename can put a new file in the place of `path`, told before anything is written:
 // true when something is there to be replaced, false when nothing is. `path` itself is looked at:
 // a symbolic link there is not followed, since a rename replaces the link. A folder fails
 // (ErrorKind::Folder), and so do a device, FIFO or socket (ErrorKind::NotRegular, with the reason
-// readRegularFile() gives) and what the system tells without trying that it will not let go: on
-// Windows a read-only file ("il file è di sola lettura") or one that another program holds open
-// without sharing, with the reasons replaceFile() gives.
+// readRegularFile() gives), a file the user protected from writing, as checkTargetReplaceable()
+// tells it, and what the system tells without trying that it will not let go: on Windows one that
+// another program holds open without sharing, with the reasons replaceFile() gives.
 Outcome<bool> checkReplaceable(const std::filesystem::path& path);
 
 // A file open for writing. Closed, never removed, when destroyed.

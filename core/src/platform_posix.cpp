@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
@@ -256,6 +257,32 @@ Outcome<SaveTarget> resolveSaveTarget(const std::filesystem::path& path)
     }
 }
 
+namespace {
+
+// Why a save must not replace this file, the user having protected it from writing: none of its
+// write bits is set (which holds for root too, whom the system lets write any file), or its
+// permissions keep the user from writing it.
+std::optional<Error> protectionProblem(const std::filesystem::path& path, std::uint32_t mode, std::uint32_t owner)
+{
+    const Error readOnly{ErrorKind::Other, std::string(kReasonReadOnly)};
+    if ((mode & 0222) == 0) {
+        return readOnly;
+    }
+#ifndef __EMSCRIPTEN__
+    // The system's own answer, for the effective user, ACLs included; a failure other than a
+    // refusal (a disk mounted read-only) is left to the save, which says what it is.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM)) {
+        return owner == static_cast<std::uint32_t>(::geteuid()) ? readOnly : failure(EACCES);
+    }
+#else
+    (void)path;
+    (void)owner;
+#endif
+    return std::nullopt;
+}
+
+} // namespace
+
 Outcome<bool> checkReplaceable(const std::filesystem::path& path)
 {
     struct stat info
@@ -268,16 +295,26 @@ Outcome<bool> checkReplaceable(const std::filesystem::path& path)
         }
         return failure(error);
     }
-    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+    if (S_ISLNK(info.st_mode)) {
+        return true; // the link itself is replaced
+    }
+    if (S_ISREG(info.st_mode)) {
+        if (auto problem = protectionProblem(path, static_cast<std::uint32_t>(info.st_mode & 07777),
+                                             static_cast<std::uint32_t>(info.st_uid))) {
+            return *problem;
+        }
         return true;
     }
     return typeProblem(info.st_mode);
 }
 
-Outcome<void> checkTargetReplaceable(const SaveTarget&)
+Outcome<void> checkTargetReplaceable(const SaveTarget& target)
 {
-    // resolveSaveTarget() looked at the file itself, links followed, and found a regular file: all
-    // that can be told here before trying.
+    // resolveSaveTarget() looked at the file itself, links followed, found a regular file and kept
+    // its mode and owner.
+    if (auto problem = protectionProblem(target.file, target.facts.permissions, target.facts.owner)) {
+        return *problem;
+    }
     return {};
 }
 

@@ -37,7 +37,7 @@ std::string reason(DWORD error)
     case kErrorElevationRequired:
         return "accesso negato: servono i permessi di amministratore";
     case kErrorFileReadOnly:
-        return "il file è di sola lettura";
+        return std::string(kReasonReadOnly);
     case ERROR_BUSY:
     case ERROR_PATH_BUSY:
     case ERROR_DRIVE_LOCKED:
@@ -265,7 +265,8 @@ std::filesystem::path finalPath(HANDLE handle)
     return text;
 }
 
-constexpr const char* kReadOnlyReason = "il file è di sola lettura";
+// kReasonReadOnly is a literal: its data ends in a null.
+constexpr const char* kReadOnlyReason = kReasonReadOnly.data();
 
 // A file the program cannot replace because of its read-only attribute.
 bool isReadOnly(const std::filesystem::path& path)

@@ -126,19 +126,30 @@ PlayerColumnMap writtenColumns()
     return map;
 }
 
-PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells)
+bool isTextColumn(const PlayerFieldInfo& info)
+{
+    return info.coding == Coding::Name;
+}
+
+PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells, FormulaCells formulas)
 {
     PlayerRow row;
+    std::string unprotected;
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        const std::string& text = cells[c];
+        const std::string* cell = &cells[c];
         const PlayerColumn column =
             c < columns.columns.size() ? columns.columns[c] : PlayerColumn{PlayerColumn::Unnamed, nullptr};
-        if (column.kind == PlayerColumn::Unnamed && !text.empty()) {
-            row.problems.push_back({c + 1, "il valore " + core::quoted(text) + " sta in una colonna senza nome"});
+        if (column.kind == PlayerColumn::Unnamed && !cell->empty()) {
+            row.problems.push_back({c + 1, "il valore " + core::quoted(*cell) + " sta in una colonna senza nome"});
         }
         if (column.kind != PlayerColumn::Field) {
             continue;
         }
+        if (formulas == FormulaCells::Protected && isTextColumn(*column.info)) {
+            unprotected = readFormulaSafe(*cell);
+            cell = &unprotected;
+        }
+        const std::string& text = *cell;
         row.columnOf[static_cast<std::size_t>(column.info->field)] = c + 1;
         if (std::string message = cellProblem(*column.info, text); !message.empty()) {
             row.problems.push_back({c + 1, std::move(message)});

@@ -225,8 +225,8 @@ std::vector<Problem> checkTeamLines(const std::vector<std::string>& lines)
 {
     std::vector<Problem> problems;
     if (lines.size() != kCompleteLineCount && lines.size() != kCompleteLineCount - 1) {
-        problems.push_back({0, "il file ha " + std::to_string(lines.size()) +
-                                   " righe: si possono modificare solo file di 27 righe (22 giocatori) o di 28 righe "
+        problems.push_back({0, "il file ha " + counted(lines.size(), kLines) +
+                                   ": si possono modificare solo file di 27 righe (22 giocatori) o di 28 righe "
                                    "(23 giocatori)"});
     }
     checkHeader(lines, problems);

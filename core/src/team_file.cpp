@@ -245,7 +245,7 @@ Result<std::string> readFileBytes(const std::filesystem::path& path, std::size_t
                             error.kind == platform::ErrorKind::NotRegular ||
                             error.kind == platform::ErrorKind::ReadFailed;
         return R::failure(std::string(opened ? "Impossibile leggere il file " : "Impossibile aprire il file ") +
-                          quotedWhole(shownPath(path)) + ": " + error.reason);
+                          quotedWhole(shownPath(path)) + ": " + error.reason + ".");
     }
     return R::success(std::move(bytes.value()));
 }
@@ -254,7 +254,7 @@ Result<std::string> readTeamFileBytes(const std::filesystem::path& path)
 {
     auto bytes = readFileBytes(path, kMaxTeamFileBytes);
     if (bytes && bytes->size() > kMaxTeamFileBytes) {
-        return Result<std::string>::failure("Il file " + quotedWhole(shownPath(path)) + " " + tooLargeMessage());
+        return Result<std::string>::failure("Il file " + quotedWhole(shownPath(path)) + " " + tooLargeMessage() + ".");
     }
     return bytes;
 }
@@ -268,17 +268,26 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
     }
     auto lines = decodeTeamFile(bytes.value());
     if (!lines) {
-        return R::failure("Il file " + quotedWhole(shownPath(path)) + " " + lines.error());
+        return R::failure("Il file " + quotedWhole(shownPath(path)) + " " + lines.error() + ".");
     }
     return lines;
 }
 
 Result<bool> saveTargetExists(const std::filesystem::path& path)
 {
+    const auto failure = [&](const std::string& reason, std::string_view unchanged) {
+        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason +
+                                     std::string(unchanged));
+    };
     const auto target = platform::resolveSaveTarget(path);
     if (!target) {
-        return Result<bool>::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " +
-                                     target.error().reason + ". Il file non è stato scritto.");
+        return failure(target.error().reason, kMsgFileNotWritten);
+    }
+    if (target.value().exists) {
+        // A file the user protected is refused here as the save refuses it.
+        if (auto replaceable = platform::checkTargetReplaceable(target.value()); !replaceable) {
+            return failure(replaceable.error().reason, kMsgEarlierFileKept);
+        }
     }
     return Result<bool>::success(target.value().exists);
 }
@@ -378,7 +387,6 @@ fs::path folderOf(const fs::path& file)
 struct PrepareFailure
 {
     platform::Error error;
-    bool fileMade = false; // whether it failed after the new file was made (and then removed)
 };
 
 // Writes `bytes` to a new file beside `target`, flushes it to the disk and closes it, so that all
@@ -397,12 +405,12 @@ std::optional<PrepareFailure> prepareFile(const fs::path& target, const platform
         return platform::Outcome<void>();
     });
     if (!made) {
-        return PrepareFailure{made.error(), false};
+        return PrepareFailure{made.error()};
     }
     TemporaryFile temporary(made.value()); // declared first: the file is closed before it is removed
     const auto fail = [&](const platform::Error& error) {
         file.reset();
-        return PrepareFailure{error, true};
+        return PrepareFailure{error};
     };
     if (auto written = file->write(bytes); !written) {
         return fail(written.error());
@@ -498,8 +506,7 @@ constexpr bool kBackupByLink = false;
 constexpr bool kBackupByLink = true;
 #endif
 
-const std::string kUnchanged = ". Il file precedente, se c'era, è rimasto com'era.";
-const std::string kKept = ". Il file precedente è rimasto com'era.";
+const std::string kKept(kMsgEarlierFileKept);
 
 // A save worked out before anything is written.
 struct PlannedSave
@@ -512,6 +519,8 @@ struct PlannedSave
     std::optional<std::string> earlier; // the earlier file's bytes, where the backup is a copy
     bool backedUp = false;              // whether the backup was put in its place
 
+    // What a failure after the target was looked at leaves: the earlier file as it was, or none.
+    std::string unchanged() const { return std::string(target.exists ? kMsgEarlierFileKept : kMsgFileNotWritten); }
     std::string failure(const std::string& reason) const
     {
         return "Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason;
@@ -549,14 +558,14 @@ Result<PlannedSave> planSave(const fs::path& path, const std::vector<std::string
     plan.path = path;
     auto bytes = encodeTeamFile(lines);
     if (!bytes) {
-        return R::failure(bytes.error() + ". Il file non è stato scritto.");
+        return R::failure(bytes.error() + std::string(kMsgFileNotWritten));
     }
     plan.bytes = std::move(bytes.value());
 
     // A symbolic link is saved through: the file it finally names is the one replaced.
     auto resolved = platform::resolveSaveTarget(path);
     if (!resolved) {
-        return R::failure(plan.failure(resolved.error().reason + ". Il file non è stato scritto."));
+        return R::failure(plan.failure(resolved.error().reason + std::string(kMsgFileNotWritten)));
     }
     plan.target = std::move(resolved.value());
     if (keepBackup && plan.target.exists) {
@@ -575,7 +584,7 @@ Result<PlannedSave> planSave(const fs::path& path, const std::vector<std::string
     }
     if (plan.target.exists) {
         if (auto replaceable = platform::checkTargetReplaceable(plan.target); !replaceable) {
-            return R::failure(plan.failure(replaceable.error().reason + kUnchanged));
+            return R::failure(plan.failure(replaceable.error().reason + plan.unchanged()));
         }
     }
     return R::success(std::move(plan));
@@ -613,7 +622,7 @@ Result<void> prepareSave(PlannedSave& plan, PreparedSave& prepared)
     // is either the earlier file or the complete new one, never a half-written one.
     if (const auto failed =
             prepareFile(plan.target.file, plan.target.exists ? &plan.target : nullptr, plan.bytes, prepared.file)) {
-        return Result<void>::failure(plan.failure(failed->error.reason + (failed->fileMade ? kUnchanged : "")));
+        return Result<void>::failure(plan.failure(failed->error.reason + plan.unchanged()));
     }
     return Result<void>::success();
 }
@@ -637,7 +646,7 @@ Result<void> commitSave(PlannedSave& plan, PreparedSave& prepared)
             earlierBackup->restore();
         }
         plan.backedUp = false;
-        return Result<void>::failure(plan.failure(replaced.error().reason + kUnchanged));
+        return Result<void>::failure(plan.failure(replaced.error().reason + plan.unchanged()));
     }
     return Result<void>::success();
 }
@@ -806,7 +815,7 @@ TeamFilesSaved saveTeamFiles(std::span<const TeamFileSave> files, ExistingTeamFi
             outcome.problems.push_back(
                 {TeamFileProblem::SameFile, i, first->second,
                  plans[i].failure("è lo stesso file di " + quotedWhole(shownPath(files[first->second].path)) +
-                                  ". Il file non è stato scritto.")});
+                                  std::string(kMsgFileNotWritten))});
         }
     }
     if (!outcome.problems.empty()) {
@@ -859,10 +868,14 @@ std::string fileNameProblem(std::string_view name)
         return "è vuoto";
     }
     static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-    for (const char ch : name) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
-            return "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // The control characters: C0, DEL and C1 (U+0080–U+009F).
+        std::optional<char32_t> bad = controlCharacterAt(name, i);
+        if (!bad && kForbidden.find(name[i]) != std::string_view::npos) {
+            bad = static_cast<unsigned char>(name[i]);
+        }
+        if (bad) {
+            return "contiene " + describeCharacter(*bad) + ", che un nome di file non può contenere";
         }
     }
     if (name == "." || name == "..") {
@@ -895,7 +908,7 @@ Result<void> createTeamFolder(const std::filesystem::path& folder)
     }
     const auto failure = [&](const std::string& reason) {
         return Result<void>::failure("Impossibile creare la cartella " + quotedWhole(shownPath(folder)) + ": " +
-                                     reason + ". Il file non è stato scritto.");
+                                     reason + std::string(kMsgFileNotWritten));
     };
     const std::string fileInTheWay = "al suo posto, o sul percorso, c'è un file che non è una cartella";
     const auto isFileInTheWay = [](const fs::path& path) {

@@ -190,19 +190,50 @@ std::optional<std::string> toWindows1252(std::string_view utf8)
     return out;
 }
 
+namespace {
+
+// Whether a character shows nothing of its own between two quotes: control and format characters,
+// spaces other than the plain one, marks that combine with the character before them, the
+// replacement character malformed text reads as.
+bool isInvisible(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0xA0) || c == 0xAD || (c >= 0x0300 && c <= 0x036F) || c == 0x034F ||
+           c == 0x061C || c == 0x115F || c == 0x1160 || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0x3164 ||
+           (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFD) ||
+           (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
 std::string describeCharacter(char32_t c)
 {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacementCharacter || (c >= 0x2000 && c <= 0x200F) ||
-        c == 0xA0) {
+    if (isInvisible(c)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
         return code;
     }
-    std::string out = "«";
+    std::string out = "“";
     appendUtf8(out, c);
-    out += "» (";
-    out += code;
-    out += ')';
+    out += "”";
+    return out;
+}
+
+std::string withControlsNamed(std::string_view utf8)
+{
+    if (!firstControlCharacter(utf8)) {
+        return std::string(utf8);
+    }
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (const auto control = controlCharacterAt(utf8, i)) {
+            out += describeCharacter(*control);
+            i += *control >= 0x80 ? 1U : 0U; // U+0080–U+009F take two bytes
+        } else {
+            out.push_back(utf8[i]);
+        }
+    }
     return out;
 }
 
@@ -217,8 +248,8 @@ std::string quoted(std::string_view start, std::string_view utf8)
     std::string out;
     out.reserve(start.size() + kept.size() + 5);
     out += '"';
-    out += start;
-    out += kept;
+    out += withControlsNamed(start);
+    out += withControlsNamed(kept);
     if (kept.size() < utf8.size()) {
         out += "…";
     }
@@ -231,9 +262,14 @@ std::string quotedWhole(std::string_view utf8)
     std::string out;
     out.reserve(utf8.size() + 2);
     out += '"';
-    out += utf8;
+    out += withControlsNamed(utf8);
     out += '"';
     return out;
+}
+
+std::string counted(std::size_t count, CountedNoun noun)
+{
+    return std::to_string(count) + " " + std::string(count == 1 ? noun.one : noun.many);
 }
 
 std::size_t characterCount(std::string_view utf8)
@@ -325,6 +361,22 @@ constexpr std::array<bool, 256> kControlLeads = [] {
 
 } // namespace
 
+std::optional<char32_t> controlCharacterAt(std::string_view utf8, std::size_t at)
+{
+    const auto b = static_cast<unsigned char>(utf8[at]);
+    if (b < 0x20 || b == 0x7F) {
+        return b;
+    }
+    // U+0080–U+009F are the two bytes C2 80 … C2 9F in UTF-8.
+    if (b == 0xC2 && at + 1 < utf8.size()) {
+        const auto next = static_cast<unsigned char>(utf8[at + 1]);
+        if (next >= 0x80 && next <= 0x9F) {
+            return next;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<char32_t> firstControlCharacter(std::string_view utf8)
 {
     // Whole blocks of sixteen bytes are passed over while none of them is a lead, each block looked
@@ -345,15 +397,8 @@ std::optional<char32_t> firstControlCharacter(std::string_view utf8)
         if (!kControlLeads[b]) {
             continue;
         }
-        if (b < 0x20 || b == 0x7F) {
-            return b;
-        }
-        // U+0080–U+009F are the two bytes C2 80 … C2 9F in UTF-8.
-        if (b == 0xC2 && i + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                return next;
-            }
+        if (const auto control = controlCharacterAt(utf8, i)) {
+            return control;
         }
     }
     return std::nullopt;

@@ -118,7 +118,10 @@ RosterCopy copyRoster(const WindowModel& model)
         // The player's number is its place in the roster, as export writes it.
         std::vector<std::string> cells{std::to_string(i - core::kHeaderLineCount + 1)};
         for (const auto* info : core::playerColumns()) {
-            cells.push_back(fields.*(info->text));
+            // A name a spreadsheet would run as a formula is pasted there as text; Ctrl+V here
+            // takes the protection off again.
+            const std::string& text = fields.*(info->text);
+            cells.push_back(core::isTextColumn(*info) ? core::writeFormulaSafe(text) : text);
         }
         writer.appendRecord(rows, cells);
     }
@@ -265,6 +268,7 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     // One press of Next per row. Next can still refuse the first (a header box the file cannot
     // hold, when the roster is empty): then nothing is kept and its message and focus stand.
     WindowModel before = model;
+    const bool wasComplete = model.listDat.size() >= core::kCompleteLineCount;
     PastePort pastePort(port);
     for (auto& player : fields) {
         const std::size_t lines = model.listDat.size();
@@ -276,6 +280,11 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
             pastePort.pass();
             return false;
         }
+    }
+    // A roster completed by Next keeps the values shown before, as the frame has always done; one
+    // the paste completed shows its own, not those of a team opened before New.
+    if (!wasComplete && model.listDat.size() == core::kCompleteLineCount) {
+        showTeamValuesOf(model);
     }
     pastePort.pass();
     return true;
@@ -332,9 +341,31 @@ bool isTeamFileName(const std::filesystem::path& file)
     return extension == ".DAT";
 }
 
+bool droppedFilesOpen(std::span<const std::filesystem::path> files)
+{
+    return files.size() == 1 && isTeamFileName(files.front());
+}
+
 void openDroppedFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
 {
     openTeamFile(model, port, file);
+}
+
+void refuseDroppedFiles(WindowPort& port, std::span<const std::filesystem::path> files)
+{
+    if (files.empty()) {
+        return;
+    }
+    const std::string extension(core::kTeamFileExtension);
+    if (files.size() == 1) {
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(files.front())) +
+                             " non è un file di squadra: si aprono solo i file " + extension + ".",
+                         MessageIcon::Warning);
+        return;
+    }
+    port.showMessage("Sono stati trascinati " + std::to_string(files.size()) +
+                         " file: se ne apre uno solo alla volta, un file di squadra " + extension + ".",
+                     MessageIcon::Warning);
 }
 
 } // namespace rivlo::editing

@@ -3,6 +3,7 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
@@ -63,6 +64,18 @@ std::optional<std::string> showLine(WindowModel& model, std::size_t index, core:
     return std::nullopt;
 }
 
+// Shows the team values of the group sums in the bars and the percentage labels.
+void showGroupValues(WindowModel& model, const std::array<int, core::kSkillGroupCount>& sums)
+{
+    std::size_t g = 0;
+    for (const auto& row : teamValueRows()) {
+        const core::GroupValue value = core::groupValue(sums[g++]);
+        model.*(row.barValue) = value.average;
+        model.*(row.labelText) = core::percentText(value.percent);
+    }
+    model.percentLabelsVisible = true;
+}
+
 // The team values over the player lines, each selected and shown in turn in the given order.
 // A line that cannot be read leaves every bar and label as it was and is named in one message.
 template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& port, const Indexes& indexes)
@@ -87,13 +100,7 @@ template <class Indexes> void computeTeamValues(WindowModel& model, WindowPort& 
                          MessageIcon::Warning);
         return;
     }
-    std::size_t g = 0;
-    for (const auto& row : teamValueRows()) {
-        const core::GroupValue value = core::groupValue(sums[g++]);
-        model.*(row.barValue) = value.average;
-        model.*(row.labelText) = core::percentText(value.percent);
-    }
-    model.percentLabelsVisible = true;
+    showGroupValues(model, sums);
 }
 
 // Takes the header values out of the file's lines; fails naming the short line.
@@ -144,6 +151,29 @@ void cmdValori_Click(WindowModel& model, WindowPort& port)
     computeTeamValues(model, port, indexes);
 }
 
+void showTeamValuesOf(WindowModel& model)
+{
+    std::array<int, core::kSkillGroupCount> sums{};
+    for (std::size_t i = core::kHeaderLineCount; i < model.listDat.size(); ++i) {
+        const auto cut = core::cutPlayerLine(model.listDat[i]);
+        const auto numbers =
+            cut ? core::readPlayerNumbers(*cut) : core::Result<core::PlayerNumbers>::failure(cut.error());
+        if (!numbers) {
+            // No values rather than some: Calcola Valori names the line.
+            for (const auto& row : teamValueRows()) {
+                model.*(row.barValue) = kEmptyBarValue;
+            }
+            model.percentLabelsVisible = false;
+            return;
+        }
+        const auto ratings = core::groupRatings(*numbers);
+        for (std::size_t g = 0; g < sums.size(); ++g) {
+            sums[g] += ratings[g];
+        }
+    }
+    showGroupValues(model, sums);
+}
+
 void startOpening(WindowModel& model)
 {
     for (const auto& row : teamValueRows()) {
@@ -170,8 +200,8 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     std::vector<std::string> lines = std::move(read).value();
     if (lines.size() < core::kHeaderLineCount) {
         port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) + " non è un file di squadra: ha " +
-                             std::to_string(lines.size()) + (lines.size() == 1 ? " riga" : " righe") +
-                             ", mentre le righe d'intestazione sono " + std::to_string(core::kHeaderLineCount) + ".",
+                             core::counted(lines.size(), core::kLines) + ", mentre le righe d'intestazione sono " +
+                             std::to_string(core::kHeaderLineCount) + ".",
                          MessageIcon::Warning);
         return;
     }

@@ -94,12 +94,12 @@ TEST_F(Check, AFileThatCannotBeReadGivesTwoAndTheOthersAreStillChecked)
     const std::string short_ = file("short.DAT", "[data]\r\n");
     const auto r = runCli({"check", missing, binary, short_});
     EXPECT_EQ(r.code, kExitError);
-    EXPECT_EQ(r.out, withPath("FILE: il file ha 1 righe: si possono modificare solo file di 27 righe (22 giocatori) "
+    EXPECT_EQ(r.out, withPath("FILE: il file ha 1 riga: si possono modificare solo file di 27 righe (22 giocatori) "
                               "o di 28 righe (23 giocatori)\n",
                               short_));
-    EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n" +
+    EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste.\n" +
                          "rivlo-dat: Il file \"" + binary +
-                         "\" non è un file di squadra: contiene dati binari (il byte 0x00 alla riga 2)\n");
+                         "\" non è un file di squadra: contiene dati binari (il byte 0x00 alla riga 2).\n");
 }
 
 // A team saved by a text editor as "UTF-8" begins with a byte-order mark, which the game's editor
@@ -108,7 +108,7 @@ TEST_F(Check, NamesAUtf8ByteOrderMark)
 {
     const std::string bytes = "\xEF\xBB\xBF" + teamBytes(23);
     const std::string reason = "non è un file di squadra: il file inizia con un BOM UTF-8 (i byte EF BB BF), mentre "
-                               "l'editor del gioco vuole testo Windows-1252 senza BOM\n";
+                               "l'editor del gioco vuole testo Windows-1252 senza BOM.\n";
     const std::string path = file("bom.DAT", bytes);
     const auto r = runCli({"check", path});
     EXPECT_EQ(r.code, kExitError);
@@ -267,7 +267,7 @@ TEST_F(Export, ALineThatCannotBeReadIsReportedAndSkipped)
     EXPECT_EQ(r.err, bad + ":7: dopo il segno \"=\" servono tre numeri e il nome, separati da virgole\n");
 }
 
-TEST_F(Export, AFileThatIsNotATeamFileIsReportedAsCheckReportsItAndGivesOne)
+TEST_F(Export, AFileThatIsNotATeamFileIsReportedAsCheckReportsItAndNothingIsWritten)
 {
     const std::string tigri = file("Tigri.DAT", kExampleTeam);
     for (const std::string& other : {file("note.txt", "Tigri: 23 giocatori\r\n"),
@@ -277,19 +277,29 @@ TEST_F(Export, AFileThatIsNotATeamFileIsReportedAsCheckReportsItAndGivesOne)
         const auto check = runCli({"check", other});
         ASSERT_EQ(check.code, kExitProblems) << other;
         const auto alone = runCli({"export", other});
-        EXPECT_EQ(alone.code, kExitProblems) << other;
+        EXPECT_EQ(alone.code, check.code) << other;
         EXPECT_EQ(alone.err, check.out);
-        EXPECT_EQ(alone.out, exportHeader(',') + "\r\n") << "no player of it";
-        // Beside a team file: the team's players are written all the same.
-        const auto both = runCli({"export", other, tigri});
-        EXPECT_EQ(both.code, kExitProblems);
-        EXPECT_EQ(both.err, check.out);
-        EXPECT_EQ(both.out,
-                  "File," + exportHeader(',') + "\r\n" + tigri + "," + kRossiRow + tigri + "," + kUgoTenniRow);
+        EXPECT_EQ(alone.out, "") << "no header, no player of it";
+        // Beside a team file, before or after it: nothing of the team is written either.
+        for (const auto& args :
+             {std::vector<std::string>{"export", other, tigri}, std::vector<std::string>{"export", tigri, other}}) {
+            const auto both = runCli(args);
+            EXPECT_EQ(both.code, kExitProblems);
+            EXPECT_EQ(both.err, check.out);
+            EXPECT_EQ(both.out, "");
+        }
     }
+    // A binary file is no text file: check and export both give 2, and export writes nothing.
+    const std::string binary = file("picture.DAT", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+    const auto checked = runCli({"check", binary});
+    const auto exported = runCli({"export", binary, tigri});
+    EXPECT_EQ(checked.code, kExitError);
+    EXPECT_EQ(exported.code, checked.code);
+    EXPECT_EQ(exported.err, checked.err);
+    EXPECT_EQ(exported.out, "");
     const std::string note = core::utf8FromPath(m_dir / "note.txt");
     EXPECT_EQ(runCli({"export", note}).err,
-              withPath("FILE: il file ha 1 righe: si possono modificare solo file di 27 righe (22 giocatori) o di 28 "
+              withPath("FILE: il file ha 1 riga: si possono modificare solo file di 27 righe (22 giocatori) o di 28 "
                        "righe (23 giocatori)\nFILE:1: la prima riga dovrebbe essere \"[data]\"\n",
                        note));
 }
@@ -305,7 +315,7 @@ TEST_F(Export, AMissingFileGivesTwoAndWritesNothingOnStandardOutput)
         EXPECT_EQ(r.code, kExitError);
         EXPECT_EQ(r.out, "") << "no header, no rows of the files that could be read";
         EXPECT_EQ(r.err,
-                  "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n");
+                  "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste.\n");
     }
 }
 

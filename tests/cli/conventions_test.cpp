@@ -1,5 +1,5 @@
 // What every command shares: "-" for standard input and output, error lines that a script can
-// tell apart, and the CSV options for spreadsheets (--bom, --safe), each through the bytes the
+// tell apart, and the CSV options for spreadsheets (--bom, --raw), each through the bytes the
 // commands write and their exit codes.
 
 #include "cli_test_support.h"
@@ -78,7 +78,7 @@ TEST_F(Conventions, ProblemsOfStandardInputAreNamedByItsDash)
     EXPECT_EQ(binary.code, kExitError);
     EXPECT_EQ(binary.out, "");
     EXPECT_EQ(binary.err, "rivlo-dat: Lo standard input non è un file di squadra: contiene dati binari (il byte 0x00 "
-                          "alla riga 2)\n");
+                          "alla riga 2).\n");
 }
 
 TEST_F(Conventions, ImportReadsTheCsvFromStandardInputAndWritesTheTeamFileToStandardOutput)
@@ -215,7 +215,7 @@ TEST_F(Conventions, BomStartsTheCsvWithTheUtf8MarkAndImportTakesItBack)
     }
 }
 
-// --- --safe ---------------------------------------------------------------------------------------
+// --- formulas --------------------------------------------------------------------------------------
 
 TEST(FormulaSafe, PrefixesTextThatStartsLikeAFormulaAndTakesExactlyThatPrefixBack)
 {
@@ -223,45 +223,87 @@ TEST(FormulaSafe, PrefixesTextThatStartsLikeAFormulaAndTakesExactlyThatPrefixBac
                                                                  {"+39", "'+39"},
                                                                  {"-Neri", "'-Neri"},
                                                                  {"@Bianchi", "'@Bianchi"},
+                                                                 {"\tRossi", "'\tRossi"},
+                                                                 {"\rRossi", "'\rRossi"},
                                                                  {"'=x", "''=x"},
                                                                  {"''+x", "'''+x"},
+                                                                 {"'\tx", "''\tx"},
                                                                  {"Rossi", "Rossi"},
                                                                  {"'Albert", "'Albert"},
                                                                  {"'", "'"},
+                                                                 {"''", "''"},
                                                                  {"", ""},
                                                                  {"a=b", "a=b"},
-                                                                 {" =x", " =x"}};
+                                                                 {"a\tb", "a\tb"},
+                                                                 {" =x", " =x"},
+                                                                 {"\n=x", "\n=x"}};
     for (const auto& [text, safe] : cases) {
         EXPECT_EQ(csv::writeFormulaSafe(text), safe) << text;
         EXPECT_EQ(csv::readFormulaSafe(safe), text) << safe;
     }
 }
 
-TEST_F(Conventions, SafeExportAndImportGiveTheSameBytesBack)
+// Export protects the names a spreadsheet would run, and import takes exactly that protection off,
+// so the round trip gives the same bytes back, a name that really starts with "'" included. --raw
+// writes and reads the cells as they are.
+TEST_F(Conventions, NamesAreProtectedFromFormulasAndTheRoundTripGivesTheSameBytesBack)
 {
-    const std::string bytes = teamWithNames({"=SOMMA(A1)", "+39", "-Neri", "@Bianchi", "'=x", "'Albert", "Rossi"});
+    const std::string bytes = teamWithNames({"=SOMMA(A1)", "+39", "-Neri", "@Bianchi", "'=x", "'Albert", "Rossi", "'"});
     const std::string team = file("Tigri.DAT", bytes);
-
-    const auto plain = runCli({"export", team});
-    EXPECT_NE(plain.out.find("\r\n1,=SOMMA(A1),"), std::string::npos) << "left as it is by default";
-
-    const auto safe = runCli({"export", "--safe", team});
-    EXPECT_EQ(safe.code, kExitSound);
-    for (const char* cell : {"\r\n1,'=SOMMA(A1),", "\r\n2,'+39,", "\r\n3,'-Neri,", "\r\n4,'@Bianchi,", "\r\n5,''=x,",
-                             "\r\n6,'Albert,", "\r\n7,Rossi,"}) {
-        EXPECT_NE(safe.out.find(cell), std::string::npos) << cell;
+    const std::vector<const char*> protectedCells{"\r\n1,'=SOMMA(A1),", "\r\n2,'+39,", "\r\n3,'-Neri,",
+                                                  "\r\n4,'@Bianchi,",   "\r\n5,''=x,", "\r\n6,'Albert,",
+                                                  "\r\n7,Rossi,",       "\r\n8,',"};
+    for (const std::vector<std::string>& option : {std::vector<std::string>{}, std::vector<std::string>{"--safe"}}) {
+        SCOPED_TRACE(option.empty() ? "by default" : "--safe");
+        const auto exported = runCli(with(with({"export"}, option), {team}));
+        EXPECT_EQ(exported.code, kExitSound);
+        for (const char* cell : protectedCells) {
+            EXPECT_NE(exported.out.find(cell), std::string::npos) << cell;
+        }
+        // Numbers and list values are never protected.
+        EXPECT_NE(exported.out.find(",Si,1,155,"), std::string::npos);
+        const auto back = runCliWithInput(with(with({"import", "-", "-o", "-"}, option), kTeamOptions), exported.out);
+        EXPECT_EQ(back.code, kExitSound) << back.err;
+        EXPECT_EQ(back.out, bytes);
     }
 
-    const auto back = runCliWithInput(with({"import", "-", "--safe", "-o", "-"}, kTeamOptions), safe.out);
-    EXPECT_EQ(back.code, kExitSound) << back.err;
-    EXPECT_EQ(back.out, bytes);
+    const auto raw = runCli({"export", "--raw", team});
+    EXPECT_EQ(raw.code, kExitSound);
+    for (const char* cell : {"\r\n1,=SOMMA(A1),", "\r\n5,'=x,"}) {
+        EXPECT_NE(raw.out.find(cell), std::string::npos) << cell;
+    }
+    const auto rawBack = runCliWithInput(with({"import", "-", "--raw", "-o", "-"}, kTeamOptions), raw.out);
+    EXPECT_EQ(rawBack.out, bytes) << "the raw round trip stays exact too";
 
-    const auto unsafeBack = runCliWithInput(with({"import", "-", "-o", "-"}, kTeamOptions), plain.out);
-    EXPECT_EQ(unsafeBack.out, bytes) << "the plain round trip stays exact too";
-
-    // Without --safe on import, the apostrophe is part of the name.
-    const auto kept = runCliWithInput(with({"import", "-", "-o", "-"}, kTeamOptions), "Nome\n'=x\n");
+    // The protection comes off by default; with --raw, the apostrophe is part of the name.
+    const auto taken = runCliWithInput(with({"import", "-", "-o", "-"}, kTeamOptions), "Nome\n'=x\n'Albert\n");
+    EXPECT_EQ(taken.out, std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,=x\r\np2=-2140143616,0,0,'Albert\r\n");
+    const auto kept = runCliWithInput(with({"import", "-", "--raw", "-o", "-"}, kTeamOptions), "Nome\n'=x\n");
     EXPECT_EQ(kept.out, std::string(kExampleHeaderBytes) + "p1=-2140143616,0,0,'=x\r\n");
+
+    // Asking for both is a usage error.
+    EXPECT_EQ(runCli({"export", "--raw", "--safe", team}).err,
+              "rivlo-dat: export: le opzioni --raw e --safe non vanno insieme\nPer l'aiuto: rivlo-dat export --help\n");
+    EXPECT_EQ(runCliWithInput(with({"import", "-", "--safe", "--raw", "-o", "-"}, kTeamOptions), "Nome\nx\n").code,
+              kExitError);
+}
+
+// The file's name in the "File" column is a text cell too; so is a name that starts with a tab,
+// which the window cannot show but a team file may hold.
+TEST_F(Conventions, TheFileColumnIsProtectedToo)
+{
+    file("Tigri.DAT", teamWithNames({"Rossi"}));
+    file("=1+1.DAT", teamWithNames({"Neri"}));
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir.path());
+    const auto r = runCli({"export", "=1+1.DAT", "Tigri.DAT"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_NE(r.out.find("\r\n'=1+1.DAT,1,Neri,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\r\nTigri.DAT,1,Rossi,"), std::string::npos) << r.out;
+    const std::string tab = file("tab.DAT", teamWithNames({"\tRossi"}));
+    EXPECT_NE(runCli({"export", tab}).out.find("\r\n1,'\tRossi,"), std::string::npos);
+    EXPECT_NE(runCli({"export", "--raw", tab}).out.find("\r\n1,\tRossi,"), std::string::npos);
 }
 
 // --- warnings in check ----------------------------------------------------------------------------

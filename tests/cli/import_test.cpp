@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a character outside Windows-1252",
                 "Nome\nŁukasz\n",
                 {},
-                "FILE:2:1: il nome \"Łukasz\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+                "FILE:2:1: il nome \"Łukasz\" contiene “Ł”, un carattere che il file di squadra "
                 "(Windows-1252) non può contenere\nrivlo-dat: 1 problema: nessun file scritto\n"},
         BadCase{"a text that is not in the list (\"no\" would mean \"Si\")",
                 "Nome,Fuori ruolo\nRossi,no\n",
@@ -262,15 +262,23 @@ INSTANTIATE_TEST_SUITE_P(
             "header values the window would not take",
             "Nome\nRossi\n",
             {"--name", "A/B", "--abbr", "abcd", "--id", "1\t2", "--intro", "Ł"},
-            "rivlo-dat: --name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» "
-            "(U+002F), "
+            "rivlo-dat: --name: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene “/”, "
             "che un nome di file non può contenere\n"
             "rivlo-dat: --abbr: l'abbreviazione \"ABCD\" ha 4 caratteri: la finestra ne tiene al massimo 3\n"
             "rivlo-dat: --id: il numero della squadra \"1U+00092\" contiene il carattere di controllo U+0009, che la "
             "finestra non può mostrare\n"
-            "rivlo-dat: --intro: la descrizione \"Ł\" contiene «Ł» (U+0141), un carattere che il file di squadra "
+            "rivlo-dat: --intro: la descrizione \"Ł\" contiene “Ł”, un carattere che il file di squadra "
             "(Windows-1252) non può contenere\n"
             "rivlo-dat: 4 problemi: nessun file scritto\n"},
+        // A C1 control character is refused as the window refuses it, and named, never printed.
+        BadCase{"a team name with a C1 control character",
+                "Nome\nRossi\n",
+                {"--name", "Ti\xC2\x81gri", "--intro", "a\xC2\x9D"},
+                "rivlo-dat: --name: Il nome della squadra \"TiU+0081gri\" non si può usare come nome di file: contiene "
+                "U+0081, che un nome di file non può contenere\n"
+                "rivlo-dat: --intro: la descrizione \"aU+009D\" contiene il carattere di controllo U+009D, che la "
+                "finestra non può mostrare\n"
+                "rivlo-dat: 2 problemi: nessun file scritto\n"},
         BadCase{"a team name of 16 characters",
                 "Nome\nRossi\n",
                 {"--name", "Squadra di Prova"},
@@ -313,6 +321,26 @@ TEST_F(Import, AnExistingFileIsReplacedOnlyWithForce)
     EXPECT_EQ(readBytes(m_dir / "Tigri.DAT.bak"), "earlier") << "the replaced file is kept";
 }
 
+// --force replaces what exists, not what the user protected: a read-only file (for root too) is
+// refused with the window's message, with or without --force, and stays as it was.
+TEST_F(Import, AReadOnlyFileIsNeverReplaced)
+{
+    writeBytes(teamPath(), "earlier");
+    std::filesystem::permissions(teamPath(), std::filesystem::perms::owner_read);
+    const std::string message = "rivlo-dat: Impossibile salvare il file \"" + core::utf8FromPath(teamPath()) +
+                                "\": il file è di sola lettura. Il file precedente è rimasto com'era.\n";
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--force"}, std::vector<std::string>{},
+                                                  std::vector<std::string>{"-o", core::utf8FromPath(teamPath())}}) {
+        const auto r = import("Nome\nRossi\n", extra);
+        EXPECT_EQ(r.code, kExitError);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.ends_with(message)) << r.err;
+        EXPECT_EQ(readBytes(teamPath()), "earlier");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "Tigri.DAT.bak"));
+    }
+    std::filesystem::permissions(teamPath(), std::filesystem::perms::owner_all);
+}
+
 TEST_F(Import, OutputGoesWhereOTells)
 {
     const std::string target = core::utf8FromPath(m_dir / "altro.dat");
@@ -353,13 +381,13 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
         m_dir.path());
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.err, "rivlo-dat: Impossibile aprire il file \"" + core::utf8FromPath(m_dir / "manca.csv") +
-                         "\": il file o la cartella non esiste\n");
+                         "\": il file o la cartella non esiste.\n");
 
     r = import(std::string("N\0o\0m\0e\0", 8));
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.err,
               withPath("rivlo-dat: Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
-                       "dal foglio di calcolo)\n",
+                       "dal foglio di calcolo).\n",
                        csvPath()));
 }
 

@@ -229,13 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "FILE:25:1: il file \"a/..\" non si può scrivere nella cartella: il nome \"..\" non può essere "
                   "\".\" o \"..\""},
-        SheetCase{
-            "a team name that is no file name",
-            "Nome Squadra,Nome\r\nA/B,Rossi\r\n",
-            {},
-            1,
-            "FILE:2:1: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene «/» (U+002F), che un "
-            "nome di file non può contenere"},
+        SheetCase{"a team name that is no file name",
+                  "Nome Squadra,Nome\r\nA/B,Rossi\r\n",
+                  {},
+                  1,
+                  "FILE:2:1: Il nome della squadra \"A/B\" non si può usare come nome di file: contiene “/”, che un "
+                  "nome di file non può contenere"},
         SheetCase{"a reserved device name",
                   std::string(kSheetHeader) + teamRows("nul.DAT", "X", 1),
                   {},
@@ -270,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(kSheetHeader) + kGood + teamRows("Z.DAT", "Ző", 1),
                   {},
                   1,
-                  "FILE:25:2: il nome della squadra \"Ző\" contiene «ő» (U+0151), un carattere che il file di squadra "
+                  "FILE:25:2: il nome della squadra \"Ző\" contiene “ő”, un carattere che il file di squadra "
                   "(Windows-1252) non può contenere"},
         SheetCase{"an existing file without --force",
                   std::string(kSheetHeader) + kGood + teamRows("Esiste.DAT", "E", 1),

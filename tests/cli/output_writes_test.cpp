@@ -151,7 +151,7 @@ TEST_F(OutputWrites, CheckWritesItsReportsInLargePiecesAndAnErrorAfterTheReports
     ASSERT_GT(expected.size(), 2 * kLargeWrite);
     args.push_back(missing);
     const std::string errorLine =
-        "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste\n";
+        "rivlo-dat: Impossibile aprire il file \"" + missing + "\": il file o la cartella non esiste.\n";
     expected += errorLine;
     for (const auto& f : after) {
         args.push_back(f);

@@ -37,6 +37,25 @@ TEST(Show, TheExampleTeam)
               "Valori squadra: solo per squadre di 22 o 23 giocatori, come nella finestra\n");
 }
 
+// A tab or a C1 control character in a header value or a name would act on the terminal, or vanish:
+// each is named by its code, as in every message, and the columns stay aligned.
+TEST(Show, ControlCharactersAreNamedNotPrinted)
+{
+    TempDir dir;
+    const std::string path = core::utf8FromPath(dir / "Tigri.DAT");
+    writeBytes(core::pathFromUtf8(path), "[data]\r\nintro=a\tb\r\nid=n1\r\nlongname=T\x81X\r\nshortname=TIG\r\n"
+                                         "p1=-2140143616,0,0,Ro\x9Dss\r\np2=-2140143616,0,0,Tab\tX\r\n");
+    const auto r = runCli({"show", path});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_NE(r.out.find("Squadra        TU+0081X\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Descrizione    aU+0009b\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n 1  RoU+009Dss  Portiere"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n 2  TabU+0009X  Portiere"), std::string::npos) << r.out;
+    for (const char* raw : {"\t", "\xC2\x81", "\xC2\x9D"}) {
+        EXPECT_EQ(r.out.find(raw), std::string::npos) << "printed as it is";
+    }
+}
+
 // The last line's words: the team values of a complete team, under their group columns.
 std::vector<std::string> lastLineWords(const std::string& text)
 {

@@ -60,7 +60,7 @@ created() { echo "File creato con successo: $1 (22 giocatori)"; }
 
 # --- the rows ----------------------------------------------------------------------------------
 
-FIFO_READ='non è un file normale ma una pipe con nome (FIFO)'
+FIFO_READ='non è un file normale ma una pipe con nome (FIFO).'
 
 row_check_fifo() {
     mkfifo t.DAT
@@ -193,7 +193,7 @@ import_with_no_file_size() { ERR=$( (ulimit -f 0 && exec timeout 10 "$EXE" impor
 row_file_size_limit() {
     import_with_no_file_size -o out.DAT
     expect_code 2
-    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file non è stato scritto."
     expect_absent out.DAT
     expect_no_temporary
 }
@@ -203,7 +203,7 @@ row_file_size_limit_on_the_backup() {
     earlier out.DAT
     import_with_no_file_size -o out.DAT --force
     expect_code 2
-    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente è rimasto com'era."
     expect_earlier out.DAT
     expect_absent out.DAT.bak
     expect_no_temporary

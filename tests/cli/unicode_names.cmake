@@ -17,7 +17,7 @@ if(NOT rc EQUAL 1)
     # "ÆRØ" fits Windows-1252, "Łódź" does not: the intro is refused and nothing is written.
     message(FATAL_ERROR "import with an intro outside Windows-1252: exit code ${rc}, expected 1\n${err}")
 endif()
-string(FIND "${err}" "«Ł» (U+0141)" at)
+string(FIND "${err}" "“Ł”" at)
 if(at EQUAL -1)
     message(FATAL_ERROR "import did not name the character it refused:\n${err}")
 endif()

@@ -43,7 +43,7 @@ function(run_check expected_code expected_names expected_err)
 endfunction()
 
 function(missing_file_line name)
-    set(line "rivlo-dat: Impossibile aprire il file \"${name}\": il file o la cartella non esiste\n" PARENT_SCOPE)
+    set(line "rivlo-dat: Impossibile aprire il file \"${name}\": il file o la cartella non esiste.\n" PARENT_SCOPE)
 endfunction()
 
 if(WINDOWS)

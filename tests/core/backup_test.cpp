@@ -122,11 +122,13 @@ public:
 private:
     HANDLE m_handle;
 };
+#endif
 
-// What Windows will not let a save replace is found before anything is written: a save over a
-// read-only team file, one another program holds, or one whose backup is read-only fails and leaves
-// the file and its backup from an earlier save exactly as they were.
-TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
+// What a save must not replace is found before anything is written: a save over a read-only team
+// file (on Linux chmod 0444, which holds for root too), one whose backup is read-only or, on
+// Windows, one another program holds fails with the same message on every system and leaves the
+// file and its backup from an earlier save exactly as they were.
+TEST(Backup, AFileTheUserProtectedOrAnotherProgramHoldsLeavesTheFileAndItsBackupAsTheyWere)
 {
     struct Case
     {
@@ -135,21 +137,22 @@ TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
         bool readOnly;       // or held by another program
         const char* message; // "FILE" and "BAK" stand for the paths
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"read-only file", "Tigri.DAT", true,
-         "Impossibile salvare il file \"FILE\": il file è di sola lettura. Il file precedente, se c'era, è rimasto "
-         "com'era."},
-        // Held without sharing, the file cannot even be read for its backup.
-        {"file held by another program", "Tigri.DAT", false,
-         "Impossibile salvare il file \"FILE\": il file precedente non si può leggere per farne la copia di "
-         "sicurezza: il file è in uso da un altro programma. Il file precedente è rimasto com'era."},
+         "Impossibile salvare il file \"FILE\": il file è di sola lettura. Il file precedente è rimasto com'era."},
         {"read-only backup", "Tigri.DAT.bak", true,
          "Impossibile salvare il file \"FILE\": la copia di sicurezza \"BAK\" non si può scrivere: il file è di sola "
          "lettura. Il file precedente è rimasto com'era."},
-        {"backup held by another program", "Tigri.DAT.bak", false,
-         "Impossibile salvare il file \"FILE\": la copia di sicurezza \"BAK\" non si può scrivere: il file è in uso da "
-         "un altro programma. Il file precedente è rimasto com'era."},
     };
+#ifdef _WIN32
+    // Held without sharing, the file cannot even be read for its backup.
+    cases.push_back({"file held by another program", "Tigri.DAT", false,
+                     "Impossibile salvare il file \"FILE\": il file precedente non si può leggere per farne la copia "
+                     "di sicurezza: il file è in uso da un altro programma. Il file precedente è rimasto com'era."});
+    cases.push_back({"backup held by another program", "Tigri.DAT.bak", false,
+                     "Impossibile salvare il file \"FILE\": la copia di sicurezza \"BAK\" non si può scrivere: il "
+                     "file è in uso da un altro programma. Il file precedente è rimasto com'era."});
+#endif
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
@@ -158,16 +161,24 @@ TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
         writeBytes(path, kFirstBytes);
         writeBytes(backup, "older backup");
         const fs::path blocked = dir / c.blocked;
+        const auto before = fs::status(blocked).permissions();
+#ifdef _WIN32
         std::optional<HeldWithoutSharing> holder;
+#endif
         if (c.readOnly) {
-            fs::permissions(blocked, fs::perms::owner_write, fs::perm_options::remove);
+            fs::permissions(blocked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
         } else {
+#ifdef _WIN32
             holder.emplace(blocked);
             ASSERT_TRUE(holder->held());
+#endif
         }
         const auto saved = saveTeamFile(path, kSecond);
+#ifdef _WIN32
         holder.reset();
-        fs::permissions(blocked, fs::perms::owner_write, fs::perm_options::add);
+#endif
+        fs::permissions(blocked, before);
 
         ASSERT_FALSE(saved.ok());
         std::string expected = c.message;
@@ -181,7 +192,6 @@ TEST(Backup, AFileWindowsWillNotReplaceLeavesTheFileAndItsBackupAsTheyWere)
         EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{"Tigri.DAT", "Tigri.DAT.bak"}));
     }
 }
-#endif
 
 struct ReadBackCase
 {

@@ -148,8 +148,7 @@ TEST(BatchSave, AFailureWhileWritingWritesNothing)
         const bool asExpected =
             saved.saved == 0 && saved.problems.size() == 1 && saved.problems[0].file == 17 &&
             saved.problems[0].message == "Impossibile salvare il file " + quotedWhole(shownPath(files[17].path)) +
-                                             ": il file è troppo grande. Il file precedente, se c'era, è rimasto "
-                                             "com'era.";
+                                             ": il file è troppo grande. Il file non è stato scritto.";
         if (!asExpected) {
             for (const auto& p : saved.problems) {
                 std::fprintf(stderr, "%zu: %s\n", p.file, p.message.c_str());

@@ -41,9 +41,9 @@ TEST(Quoting, EveryMessageQuotesAtMostFortyCharactersOfWhatItWasGiven)
     const std::string name = huge("Nome");
     const std::vector<QuoteCase> cases{
         {"a line the file cannot hold", [] { return encodeTeamFile({huge("intro=☺")}).error(); },
-         "La riga 1 " + cut("intro=☺") + " contiene «☺» (U+263A)"},
+         "La riga 1 " + cut("intro=☺") + " contiene “☺”"},
         {"a team name that cannot be a file name", [] { return teamNameProblem(huge("a/b")); },
-         "Il nome della squadra " + cut("a/b") + " non si può usare come nome di file: contiene «/»"},
+         "Il nome della squadra " + cut("a/b") + " non si può usare come nome di file: contiene “/”"},
         {"a number field typed",
          [] {
              PlayerFields fields;
@@ -98,8 +98,8 @@ TEST(Quoting, EveryMessageQuotesAtMostFortyCharactersOfWhatItWasGiven)
 // A text of 40 characters or fewer is quoted whole, as before.
 TEST(Quoting, AShortTextIsQuotedWhole)
 {
-    EXPECT_EQ(teamNameProblem("a/b"), "Il nome della squadra \"a/b\" non si può usare come nome di file: contiene «/» "
-                                      "(U+002F), che un nome di file non può contenere");
+    EXPECT_EQ(teamNameProblem("a/b"), "Il nome della squadra \"a/b\" non si può usare come nome di file: contiene “/”, "
+                                      "che un nome di file non può contenere");
     const std::string forty(kQuotedCharacters, 'x');
     EXPECT_NE(parsePlayerLine("p1=" + forty + ",0,0,A").error().find("\"" + forty + "\""), std::string::npos);
 }

@@ -338,6 +338,83 @@ TEST(Saving, TheBackupOfALinkedFileGoesBesideTheTarget)
     EXPECT_TRUE(fs::is_symlink(dir / "link.DAT"));
 }
 
+// A file the user protected from writing is never replaced, though the folder would let a rename
+// replace it: the save is refused before anything is written, and the file keeps its bytes, its
+// mode and its owner. Root, whom the system lets write anything, is held to the mode bits: a file
+// nobody may write (0444). Another user runs in a child process made by root; as anyone else, the
+// cases that need a second user are left out.
+TEST(Saving, AFileTheUserMayNotWriteIsRefusedBeforeAnythingIsWritten)
+{
+    constexpr uid_t kUser = 12345;
+    struct Case
+    {
+        const char* what;
+        mode_t mode;
+        bool asAnotherUser; // the save runs as kUser, the file staying root's
+        bool ownFile;       // the file belongs to whoever saves
+        const char* reason; // empty: saved
+    };
+    const std::vector<Case> cases{
+        {"nobody may write it, as whoever runs the tests", 0444, false, true, "il file è di sola lettura"},
+        {"the owner may not write it, as its owner", 0464, true, true, "il file è di sola lettura"},
+        {"another user's file only its owner may write", 0644, true, false, "permesso negato"},
+        {"another user's file anyone may write", 0666, true, false, ""},
+        {"one's own file", 0644, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.asAnotherUser && ::geteuid() != 0) {
+            continue;
+        }
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+        const fs::path path = dir / "Tigri.DAT";
+        writeBytes(path, kEarlier);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.asAnotherUser && c.ownFile) {
+            ASSERT_EQ(::chown(path.c_str(), kUser, static_cast<gid_t>(-1)), 0);
+        }
+        const FileInfo before = infoOf(path);
+        const std::string expected = *c.reason == '\0'
+                                         ? std::string()
+                                         : "Impossibile salvare il file \"" + path.string() + "\": " + c.reason +
+                                               ". Il file precedente è rimasto com'era.";
+        const auto save = [&] {
+            const auto saved = saveTeamFile(path, kNewLines);
+            return saved.ok() ? std::string() : saved.error();
+        };
+        if (c.asAnotherUser) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const bool asExpected = ::setuid(kUser) == 0 && save() == expected;
+                ::_exit(asExpected ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not give: " << expected;
+        } else {
+            EXPECT_EQ(save(), expected);
+        }
+        if (expected.empty()) {
+            EXPECT_EQ(readBytes(path), kNewBytes);
+            continue;
+        }
+        EXPECT_EQ(readBytes(path), kEarlier);
+        const FileInfo after = infoOf(path);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(temporaryFiles(dir.path()), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(dir / "Tigri.DAT.bak"));
+        // Asked beforehand, as import asks before it reads a file it would replace.
+        if (!c.asAnotherUser) {
+            const auto exists = saveTargetExists(path);
+            ASSERT_FALSE(exists.ok());
+            EXPECT_EQ(exists.error(), expected);
+        }
+    }
+}
+
 TEST(Saving, ANewFileGetsTheModeOfAnyNewFile)
 {
     TempDir dir;
@@ -519,7 +596,7 @@ TEST_P(SavingThrough, AFaultFailsTheSaveLeavingTheEarlierFileAndNoTemporaryFile)
     const fs::path path = dir / "Tigri.DAT";
     writeBytes(path, kEarlier);
     const std::string expected = "Impossibile salvare il file \"" + path.string() + "\": " + GetParam().reason +
-                                 ". Il file precedente, se c'era, è rimasto com'era.";
+                                 ". Il file precedente è rimasto com'era.";
     if (GetParam().savedBefore) {
         ASSERT_TRUE(writeTeamFile(dir / "Leoni.DAT", kNewLines).ok());
     }
@@ -619,14 +696,13 @@ TEST_P(SavingWithABackupThrough, AFaultLeavesTheFileAndItsBackupAsTheyWere)
 }
 
 // The folder becomes a shared one, as /tmp is (anyone may add files, only a file's owner may
-// replace it), and the save runs as another user who owns the backup but not the team file: its
-// files are written and the backup could be replaced, but the team file cannot. Only root can
-// make the other user's files.
-bool saveAsAUserWhoCannotReplaceTheFile(const fs::path& dir)
+// replace it), and the save runs as another user who owns the backup but not the team file, whose
+// mode is `mode`. Only root can make the other user's files.
+bool saveAsAnotherUserInASharedFolder(const fs::path& dir, mode_t mode)
 {
     constexpr uid_t kUser = 12345;
     constexpr gid_t kGroup = 23456;
-    return ::geteuid() == 0 && ::chmod(dir.c_str(), 01777) == 0 && ::chmod((dir / "Tigri.DAT").c_str(), 0644) == 0 &&
+    return ::geteuid() == 0 && ::chmod(dir.c_str(), 01777) == 0 && ::chmod((dir / "Tigri.DAT").c_str(), mode) == 0 &&
            ::chown((dir / "Tigri.DAT.bak").c_str(), kUser, kGroup) == 0 && ::setgid(kGroup) == 0 &&
            ::setuid(kUser) == 0;
 }
@@ -644,17 +720,21 @@ INSTANTIATE_TEST_SUITE_P(
                             limit.rlim_cur = 16;
                             return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
                         },
-                        "Impossibile salvare il file \"FILE\": il file è troppo grande. Il file precedente, se c'era, "
-                        "è rimasto com'era."},
-        // Both files are ready, the new backup is in place, and then the team file's rename fails.
-        BackupFaultCase{"ATeamFileThatCannotBeReplaced", saveAsAUserWhoCannotReplaceTheFile,
-                        "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente, se c'era, è "
-                        "rimasto com'era."},
-        // The same where the earlier backup cannot get a second link while the new one takes its place.
-        BackupFaultCase{"ATeamFileThatCannotBeReplacedOnADiskWithoutLinks",
-                        [](const fs::path& dir) { return saveAsAUserWhoCannotReplaceTheFile(dir) && refuseLinks(); },
-                        "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente, se c'era, è "
-                        "rimasto com'era."},
+                        "Impossibile salvare il file \"FILE\": il file è troppo grande. Il file precedente è rimasto "
+                        "com'era."},
+        // A team file the user may not write is refused before anything is written.
+        BackupFaultCase{"ATeamFileThatCannotBeReplaced",
+                        [](const fs::path& dir) { return saveAsAnotherUserInASharedFolder(dir, 0644); },
+                        "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente è rimasto "
+                        "com'era."},
+        // One that anyone may write but only its owner may replace there: both files are ready, the
+        // new backup (a copy: the disk makes no links) is in place, and then the team file's rename
+        // fails.
+        BackupFaultCase{
+            "ATeamFileThatCannotBeReplacedOnADiskWithoutLinks",
+            [](const fs::path& dir) { return saveAsAnotherUserInASharedFolder(dir, 0666) && refuseLinks(); },
+            "Impossibile salvare il file \"FILE\": permesso negato. Il file precedente è rimasto "
+            "com'era."},
         BackupFaultCase{"ARenameThatFails", [](const fs::path&) { return refuseRenames(EBUSY); },
                         "Impossibile salvare il file \"FILE\": la copia di sicurezza \"FILE.bak\" non si può "
                         "scrivere: il file è in uso. Il file precedente è rimasto com'era."}),
@@ -751,31 +831,31 @@ INSTANTIATE_TEST_SUITE_P(
                      makeFifo(d / "pipe.DAT");
                      return d / "pipe.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)."},
         ReadCase{"LinkToAFifo",
                  [](const TempDir& d) {
                      makeFifo(d / "pipe");
                      fs::create_symlink("pipe", d / "link.DAT");
                      return d / "link.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma una pipe con nome (FIFO)."},
         ReadCase{"DevNull", [](const TempDir&) { return fs::path("/dev/null"); },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma un dispositivo"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un dispositivo."},
         ReadCase{"Socket",
                  [](const TempDir& d) {
                      makeSocket(d / "s.DAT");
                      return d / "s.DAT";
                  },
-                 "Impossibile leggere il file \"FILE\": non è un file normale ma un socket"},
+                 "Impossibile leggere il file \"FILE\": non è un file normale ma un socket."},
         ReadCase{"Folder", [](const TempDir& d) { return d.path(); },
-                 "Impossibile leggere il file \"FILE\": è una cartella, non un file"},
+                 "Impossibile leggere il file \"FILE\": è una cartella, non un file."},
         ReadCase{"CircularLinks",
                  [](const TempDir& d) {
                      fs::create_symlink("b.DAT", d / "a.DAT");
                      fs::create_symlink("a.DAT", d / "b.DAT");
                      return d / "a.DAT";
                  },
-                 "Impossibile aprire il file \"FILE\": troppi collegamenti simbolici"}),
+                 "Impossibile aprire il file \"FILE\": troppi collegamenti simbolici."}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
 } // namespace

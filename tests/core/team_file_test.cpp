@@ -74,8 +74,8 @@ TEST(TeamFile, RefusesWhatTheFileCannotHoldNamingLineAndCharacter)
 {
     const auto unmappable = encodeTeamFile({"[data]", "intro=Zürich ✓"});
     ASSERT_FALSE(unmappable.ok());
-    EXPECT_EQ(unmappable.error(), "La riga 2 \"intro=Zürich ✓\" contiene «✓» (U+2713), un carattere che il file di "
-                                  "squadra (Windows-1252) non può contenere");
+    EXPECT_EQ(unmappable.error(), "La riga 2 \"intro=Zürich ✓\" contiene “✓”, un carattere che il file di squadra "
+                                  "(Windows-1252) non può contenere");
     const auto lineBreak = encodeTeamFile({"a\nb"});
     ASSERT_FALSE(lineBreak.ok());
     EXPECT_NE(lineBreak.error().find("a capo"), std::string::npos);
@@ -183,7 +183,7 @@ TEST(TeamFile, RefusesAUtf8ByteOrderMarkNamingIt)
     writeBytes(dir / "Tigri.DAT", bom + std::string(kTigriBytes));
     const auto read = readTeamFile(dir / "Tigri.DAT");
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error(), "Il file \"" + shownPath(dir / "Tigri.DAT") + "\" " + marked.error());
+    EXPECT_EQ(read.error(), "Il file \"" + shownPath(dir / "Tigri.DAT") + "\" " + marked.error() + ".");
 }
 
 TEST(TeamFile, WriteThenReadGivesTheLines)
@@ -213,7 +213,7 @@ TEST(TeamFile, ReadingFailuresSayWhatFailed)
     const auto missing = readTeamFile(dir / "Nessuno.DAT");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(dir / "Nessuno.DAT") +
-                                   "\": il file o la cartella non esiste");
+                                   "\": il file o la cartella non esiste.");
     EXPECT_FALSE(readTeamFile(dir.path()).ok());
     writeBytes(dir / "big.DAT", std::string(kMaxTeamFileBytes + 10, 'x'));
     const auto big = readTeamFile(dir / "big.DAT");
@@ -244,7 +244,7 @@ TEST(TeamFile, NamesOutsideTheAnsiCodePage)
     const auto missing = readTeamFile(folder / pathFromUtf8("Øresund.DAT"));
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "Impossibile aprire il file \"" + shownPath(folder / pathFromUtf8("Øresund.DAT")) +
-                                   "\": il file o la cartella non esiste");
+                                   "\": il file o la cartella non esiste.");
 }
 
 #ifdef _WIN32
@@ -300,7 +300,7 @@ TEST_P(BlockedReplaceCase, LeavesTheEarlierFileIntact)
 
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "Impossibile salvare il file \"" + shownPath(path) + "\": " + GetParam().reason +
-                                  ". Il file precedente, se c'era, è rimasto com'era.");
+                                  ". Il file precedente è rimasto com'era.");
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -366,7 +366,7 @@ TEST(TeamFile, FailedSaveLeavesTheEarlierFileIntact)
 
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().find("Impossibile salvare il file"), std::string::npos) << failed.error();
-    EXPECT_NE(failed.error().find("Il file precedente, se c'era, è rimasto com'era."), std::string::npos);
+    EXPECT_NE(failed.error().find("Il file precedente è rimasto com'era."), std::string::npos) << failed.error();
     EXPECT_EQ(readBytes(path), kTigriBytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
@@ -515,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TeamName{"", false}, TeamName{"../Tigri", false}, TeamName{"a/b", false}, TeamName{"a\\b", false},
                       TeamName{"C:Tigri", false}, TeamName{"Tig*", false}, TeamName{"Tig?", false},
                       TeamName{"\"T\"", false}, TeamName{"<T>", false}, TeamName{"T|G", false},
-                      TeamName{"Tab\tX", false}, TeamName{"Fine\x7F", false}, TeamName{"..", false},
+                      TeamName{"Tab\tX", false}, TeamName{"Fine\x7F", false}, TeamName{"C1\xC2\x85X", false},
+                      TeamName{"C1\xC2\x9F", false}, TeamName{"Nbsp\xC2\xA0X", true}, TeamName{"..", false},
                       TeamName{".", false},
                       // Reserved device names, in any case, also before a dot or spaces.
                       TeamName{"CON", false}, TeamName{"con", false}, TeamName{"Con.X", false},
@@ -533,7 +534,7 @@ TEST(TeamName, EmptyNameAsksForOne)
 {
     EXPECT_EQ(teamNameProblem(""), "Inserisci il nome della squadra");
     EXPECT_EQ(teamNameProblem("a/b"), "Il nome della squadra \"a/b\" non si può usare come nome di file: contiene "
-                                      "«/» (U+002F), che un nome di file non può contenere");
+                                      "“/”, che un nome di file non può contenere");
 }
 
 } // namespace

@@ -36,7 +36,21 @@ TEST(Characters, CountAndCutByCharactersNotBytes)
     EXPECT_EQ(firstCharacters("abc", 10), "abc");
     EXPECT_EQ(dropCharacters("longname=Città", 9), "Città");
     EXPECT_FALSE(dropCharacters("long", 9));
-    EXPECT_EQ(describeCharacter(U'è'), "«è» (U+00E8)");
+}
+
+// A character is named as the user sees it, in typographic quotes; one that shows nothing of its own
+// between them by its code alone.
+TEST(Characters, AreNamedAsTheUserSeesThem)
+{
+    const std::vector<std::pair<char32_t, std::string>> cases{
+        {U'è', "“è”"},          {U':', "“:”"},         {U'"', "“\"”"},        {U'ő', "“ő”"},
+        {U'\U0001F600', "“😀”"}, {U'\t', "U+0009"},     {U'\x7F', "U+007F"},   {U'\x85', "U+0085"},
+        {U'\xA0', "U+00A0"},    {U'\xAD', "U+00AD"},   {U'\u200B', "U+200B"}, {U'\u0301', "U+0301"},
+        {U'\uFEFF', "U+FEFF"},  {U'\uFFFD', "U+FFFD"}, {U'\u3000', "U+3000"},
+    };
+    for (const auto& [c, named] : cases) {
+        EXPECT_EQ(describeCharacter(c), named) << static_cast<unsigned>(c);
+    }
 }
 
 TEST(Characters, QuotedTextIsCutAfterFortyCharacters)
@@ -146,6 +160,28 @@ TEST(Characters, FirstControlCharacterWhereverItStands)
             text += '\x01';
             EXPECT_EQ(firstControlCharacter(text), expected ? expected : std::optional<char32_t>(U'\x01')) << at;
         }
+    }
+}
+
+// What goes to a terminal or a message names every control character, C0, DEL and C1 alike, and
+// leaves everything else (U+00A0, which also starts with C2, accents, the euro) as it is.
+TEST(Characters, ControlCharactersAreNamedForTerminalsAndMessages)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Rossi", "Rossi"},
+        {"a\tb", "aU+0009b"},
+        {"\x01", "U+0001"},
+        {"fine\x7F", "fineU+007F"},
+        {"a\xC2\x85"
+         "b",
+         "aU+0085b"},
+        {"\xC2\x80\xC2\x9F", "U+0080U+009F"},
+        {"\xC2\xA0\xC3\xA8\xE2\x82\xAC", "\xC2\xA0\xC3\xA8\xE2\x82\xAC"},
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(withControlsNamed(text), shown) << text;
+        EXPECT_EQ(core::quoted(text), "\"" + shown + "\"") << text;
+        EXPECT_EQ(quotedWhole(text), "\"" + shown + "\"") << text;
     }
 }
 

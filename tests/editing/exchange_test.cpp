@@ -212,6 +212,10 @@ TEST_F(Exchange, PasteAddsThePlayersAsNextDoesRowByRow)
 
         pastedPort.take();
         EXPECT_TRUE(pasteRows(pasted, pastedPort, text));
+        // One difference: a roster the paste completes shows its own team values.
+        if (typed.listDat.size() == core::kCompleteLineCount) {
+            showTeamValuesOf(typed);
+        }
         EXPECT_EQ(pasted.listDat, typed.listDat);
         EXPECT_EQ(stateOf(pasted), stateOf(typed));
         EXPECT_TRUE(pasted == typed);
@@ -453,6 +457,103 @@ TEST_F(Exchange, CopyNewPasteSaveGivesTheSameBytes)
     EXPECT_TRUE(pasteThroughClipboard(model, port));
     cmdSave_Click(model, port);
     EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), saved);
+}
+
+// A name a spreadsheet would run as a formula is copied with the "'" that makes it text, as export
+// writes it; pasted back, every name is as it was, one that really starts with "'" included.
+TEST_F(Exchange, CopyProtectsNamesFromFormulasAndPasteTakesThatOffAgain)
+{
+    typeTeam(model, port, 5);
+    const std::vector<std::string> names{"=SOMMA(A1)", "-Neri", "'=x", "'Albert", "@Bianchi"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string& line = model.listDat[5 + i];
+        std::size_t nameAt = 0;
+        for (int comma = 0; comma < 3; ++comma) {
+            nameAt = line.find(',', nameAt) + 1;
+        }
+        line = line.substr(0, nameAt) + names[i];
+    }
+    const std::vector<std::string> lines = model.listDat;
+    port.take();
+    const auto rows = readTabRows(copyRoster(model).text);
+    ASSERT_EQ(rows.size(), 6U);
+    const std::vector<std::string> copied{"'=SOMMA(A1)", "'-Neri", "''=x", "'Albert", "'@Bianchi"};
+    for (std::size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_EQ(rows[1 + i].cells.at(1), copied[i]);
+        EXPECT_EQ(rows[1 + i].cells.at(0), std::to_string(i + 1)) << "the player's number is no text cell";
+    }
+
+    const std::string text = copyRoster(model).text;
+    cmdNew_Click(model, port);
+    typeHeader(model);
+    ASSERT_TRUE(pasteRows(model, port, text));
+    EXPECT_EQ(model.listDat, lines);
+}
+
+// The five bars and percentages the frame shows.
+std::vector<std::string> shownValues(const WindowModel& model)
+{
+    std::vector<std::string> values;
+    for (const auto& row : teamValueRows()) {
+        values.push_back(std::to_string(model.*(row.barValue)) + " " + model.*(row.labelText));
+    }
+    values.push_back(model.percentLabelsVisible ? "shown" : "hidden");
+    return values;
+}
+
+// Open a complete team, press New and paste a whole other team: the frame shows the pasted team's
+// values, those Calcola Valori then computes, not the team opened before. Next keeps the values
+// shown before, as the frame always has.
+TEST_F(Exchange, APasteThatCompletesTheRosterShowsItsOwnValues)
+{
+    const auto allNineteen = [](std::size_t k) {
+        auto fields = samplePlayer(k);
+        for (const auto& group : core::skillGroupTable()) {
+            fields.*(core::fieldInfo(group.field).text) = "19";
+        }
+        return fields;
+    };
+    writeTeam(teamLines(23, allNineteen), program / "T1.DAT");
+    openTeamFile(model, port, program / "T1.DAT");
+    const auto opened = shownValues(model);
+    cmdNew_Click(model, port);
+    typeHeader(model);
+    port.take();
+
+    ASSERT_TRUE(pasteRows(model, port, namesRow() + playerRows(1, 23)));
+    EXPECT_EQ(port.take(), (Calls{focus(Control::txtName), message(kMsgRosterComplete)})) << "as after Next";
+    const auto pasted = shownValues(model);
+    EXPECT_NE(pasted, opened);
+    WindowModel computed = model;
+    cmdValori_Click(computed, port);
+    EXPECT_EQ(pasted, shownValues(computed));
+    EXPECT_EQ(model.lblPos, 23) << "the paste selects and shows no line";
+    EXPECT_EQ(model.selected, -1);
+
+    // A paste of the last player of 22 completes the roster too.
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 22);
+    port.take();
+    ASSERT_TRUE(pasteRows(model, port, playerRow(23, 23)));
+    EXPECT_EQ(shownValues(model), pasted);
+
+    // Over a line that cannot be read no value is shown, rather than the earlier team's.
+    openTeamFile(model, port, program / "T1.DAT");
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 22);
+    model.listDat[10] = "p6=broken";
+    port.take();
+    ASSERT_TRUE(pasteRows(model, port, playerRow(23, 23)));
+    for (const auto& row : teamValueRows()) {
+        EXPECT_EQ(model.*(row.barValue), kEmptyBarValue) << row.bar;
+    }
+    EXPECT_FALSE(model.percentLabelsVisible);
+
+    // Next keeps what the frame showed.
+    openTeamFile(model, port, program / "T1.DAT");
+    cmdNew_Click(model, port);
+    typeTeam(model, port, 23);
+    EXPECT_EQ(shownValues(model), opened);
 }
 
 // --- Moving a player ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "team_fixture.h"
 #include "test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace rivlo::editing {
@@ -230,24 +231,43 @@ TEST_F(Roster, SavingTwiceLeavesTheSecondContentAndTheFirstAsItsBackup)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
-TEST_F(Roster, SaveRefusedWhenTheBackupCannotBeWrittenKeepsTheEarlierFile)
+// A save that cannot replace the earlier file keeps it as it was and says why: a team file the user
+// made read-only (on Linux, for root too, as on Windows), or a folder where the backup should go.
+TEST_F(Roster, SaveRefusedKeepsTheEarlierFile)
 {
-    model.txtSquadra = "Tigri";
-    model.listDat = teamLines(22);
-    cmdSave_Click(model, port);
-    const std::string earlier = rivlo::testing::readBytes(folder / "Tigri.DAT");
-    port.take();
-    std::filesystem::create_directory(folder / "Tigri.DAT.bak"); // a folder where the backup should go
+    namespace fs = std::filesystem;
+    const fs::path file = folder / "Tigri.DAT";
+    const fs::path backup = folder / "Tigri.DAT.bak";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> block;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"a read-only team file", [&] { fs::permissions(file, fs::perms::owner_read); }, "il file è di sola lettura"},
+        {"a folder in the backup's place", [&] { fs::create_directory(backup); },
+         "la copia di sicurezza \"" + core::shownPath(backup) + "\" non si può scrivere: è una cartella, non un file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.txtSquadra = "Tigri";
+        model.listDat = teamLines(22);
+        cmdSave_Click(model, port);
+        const std::string earlier = rivlo::testing::readBytes(file);
+        fs::remove(backup);
+        port.take();
+        c.block();
 
-    model.listDat = teamLines(23);
-    cmdSave_Click(model, port);
-    const std::string backup = core::shownPath(folder / "Tigri.DAT.bak");
-    EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(folder / "Tigri.DAT") +
-                                         "\": la copia di sicurezza \"" + backup +
-                                         "\" non si può scrivere: è una cartella, non un file. Il file precedente è "
-                                         "rimasto com'era.")});
-    EXPECT_EQ(rivlo::testing::readBytes(folder / "Tigri.DAT"), earlier);
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "Tigri.DAT.bak"));
+        model.listDat = teamLines(23);
+        cmdSave_Click(model, port);
+        EXPECT_EQ(port.take(), Calls{warning("Impossibile salvare il file \"" + core::shownPath(file) +
+                                             "\": " + c.reason + ". Il file precedente è rimasto com'era.")});
+        EXPECT_EQ(rivlo::testing::readBytes(file), earlier);
+        EXPECT_EQ(fs::is_directory(backup), fs::exists(backup));
+        fs::permissions(file, fs::perms::owner_all);
+        fs::remove_all(backup);
+    }
 }
 
 class SaveRefusesTeamName : public Roster, public ::testing::WithParamInterface<const char*>
@@ -270,6 +290,19 @@ TEST_P(SaveRefusesTeamName, ThatCannotBeAFileNameInTheProgramFolder)
 
 INSTANTIATE_TEST_SUITE_P(, SaveRefusesTeamName,
                          ::testing::Values("../x", "a/b", "a\\b", "C:x", "..", "CON", "lpt1", "a*b", "CONIN$", "lpt0"));
+
+// A C1 control character (U+0080–U+009F) is a control character as a C0 one is: no file name, with
+// the message rivlo-dat import --name gives, the character named by its code.
+TEST_F(Roster, SaveRefusesATeamNameWithAC1ControlCharacter)
+{
+    model.listDat = teamLines(23);
+    model.txtSquadra = "Ti\xC2\x81gri";
+    cmdSave_Click(model, port);
+    EXPECT_EQ(port.take(), (Calls{warning("Il nome della squadra \"TiU+0081gri\" non si può usare come nome di file: "
+                                          "contiene U+0081, che un nome di file non può contenere"),
+                                  focus(Control::txtSquadra)}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
 
 // ".DAT" always follows the name: a name ending in a dot or a space is a sound file name.
 class SaveAcceptsTeamName : public Roster, public ::testing::WithParamInterface<const char*>

@@ -41,7 +41,7 @@ TEST(SpecialFiles, OpeningAFifoSaysWhatItIsAndLoadsNothing)
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_EQ(calls[2], warning("Impossibile leggere il file \"" + (program / "Tubo.DAT").string() +
-                                "\": non è un file normale ma una pipe con nome (FIFO)"));
+                                "\": non è un file normale ma una pipe con nome (FIFO)."));
     EXPECT_TRUE(model.listDat.empty());
 }
 

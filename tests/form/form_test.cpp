@@ -3,6 +3,7 @@
 // in the order a user meets them.
 
 #include "recording_port.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
@@ -990,8 +991,11 @@ TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
     using Paths = std::vector<std::filesystem::path>;
     EXPECT_TRUE(Controller::dropAccepted(Paths{"/x/Tigri.DAT"}));
     EXPECT_FALSE(Controller::dropAccepted(Paths{}));
-    EXPECT_FALSE(Controller::dropAccepted(Paths{"/x/Tigri.txt"}));
-    EXPECT_FALSE(Controller::dropAccepted(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
+    EXPECT_TRUE(Controller::dropAccepted(Paths{"/x/Tigri.txt"})) << "taken, to say why it does not open";
+    EXPECT_TRUE(Controller::dropOpens(Paths{"/x/Tigri.DAT"}));
+    EXPECT_TRUE(Controller::dropOpens(Paths{"/x/tigri.dat"}));
+    EXPECT_FALSE(Controller::dropOpens(Paths{"/x/Tigri.txt"}));
+    EXPECT_FALSE(Controller::dropOpens(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
 
     rivlo::testing::TempDir folder;
     std::string bytes;
@@ -1004,13 +1008,47 @@ TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
     window.typeTeam(3);
     window.focusOn(Control::cmdApri);
     const WindowModel typed = window.model();
-    EXPECT_TRUE(window.controller.filesDropped(Paths{folder / "Tigri.txt"}).empty());
-    EXPECT_TRUE(window.model() == typed);
     window.record(window.controller.filesDropped(Paths{folder / "Tigri.DAT"}));
     EXPECT_EQ(window.model().listDat, editing::testing::teamLines(23));
     window.focusOn(Control::cmdApri);
     window.undo();
     EXPECT_TRUE(window.model() == typed);
+}
+
+// A file that is not a team file (a text, a picture), or several files, are reported as a file that
+// cannot be opened is, in one message, and nothing changes: no step to undo either.
+TEST(FormDrops, WhatDoesNotOpenIsSaidAndChangesNothing)
+{
+    using Paths = std::vector<std::filesystem::path>;
+    rivlo::testing::TempDir folder;
+    rivlo::testing::writeBytes(folder / "nota.txt", "x\r\n");
+    const auto named = [&](const char* name) { return "\"" + core::shownPath(folder / name) + "\""; };
+    struct Case
+    {
+        Paths files;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{folder / "nota.txt"},
+         "Il file " + named("nota.txt") + " non è un file di squadra: si aprono solo i file .DAT."},
+        {{folder / "foto.png"},
+         "Il file " + named("foto.png") + " non è un file di squadra: si aprono solo i file .DAT."},
+        {{folder / "Tigri.DAT", folder / "Leoni.DAT"},
+         "Sono stati trascinati 2 file: se ne apre uno solo alla volta, un file di squadra .DAT."},
+        {{folder / "nota.txt", folder / "foto.png", folder / "Tigri.DAT"},
+         "Sono stati trascinati 3 file: se ne apre uno solo alla volta, un file di squadra .DAT."},
+    };
+    Window window;
+    window.typeTeam(3);
+    window.focusOn(Control::cmdApri);
+    window.take();
+    const WindowModel typed = window.model();
+    for (const Case& c : cases) {
+        window.record(window.controller.filesDropped(c.files));
+        EXPECT_EQ(window.take(), std::vector<std::string>{warning(c.message)});
+        EXPECT_TRUE(window.model() == typed);
+        EXPECT_EQ(window.model().history.undoSteps(), typed.history.undoSteps());
+    }
 }
 
 } // namespace

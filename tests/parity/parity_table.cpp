@@ -578,6 +578,37 @@ Session pasteRows()
     return s;
 }
 
+// A team opened shows its values; after New, a paste that completes the roster shows the pasted
+// team's own (every group rated 19: 112 %), where Next would keep the frame as it was.
+Session pasteCompletesTheRoster()
+{
+    Session s{"a paste that completes the roster after New",
+              {putFile("Tigri.DAT", fileBytes(teamLines(23)))},
+              std::nullopt,
+              {}};
+    std::string rows = "Nome\tVelocità\tAttacco\tDifesa\tPotenza Tiro\tTecnica\r\n";
+    for (int k = 1; k <= 23; ++k) {
+        rows += "G" + std::to_string(k) + "\t19\t19\t19\t19\t19\r\n";
+    }
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri")});
+    append(s.steps, workedTeamValues());
+    append(s.steps, {accessKey('N'), focusOn("txtName"), clipboardHolds(rows)});
+    // From the name box to the first button: the boxes after it, then Calcola Valori (disabled).
+    for (int i = 0; i < 6; ++i) {
+        s.steps.push_back(tab());
+    }
+    append(s.steps,
+           {focusOn("cmdApri"), ctrl(Key::V), expect("listDat", Property::LineCount, "28"),
+            messagesSoFar({std::string(editing::kMsgRosterComplete)}), expect("fraValori", Property::Visible, "yes")});
+    for (const char* bar : {"pbSpeed", "pbAtt", "pbDif", "pbPot", "pbTec"}) {
+        s.steps.push_back(expect(bar, Property::Value, "1986"));
+    }
+    for (const char* label : {"lblPcSp", "lblPcAtt", "lblPcDif", "lblPcPot", "lblPcTec"}) {
+        s.steps.push_back(text(label, "112 %"));
+    }
+    return s;
+}
+
 Session pasteTooLarge()
 {
     Session s{"a paste of more than the limit", {}, std::nullopt, {}};
@@ -624,10 +655,14 @@ Session dropFile()
               {putFile("Tigri.DAT", fileBytes(teamLines(23))), putFile("note.txt", "x\r\n")},
               std::nullopt,
               {}};
-    append(s.steps, {drop("note.txt"), expect("listDat", Property::Lines, ""), drop("Tigri.DAT"),
+    // A file that is not a team file: the window says so, and nothing changes.
+    const std::string notATeamFile =
+        warning("Il file \"{file:note.txt}\" non è un file di squadra: si aprono solo i file .DAT.");
+    append(s.steps, {mouseFocus("txtName"), type("rossi"), drop("note.txt"), messagesSoFar({notATeamFile}),
+                     expect("listDat", Property::Lines, ""), text("txtName", "rossi"), drop("Tigri.DAT"),
                      expect("listDat", Property::Lines, listed(teamLines(23))), focusOn("txtName")});
     append(s.steps, workedTeamValues());
-    append(s.steps, {ctrl(Key::Z), expect("listDat", Property::Lines, ""), messagesSoFar({})});
+    append(s.steps, {ctrl(Key::Z), expect("listDat", Property::Lines, ""), messagesSoFar({notATeamFile})});
     return s;
 }
 
@@ -754,6 +789,7 @@ std::vector<Session> paritySessions()
     sessions.push_back(closeBoxEndsAtOnce());
     sessions.push_back(pasteRows());
     sessions.push_back(pasteTooLarge());
+    sessions.push_back(pasteCompletesTheRoster());
     sessions.push_back(movePlayers());
     sessions.push_back(undoRedo());
     sessions.push_back(dropFile());

@@ -155,11 +155,20 @@ void RosterExchangeTest::aDroppedTeamFileOpensAsOpenDoes()
     rivlo::testing::writeBytes(other, "x");
     auto* name = h->child<QLineEdit>("txtName");
 
-    // Other files are no drop for the window (a text box may still take their names as text).
-    QVERIFY(!dropOn(h->window.get(), {QUrl::fromLocalFile(QString::fromStdString(other.string()))}));
-    QVERIFY(!dropOn(h->window.get(), {QUrl::fromLocalFile(QString::fromStdString(file.string())),
-                                      QUrl::fromLocalFile(QString::fromStdString(file.string()))}));
+    // Another file, or two files, are taken to say why they do not open, and open nothing; over a
+    // text box too, which takes no path.
+    QVERIFY(dropOn(h->window.get(), {QUrl::fromLocalFile(QString::fromStdString(other.string()))}));
+    QVERIFY(dropOn(name, {QUrl::fromLocalFile(QString::fromStdString(file.string())),
+                          QUrl::fromLocalFile(QString::fromStdString(file.string()))}));
     QVERIFY(h->window->model().listDat.empty());
+    QCOMPARE(name->text(), QString());
+    QCOMPARE(h->dialogs.events,
+             (QStringList{QStringLiteral("message: Il file \"") + QString::fromStdString(other.string()) +
+                              QStringLiteral("\" non è un file di squadra: si aprono solo i file .DAT."),
+                          QStringLiteral("message: Sono stati trascinati 2 file: se ne apre uno solo alla volta, un "
+                                         "file di squadra .DAT.")}));
+    QCOMPARE(h->dialogs.messages.front().icon, rivlo::editing::MessageIcon::Warning);
+    h->dialogs.events.clear();
 
     // Over a text box too: the file opens, the box takes no path.
     QVERIFY(dropOn(name, {QUrl::fromLocalFile(QString::fromStdString(file.string()))}));

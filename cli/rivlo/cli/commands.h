@@ -27,12 +27,14 @@ inline constexpr std::string_view kMsgOutputFailed = "impossibile scrivere sullo
 // as FILE:LINE: avviso: message), on `out`.
 int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// export [--semicolon] [--bom] [--safe] TEAM.DAT...: the players as CSV (UTF-8, CR LF) on `out`,
-// written only when every file could be read.
+// export [--semicolon] [--bom] [--raw] TEAM.DAT...: the players as CSV (UTF-8, CR LF) on `out`,
+// written only when every file could be read and is a team file; text cells protected from being
+// run as formulas unless --raw.
 int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// import PLAYERS.csv --name NAME --abbr ABC --id N --intro TEXT [-o FILE] [--force] [--safe]:
-// builds a team file. Without -o the file is NAME.DAT in `folder`; "-o -" writes it on `out`.
+// import PLAYERS.csv --name NAME --abbr ABC --id N --intro TEXT [-o FILE] [--force] [--raw]:
+// builds a team file, text cells losing the formulas' protection unless --raw. Without -o the file is NAME.DAT in
+// `folder`; "-o -" writes it on `out`.
 int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err,
                   const std::filesystem::path& folder);
 

@@ -71,13 +71,9 @@ DecodedText decodeBytes(std::string_view bytes);
 // The UTF-8 byte order mark, which some spreadsheets need to read a CSV as UTF-8.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Formula safety: a spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula.
-// A text that starts with one of them, after any number of "'", is written with one more "'"
-// before it (a spreadsheet shows such a cell as text and hides the "'"); readFormulaSafe() takes
-// exactly that one "'" away again, so any text comes back as it was.
-// formulaSafePrefix() is that "'" or nothing, to go before the text in a field.
-std::string writeFormulaSafe(std::string_view text);
-std::string_view formulaSafePrefix(std::string_view text);
-std::string readFormulaSafe(std::string_view text);
+// Formula safety, as core writes and reads it for every table of players (see core::FormulaCells).
+using core::formulaSafePrefix;
+using core::readFormulaSafe;
+using core::writeFormulaSafe;
 
 } // namespace rivlo::cli::csv

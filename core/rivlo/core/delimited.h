@@ -106,4 +106,24 @@ private:
     std::size_t m_row = 0;
 };
 
+// Formulas: a spreadsheet runs a cell that starts with "=", "+", "-" or "@" as a formula, and one
+// that starts with a tab or a carriage return may be read so too. A text cell (a name, a file
+// name) that starts with one of them, after any number of "'", is written with one more "'" before
+// it, which a spreadsheet takes for "this is text"; readFormulaSafe() takes exactly that one "'"
+// away again, so any text comes back as it was, one that really starts with "'" included ("'Albert"
+// is written and read as it is). Only text cells are protected: numbers and list values are
+// written as they are, so that a spreadsheet still reads them as what they are (a "-5" stays a
+// number).
+// formulaSafePrefix() is that "'" or nothing, to go before the text in a field.
+std::string_view formulaSafePrefix(std::string_view text);
+std::string writeFormulaSafe(std::string_view text);
+std::string readFormulaSafe(std::string_view text);
+
+// Whether the text cells of a table are protected from being run as formulas, as above (how the
+// program writes and reads them unless told otherwise), or written and read as they are.
+enum class FormulaCells {
+    Protected,
+    Raw,
+};
+
 } // namespace rivlo::core

@@ -4,6 +4,7 @@
 // columns there are, how a row of column names maps them to fields, and which cell texts a field
 // takes. `rivlo-dat export` and `import` and the window's copy and paste all use it.
 
+#include "rivlo/core/delimited.h"
 #include "rivlo/core/player.h"
 #include "rivlo/core/text.h"
 
@@ -71,8 +72,13 @@ PlayerColumnMap readColumnNames(std::span<const std::string> names);
 // The columns as playerColumnNames() writes them, for rows that come without their names.
 PlayerColumnMap writtenColumns();
 
+// Whether a field's cells are texts of the user's (the name), which are protected from being run
+// as formulas (FormulaCells); the other fields are numbers and list values, written as they are.
+bool isTextColumn(const PlayerFieldInfo& info);
+
 // One row of cells read as a player: each field cell checked with cellProblem(), a text in a
-// column without a name reported. The fields of missing columns stay empty.
+// column without a name reported. The fields of missing columns stay empty. With
+// FormulaCells::Protected a text cell first loses the "'" that protected it (readFormulaSafe()).
 struct PlayerRow
 {
     PlayerFields fields;
@@ -80,7 +86,8 @@ struct PlayerRow
     // The column each field was read from (0: none), by PlayerField.
     std::array<std::size_t, kPlayerFieldCount> columnOf{};
 };
-PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells);
+PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::string> cells,
+                        FormulaCells formulas = FormulaCells::Protected);
 
 // Whether a field takes the ratings 12–19.
 bool isRatingColumn(const PlayerFieldInfo& info);

@@ -198,8 +198,8 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 
 // Why a team name cannot be a file name in the program's folder, or an empty text when it can:
 // empty, a path separator or a character a Windows file name cannot hold (\ / : * ? " < > | and
-// control characters), "." or "..", or a reserved device name in any case (CON, PRN, AUX, NUL,
-// CONIN$, CONOUT$, COM0–9, LPT0–9, also before a dot). A name may end in a dot or a space:
+// control characters, C1 (U+0080–U+009F) included), "." or "..", or a reserved device name in any case (CON, PRN, AUX,
+// NUL, CONIN$, CONOUT$, COM0–9, LPT0–9, also before a dot). A name may end in a dot or a space:
 // ".DAT" always follows it ("Inter F.C." is saved as "Inter F.C..DAT").
 std::string teamNameProblem(std::string_view teamName);
 

@@ -37,14 +37,21 @@ std::optional<char32_t> firstUnmappable(std::string_view utf8);
 // Converts UTF-8 to Windows-1252 bytes; nullopt when firstUnmappable() finds a character.
 std::optional<std::string> toWindows1252(std::string_view utf8);
 
-// A character as it is named in messages: «è» or, for invisible ones, U+0009.
+// A character as it is named in messages: as the user sees it, in typographic quotes (“:”, “è”),
+// or by its code when it shows nothing of its own (U+0009, U+00A0, U+200B).
 std::string describeCharacter(char32_t c);
+
+// A text as a terminal or a message shows it: every control character (U+0000–U+001F, U+007F–U+009F),
+// which would otherwise act on the terminal or vanish, named by its code ("a\tb" is "aU+0009b");
+// everything else as it is.
+std::string withControlsNamed(std::string_view utf8);
 
 // How many characters of a text a message quotes; a longer text is cut there and "…" follows.
 inline constexpr std::size_t kQuotedCharacters = 40;
 
 // A text as messages quote it: in double quotes, at most kQuotedCharacters characters of it and
-// then "…" when it is longer, so that a huge cell, name or header line never makes a huge message.
+// then "…" when it is longer, so that a huge cell, name or header line never makes a huge message;
+// its control characters named as withControlsNamed() names them.
 // Call it as core::quoted: for a std::string argument, argument-dependent lookup would also find
 // std::quoted.
 std::string quoted(std::string_view utf8);
@@ -54,8 +61,18 @@ std::string quoted(std::string_view utf8);
 std::string quoted(std::string_view start, std::string_view utf8);
 
 // A text the program itself names, quoted whole however long it is: a control's caption, a file's
-// path. In the same double quotes as quoted().
+// path. In the same double quotes as quoted(), its control characters named as there.
 std::string quotedWhole(std::string_view utf8);
+
+// A noun in its two forms, for counts in messages.
+struct CountedNoun
+{
+    std::string_view one;
+    std::string_view many;
+};
+
+// The count and the noun in the form it takes: "1 riga", "0 righe", "3 righe".
+std::string counted(std::size_t count, CountedNoun noun);
 
 // Number of characters (code points) in a UTF-8 text.
 std::size_t characterCount(std::string_view utf8);
@@ -71,6 +88,9 @@ std::optional<std::string_view> dropCharacters(std::string_view utf8, std::size_
 // beyond Ÿ for ÿ, and ß stays ß.
 std::string toUpperWindows1252(std::string_view utf8);
 std::string toLowerWindows1252(std::string_view utf8);
+
+// The control character (U+0000–U+001F, U+007F–U+009F) whose UTF-8 starts at byte `at`, if one does.
+std::optional<char32_t> controlCharacterAt(std::string_view utf8, std::size_t at);
 
 // The first control character of a UTF-8 text (U+0000–U+001F, U+007F–U+009F), if any: a character
 // a text box cannot show.

@@ -79,6 +79,12 @@ void selectLine(WindowModel& model, WindowPort& port, std::size_t index);
 // line is still visited, one message names the unreadable lines and no value is shown.
 void cmdValori_Click(WindowModel& model, WindowPort& port);
 
+// The team values of the roster as cmdValori_Click computes them, shown in the bars and the
+// percentage labels without selecting or showing any line: what a roster that a paste completed
+// shows. With a player line that cannot be read no value is shown: the bars are empty and the
+// labels hidden (cmdValori_Click then names the line).
+void showTeamValuesOf(WindowModel& model);
+
 // Open, in two halves around the file dialog (which starts in the team folder and offers
 // kOpenFilter): the first empties the team-value bars, the percentage labels and the roster list
 // before the dialog asks; the second, with the file chosen (nullopt or an empty path: cancelled),

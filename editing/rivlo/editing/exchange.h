@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,8 @@ inline constexpr std::size_t kPasteProblemsShown = 20;
 
 // The players as tab-separated rows, as spreadsheets copy them: the row of column names that
 // `rivlo-dat export` writes, then one row per player with the values the window shows, the name
-// whole; every row ends in CR LF. Only the selected player when a player line is selected,
+// whole and protected from being run as a formula as export protects it (core::FormulaCells);
+// every row ends in CR LF. Only the selected player when a player line is selected,
 // otherwise every player. Player lines that cannot be read are left out and listed in
 // `unreadable` (roster indexes). Empty text when there is no player to copy.
 struct RosterCopy
@@ -66,10 +68,12 @@ using TabRow = core::DelimitedRow;
 std::vector<TabRow> readTabRows(std::string_view text);
 
 // Ctrl+V with `text` on the clipboard: tab-separated player rows, the row of column names first
-// or not at all (without it the columns are those copyRoster() writes). Each row is checked with
+// or not at all (without it the columns are those copyRoster() writes), a name losing the
+// protection copyRoster() gives it. Each row is checked with
 // the rules of `rivlo-dat import` and the players are added as pressing Next once per row would:
 // the header lines first when the roster is empty, each player numbered by its place, then the
-// counter, the states, the focus and the completion message as after the last Next. A text longer
+// counter, the states, the focus and the completion message as after the last Next. A roster the
+// paste completes shows its own team values (showTeamValuesOf()), where Next keeps those shown. A text longer
 // than kMaxPasteBytes, text that is not player rows, more players than the roster can still take,
 // and rows with wrong values each get one message (the problems listed by row and column), and
 // nothing changes. The rows are read one at a time and only those the roster can take are kept.
@@ -91,7 +95,14 @@ bool movePlayer(WindowModel& model, WindowPort& port, int delta);
 // case.
 bool isTeamFileName(const std::filesystem::path& file);
 
+// Whether files dropped on the window open: exactly one, a team file (isTeamFileName()).
+bool droppedFilesOpen(std::span<const std::filesystem::path> files);
+
 // A team file dropped on the window: opened as Open does with that file chosen.
 void openDroppedFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file);
+
+// Files dropped on the window that do not open (a file that is not a team file, several files): one
+// message says why, as a file that cannot be opened is reported, and nothing changes.
+void refuseDroppedFiles(WindowPort& port, std::span<const std::filesystem::path> files);
 
 } // namespace rivlo::editing

@@ -296,13 +296,22 @@ bool rosterKeyPressed(WindowModel& model, editing::WindowPort& port, RosterKey k
 
 bool dropAccepted(std::span<const std::filesystem::path> files)
 {
-    return files.size() == 1 && editing::isTeamFileName(files.front());
+    return !files.empty();
+}
+
+bool dropOpens(std::span<const std::filesystem::path> files)
+{
+    return editing::droppedFilesOpen(files);
 }
 
 bool filesDropped(WindowModel& model, editing::WindowPort& port, std::span<const std::filesystem::path> files)
 {
     if (!dropAccepted(files)) {
         return false;
+    }
+    if (!dropOpens(files)) {
+        editing::refuseDroppedFiles(port, files);
+        return true;
     }
     editing::runGuarded(model, port, [&] {
         editing::recordChange(model, [&] { editing::openDroppedFile(model, port, files.front()); });

@@ -776,6 +776,11 @@ bool Controller::dropAccepted(std::span<const std::filesystem::path> files)
     return form::dropAccepted(files);
 }
 
+bool Controller::dropOpens(std::span<const std::filesystem::path> files)
+{
+    return form::dropOpens(files);
+}
+
 Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
 {
     if (m_waiting != Waiting::Nothing || m_quit || !dropAccepted(files)) {

@@ -414,7 +414,11 @@ function run(method, args, files = null) {
 
 // Whether a call hands the window a team file to open.
 function opens(method, args) {
-    return method === "openNamed" || method === "filesDropped" || (method === "fileChosen" && args[0] !== "");
+    return (
+        method === "openNamed" ||
+        (method === "filesDropped" && win.dropOpens(args[0])) ||
+        (method === "fileChosen" && args[0] !== "")
+    );
 }
 
 function applyOutputs(outputs) {
@@ -1835,6 +1839,11 @@ async function onDrop(event) {
     const paths = files.map((file, at) => `${OPEN_FOLDER}/${safeName(file.name)}${folders.has(at) ? "/" : ""}`);
     const pathsJson = JSON.stringify(paths);
     if (!win.dropAccepted(pathsJson)) {
+        return;
+    }
+    if (!win.dropOpens(pathsJson)) {
+        // Not one team file: the window says why, and nothing of the files is read.
+        run("filesDropped", [pathsJson], {});
         return;
     }
     const file = files[0];

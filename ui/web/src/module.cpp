@@ -40,6 +40,8 @@ EMSCRIPTEN_BINDINGS(rivlo_web)
         .function(
             "dropAccepted",
             +[](WebWindow&, const std::string& pathsJson) { return WebWindow::dropAccepted(pathsJson); })
+        .function(
+            "dropOpens", +[](WebWindow&, const std::string& pathsJson) { return WebWindow::dropOpens(pathsJson); })
         .function("focus", &WebWindow::focus)
         .function("waiting", &WebWindow::waiting)
         .function("writtenFiles", &WebWindow::writtenFiles);

@@ -587,6 +587,12 @@ bool WebWindow::dropAccepted(const std::string& pathsJson)
     return form::Controller::dropAccepted(paths);
 }
 
+bool WebWindow::dropOpens(const std::string& pathsJson)
+{
+    const auto paths = pathsOf(pathsJson);
+    return form::Controller::dropOpens(paths);
+}
+
 std::string WebWindow::focus() const
 {
     return std::string(editing::controlName(m_controller->focus()));

@@ -63,6 +63,7 @@ public:
     static bool textPasses(const std::string& control, const std::string& text);
     static std::string pastedText(const std::string& control, const std::string& pasted, int length, int selected);
     static bool dropAccepted(const std::string& pathsJson);
+    static bool dropOpens(const std::string& pathsJson);
     std::string focus() const;
     bool waiting() const;
 

@@ -166,11 +166,16 @@ std::optional<RosterKey> rosterKeyOf(editing::Control focused, Key key, Modifier
 // for the clipboard: the controller asks for it and hands it to editing::pasteClipboard().
 bool rosterKeyPressed(editing::WindowModel& model, editing::WindowPort& port, RosterKey key);
 
-// Whether files dragged over the window may be dropped: exactly one team file (".DAT").
+// Whether files dragged over the window may be dropped: any files. Only one team file (".DAT")
+// opens (dropOpens()); for anything else the drop says why.
 bool dropAccepted(std::span<const std::filesystem::path> files);
 
+// Whether dropped files open: exactly one team file (".DAT").
+bool dropOpens(std::span<const std::filesystem::path> files);
+
 // Files dropped on the window: a team file opens as Open does with it chosen, as one undoable
-// step. false when the drop is not accepted.
+// step; a file that is not a team file, or several files, get one message that says so and change
+// nothing. false when the drop is not accepted (no file).
 bool filesDropped(editing::WindowModel& model, editing::WindowPort& port, std::span<const std::filesystem::path> files);
 
 // A team file named on the command line, once the window is on the screen: opened as Open does

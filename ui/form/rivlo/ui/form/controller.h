@@ -282,9 +282,11 @@ public:
     // that could not be shown is given up, as if closed.
     Outputs answerFailed(const std::exception_ptr& failure);
 
-    // Files dropped on the window: exactly one team file (dropAccepted) opens as Open does with it
-    // chosen, as one undo step.
+    // Files dropped on the window (any files: dropAccepted): exactly one team file (dropOpens)
+    // opens as Open does with it chosen, as one undo step; anything else gets a message that says
+    // why, and nothing changes.
     static bool dropAccepted(std::span<const std::filesystem::path> files);
+    static bool dropOpens(std::span<const std::filesystem::path> files);
     Outputs filesDropped(std::span<const std::filesystem::path> files);
 
     // The window's close box: the program ends at once.

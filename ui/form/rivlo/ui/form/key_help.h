@@ -35,6 +35,8 @@ inline constexpr std::array<KeyHelp, 5> kRosterKeys{{
                         "tiene il numero del suo posto"},
 }};
 
-inline constexpr std::string_view kDropHelp = "Un file .DAT trascinato sulla finestra si apre come con \"Apri File\".";
+inline constexpr std::string_view kDropHelp =
+    "Un file .DAT trascinato sulla finestra si apre come con \"Apri File\"; un altro file, o più file "
+    "insieme, non si aprono, e un messaggio lo dice.";
 
 } // namespace rivlo::ui::form
