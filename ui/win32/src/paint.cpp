@@ -118,9 +118,19 @@ void FrmRivlo::showLines(HWND list, const form::ControlScene& now)
     }
     if (same < count() || same < now.items.size()) {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        while (count() > same) {
-            SendMessageW(list, LB_DELETESTRING, same, 0);
+        // From the end, so that no line is moved up; all at once when none stays.
+        if (same == 0) {
+            SendMessageW(list, LB_RESETCONTENT, 0, 0);
         }
+        while (count() > same) {
+            SendMessageW(list, LB_DELETESTRING, count() - 1, 0);
+        }
+        // Room for every line added, made once: a file may hold a million of them.
+        std::size_t characters = 0;
+        for (std::size_t line = same; line < now.items.size(); ++line) {
+            characters += now.items[line].size() + 1;
+        }
+        SendMessageW(list, LB_INITSTORAGE, now.items.size() - same, static_cast<LPARAM>(characters * sizeof(wchar_t)));
         for (std::size_t line = same; line < now.items.size(); ++line) {
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(now.items[line]).c_str()));
         }
