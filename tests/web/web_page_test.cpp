@@ -243,8 +243,11 @@ TEST_F(WebPage, AMessageKeepsTheFocusOnItsButton)
     page.keysAlone({keyPress("Enter")});
     ASSERT_TRUE(messageOpen(page));
     EXPECT_EQ(page.focused(), "messageOk");
-    page.keysAlone({keyPress("Tab"), keyPress("Tab"), keyPress("Tab", true), keyPress("Tab", true), keyPress("Tab")});
-    EXPECT_EQ(page.focused(), "messageOk");
+    for (const auto& key :
+         {keyPress("Tab"), keyPress("Tab"), keyPress("Tab", true), keyPress("Tab", true), keyPress("Tab")}) {
+        page.keysAlone({key});
+        EXPECT_EQ(page.focused(), "messageOk") << (key.value("shift").toBool() ? "Shift+Tab" : "Tab");
+    }
     ASSERT_TRUE(messageOpen(page));
     page.keysAlone({keyPress("Enter")});
     EXPECT_FALSE(messageOpen(page));
