@@ -100,6 +100,15 @@ protected:
     }
 
     std::vector<std::string> roster() const { return page.shown("listDat").lines; }
+
+    // A name, then a height out of range in its box: leaving the box shows the warning.
+    void typeNameAndHeight999()
+    {
+        page.send(textStep(Do::MouseFocus, {}, "txtName"));
+        page.send(textStep(Do::Type, "rossi"));
+        page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
+        page.send(textStep(Do::Type, "999"));
+    }
 };
 
 std::vector<std::string> utf8Lines(const QStringList& lines)
@@ -200,10 +209,7 @@ TEST_F(WebPage, AReloadKeepsATypedTeam)
 TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
 {
     page.start(folder.path(), std::nullopt);
-    page.send(textStep(Do::MouseFocus, {}, "txtName"));
-    page.send(textStep(Do::Type, "rossi"));
-    page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
-    page.send(textStep(Do::Type, "999"));
+    typeNameAndHeight999();
     // Leaving the height shows the warning; the driver closes every box with Enter and fails if
     // Enter leaves it open.
     press(Key::Enter);
@@ -236,10 +242,7 @@ bool messageOpen(const WebView& page)
 TEST_F(WebPage, AMessageKeepsTheFocusOnItsButton)
 {
     page.start(folder.path(), std::nullopt);
-    page.send(textStep(Do::MouseFocus, {}, "txtName"));
-    page.send(textStep(Do::Type, "rossi"));
-    page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
-    page.send(textStep(Do::Type, "999"));
+    typeNameAndHeight999();
     page.keysAlone({keyPress("Enter")});
     ASSERT_TRUE(messageOpen(page));
     EXPECT_EQ(page.focused(), "messageOk");
@@ -281,6 +284,36 @@ TEST_F(WebPage, F6MovesBetweenTheWindowAndThePageBar)
     }
     press(Key::Tab);
     EXPECT_EQ(page.focused(), "cmdEsci");
+    EXPECT_EQ(page.messageBoxes(), QJsonArray());
+}
+
+// PageDown and PageUp in the roster move the selection a page less a line, as in a list box of the
+// system, and show the player of the line reached.
+TEST_F(WebPage, PageDownAndPageUpMoveThroughTheRoster)
+{
+    testing::writeBytes(folder.path() / "Tigri.DAT", testing::teamFileBytes(testing::exampleTeamLines(23)));
+    page.start(folder.path(), std::nullopt);
+    page.prepareFile(folder.path() / "Tigri.DAT");
+    page.send(textStep(Do::Click, {}, "cmdApri"));
+    Step line;
+    line.what = Do::ClickLine;
+    line.number = 6;
+    page.send(line);
+    ASSERT_EQ(page.shown("listDat").selection, 6);
+    press(Key::PageUp);
+    EXPECT_EQ(page.shown("listDat").selection, 0);
+    press(Key::PageDown);
+    const int reached = page.shown("listDat").selection;
+    const int inSight = page.script("const list = document.getElementById('listDat');"
+                                    "return Math.floor(list.clientHeight / list.querySelector('[role=option]')"
+                                    ".getBoundingClientRect().height);",
+                                    {})
+                            .toInt();
+    EXPECT_EQ(reached, inSight - 1);
+    EXPECT_EQ(page.shown("lblPos").text, std::to_string(reached - 4));
+    press(Key::PageDown);
+    press(Key::PageDown);
+    EXPECT_EQ(page.shown("listDat").selection, 27);
     EXPECT_EQ(page.messageBoxes(), QJsonArray());
 }
 

@@ -678,6 +678,19 @@ function renderLines(row, always = false) {
     }
 }
 
+function pageThroughLines(row, down) {
+    const state = row.lines;
+    const count = state.texts.length;
+    if (state.selected < 0 || count === 0 || row.el.getAttribute("aria-disabled") === "true") {
+        return;
+    }
+    const step = Math.max(1, Math.floor(row.el.clientHeight / lineHeight(row)) - 1);
+    const next = Math.min(count - 1, Math.max(0, state.selected + (down ? step : -step)));
+    if (next !== state.selected) {
+        run("lineClicked", [next]);
+    }
+}
+
 // The room of lines left out of the list, above or below those in it.
 function rosterGap(height) {
     const gap = document.createElement("span");
@@ -1623,6 +1636,12 @@ function onKeyDown(event) {
     }
     if (name === "Tab") {
         event.preventDefault(); // the focus moves only as the controller says
+        return;
+    }
+    if (row.lines && (name === "PageUp" || name === "PageDown") && modifiers === 0) {
+        // The list's own, as a list box of the system: a page less one line up or down.
+        event.preventDefault();
+        pageThroughLines(row, name === "PageDown");
         return;
     }
     if (row.list && event.altKey && (name === "Down" || name === "Up")) {
