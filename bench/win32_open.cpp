@@ -63,7 +63,18 @@ double round(const std::optional<std::filesystem::path>& file, LRESULT lines)
         std::fprintf(stderr, "the window was not created\n");
         std::exit(1);
     }
-    HWND list = GetDlgItem(window.handle(), listDatId());
+    // The roster is the list with its identifier that holds the lines: a long one is shown by a
+    // list of its own.
+    const auto rosterLines = [&window] {
+        LRESULT most = 0;
+        for (HWND child = GetWindow(window.handle(), GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            if (GetDlgCtrlID(child) == listDatId()) {
+                most = std::max(most, SendMessageW(child, LB_GETCOUNT, 0, 0));
+            }
+        }
+        return most;
+    };
     for (;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -72,7 +83,7 @@ double round(const std::optional<std::filesystem::path>& file, LRESULT lines)
                 DispatchMessageW(&message);
             }
         }
-        if (SendMessageW(list, LB_GETCOUNT, 0, 0) == lines) {
+        if (rosterLines() == lines) {
             RedrawWindow(window.handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
             GdiFlush();
             break;
