@@ -115,6 +115,9 @@ void FrmRivlo::buildControls()
         m_rows.emplace(m_longRosterList, i);
         listenTo(m_longRosterList);
     }
+    for (const auto& [window, row] : m_rows) {
+        makeReadable(window);
+    }
     // Frames lie beneath the controls they hold, and a frame inside another above the outer one,
     // or the outer frame would paint over it: each goes to the bottom in turn from the last built,
     // so the first built, an outer frame, ends lowest.
