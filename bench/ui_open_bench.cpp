@@ -79,4 +79,45 @@ void BM_OpenCompleteTeam(benchmark::State& state)
 // painted:0 the command and the controls set from the model; painted:1 also the whole window drawn.
 BENCHMARK(BM_OpenCompleteTeam)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The largest files the window opens, in lines: the header lines, then lines "p" (CR LF) or empty
+// lines (LF alone) up to the size a team file may have, about 350,000 and 1,050,000 lines. Opened
+// through the window and painted, as above. Goal: time linear in the file's size, under 1 s.
+void BM_OpenLargestFile(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("Grande.DAT"));
+    const std::string line = state.range(0) == 0 ? "p\r\n" : "\n";
+    std::string bytes = "[data]\r\nintro=\r\nid=n1\r\nlongname=Grande\r\nshortname=GRA\r\n";
+    const std::size_t lines = 5 + (rivlo::core::kMaxTeamFileBytes - bytes.size()) / line.size();
+    while (bytes.size() + line.size() <= rivlo::core::kMaxTeamFileBytes) {
+        bytes += line;
+    }
+    QFile out(name);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        state.SkipWithError("the team file cannot be written");
+        return;
+    }
+    out.close();
+
+    OneFileDialogs dialogs(name);
+    rivlo::ui::FrmRivlo window(dialogs, toPath(folder.path()));
+    window.show();
+    QCoreApplication::processEvents();
+    auto* apri = window.findChild<QPushButton*>(QStringLiteral("cmdApri"));
+    for (auto _ : state) {
+        apri->click();
+        window.repaint();
+    }
+    if (window.model().listDat.size() != lines) {
+        state.SkipWithError("the file was not opened whole");
+        return;
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
+// empty:0 lines "p"; empty:1 empty lines.
+BENCHMARK(BM_OpenLargestFile)->ArgName("empty")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -437,8 +437,6 @@ Session listFocusSelectsNothing()
     append(s.steps, {focusOn("listDat"),
                      expect("listDat", Property::Selection, "-1"),
                      text("txtOffset", ""),
-                     press(Key::Up),
-                     expect("listDat", Property::Selection, "-1"),
                      press(Key::Down),
                      expect("listDat", Property::Selection, "0"),
                      text("txtOffset", "[data]"),
@@ -713,6 +711,37 @@ Session arrowsInComboBoxes()
     return s;
 }
 
+// ---- Keys in the roster list with no line selected ----------------------------------------------
+
+// A full file opened, a line selected and updated, which leaves no line selected; then the list
+// reached by Shift+Tab alone from Aggiorna. The focus selects nothing; Up, End or PageDown then
+// selects the first line, as a list box of the system does.
+Session keyWithNoLine(Key key, std::string name)
+{
+    Session s{name + " with no line", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri")});
+    for (const int line : {6, 8}) {
+        append(s.steps, {clickLine(line), click("cmdUpDate"), expect("listDat", Property::Selection, "-1"),
+                         focusOn("cmdUpDate")});
+        // Back past the header boxes (the hidden holders skipped) to the list.
+        for (int i = 0; i < 5; ++i) {
+            s.steps.push_back(shiftTab());
+        }
+        append(s.steps, {focusOn("listDat"), expect("listDat", Property::Selection, "-1"), press(key),
+                         expect("listDat", Property::Selection, "0"), text("txtOffset", "[data]"),
+                         text("lblPos", std::to_string(line - 4))});
+    }
+    // Once a line is selected, Up from the first stays there.
+    append(s.steps, {press(Key::Up), expect("listDat", Property::Selection, "0"),
+                     expect("listDat", Property::Lines, listed(teamLines(23))), messagesSoFar({})});
+    return s;
+}
+
+std::vector<Session> keysWithNoLineSessions()
+{
+    return {keyWithNoLine(Key::Up, "Up"), keyWithNoLine(Key::End, "End"), keyWithNoLine(Key::PageDown, "PageDown")};
+}
+
 // ---- What assistive technology reads ------------------------------------------------------------
 
 Step reads(std::string control, std::string line)
@@ -799,6 +828,9 @@ std::vector<Session> paritySessions()
     // What assistive technology reads.
     sessions.push_back(namesAsShown());
     sessions.push_back(barsReadTheirPercentage());
+    for (Session& session : keysWithNoLineSessions()) {
+        sessions.push_back(std::move(session));
+    }
     return sessions;
 }
 

@@ -319,6 +319,11 @@ QJsonValue WebView::script(const QString& source, const QJsonArray& args) const
     return m_driver.request({{"do", "script"}, {"source", source}, {"args", args}});
 }
 
+void WebView::keysAlone(const QJsonArray& keys)
+{
+    m_driver.request({{"do", "keys"}, {"keys", keys}});
+}
+
 void WebView::reload()
 {
     m_driver.request({{"do", "reload"}});

@@ -66,6 +66,9 @@ public:
     QJsonValue script(const QString& source, const QJsonArray& args) const;
     void reload();
     void screenshot(const std::filesystem::path& png) const;
+    // Key presses ({"key", "shift", ...} each) sent in turn, with nothing they open answered: a
+    // message they show stays open.
+    void keysAlone(const QJsonArray& keys);
 
 private:
     BrowserDriver& m_driver;

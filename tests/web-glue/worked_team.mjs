@@ -38,7 +38,8 @@ const session = JSON.parse(readFileSync(sessionFile, "utf8"));
 const layout = JSON.parse(module.WebWindow.layout());
 const win = new module.WebWindow("/team");
 
-// The window as a view keeps it: every row by name, from the rows each scene sends.
+// The window as a view keeps it: every row by name, from the rows each scene sends (the roster's
+// lines only when they changed).
 const shown = new Map();
 let focus = null;
 let scenes = 0;
@@ -53,7 +54,7 @@ function apply(answerText) {
             ++scenes;
             for (const row of output.scene.controls) {
                 check(layout.controls[row.index].name === row.name, `row ${row.index} is ${row.name}`);
-                shown.set(row.name, row);
+                shown.set(row.name, { ...shown.get(row.name), ...row });
             }
             focus = output.scene.focus;
         } else if (output.effect === "ShowMessage") {

@@ -14,6 +14,8 @@ Requests ({"do": ...}):
   prepareClipboard {text}         what the clipboard holds
   shown {control}                 what a control shows
   focus, messages, ended          the focused control, the messages so far, whether it ended
+  keys {keys}                     key presses ({"key", "shift", "ctrl", "alt"} each) sent in turn,
+                                  answering nothing they open (a message stays open)
   reload                          the page reloaded, ready to type again
   script {source, args}           a script run in the page, its value answered
   screenshot {path}               the page as drawn, a PNG at `path`
@@ -58,6 +60,7 @@ KEYS = {
     "PageDown": Keys.PAGE_DOWN,
     "Insert": Keys.INSERT,
     "Delete": Keys.DELETE,
+    "F6": Keys.F6,
 }
 
 # Installed before the page's own scripts: counts the downloads the page starts (an <a download>
@@ -615,6 +618,10 @@ def handle(page, request):
         return page.shown_messages
     elif what == "ended":
         return page.ended()
+    elif what == "keys":
+        for key in request["keys"]:
+            page.chord(KEYS.get(key["key"], key["key"].lower()), key)
+            page.settle(10)
     elif what == "reload":
         page.reload()
     elif what == "script":

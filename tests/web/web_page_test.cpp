@@ -1,9 +1,11 @@
 // The browser edition's page in headless Chromium, as a user meets it: the worked team typed with
 // Tab and Enter alone gives the expected file; a team file opened through the picker and dropped
-// on the page gives the same roster; a reload keeps a typed team; a warning closes with Enter;
+// on the page gives the same roster; a reload keeps a typed team; a warning closes with Enter and
+// keeps the focus on its button; F6 reaches the page's bar; the largest file opens;
 // a first visit leaves every file of the page in the offline cache; every control is drawn where
 // the layout places it, at 96 dpi.
 
+#include "rivlo/core/team_file.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/ui/form/layout.h"
@@ -98,6 +100,15 @@ protected:
     }
 
     std::vector<std::string> roster() const { return page.shown("listDat").lines; }
+
+    // A name, then a height out of range in its box: leaving the box shows the warning.
+    void typeNameAndHeight999()
+    {
+        page.send(textStep(Do::MouseFocus, {}, "txtName"));
+        page.send(textStep(Do::Type, "rossi"));
+        page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
+        page.send(textStep(Do::Type, "999"));
+    }
 };
 
 std::vector<std::string> utf8Lines(const QStringList& lines)
@@ -198,10 +209,7 @@ TEST_F(WebPage, AReloadKeepsATypedTeam)
 TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
 {
     page.start(folder.path(), std::nullopt);
-    page.send(textStep(Do::MouseFocus, {}, "txtName"));
-    page.send(textStep(Do::Type, "rossi"));
-    page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
-    page.send(textStep(Do::Type, "999"));
+    typeNameAndHeight999();
     // Leaving the height shows the warning; the driver closes every box with Enter and fails if
     // Enter leaves it open.
     press(Key::Enter);
@@ -217,6 +225,130 @@ TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
     page.send(textStep(Do::MouseFocus, {}, "txtName"));
     page.send(textStep(Do::Type, "x"));
     EXPECT_EQ(page.shown("txtName").text, "Rossix");
+}
+
+QJsonObject keyPress(const char* key, bool shift = false)
+{
+    return QJsonObject{{"key", key}, {"shift", shift}};
+}
+
+bool messageOpen(const WebView& page)
+{
+    return page.script("return document.getElementById('message').open;", {}).toBool();
+}
+
+// Tab and Shift+Tab keep the focus on a message's one button, and Enter closes it, as in a
+// message box of the desktop; the focus then goes back where the window has it.
+TEST_F(WebPage, AMessageKeepsTheFocusOnItsButton)
+{
+    page.start(folder.path(), std::nullopt);
+    typeNameAndHeight999();
+    page.keysAlone({keyPress("Enter")});
+    ASSERT_TRUE(messageOpen(page));
+    EXPECT_EQ(page.focused(), "messageOk");
+    for (const auto& key :
+         {keyPress("Tab"), keyPress("Tab"), keyPress("Tab", true), keyPress("Tab", true), keyPress("Tab")}) {
+        page.keysAlone({key});
+        EXPECT_EQ(page.focused(), "messageOk") << (key.value("shift").toBool() ? "Shift+Tab" : "Tab");
+    }
+    ASSERT_TRUE(messageOpen(page));
+    page.keysAlone({keyPress("Enter")});
+    EXPECT_FALSE(messageOpen(page));
+    EXPECT_EQ(page.focused(), "cboRuolo");
+}
+
+// The window takes every Tab; F6 and Shift+F6 move between it and the page's bar, whose hint says
+// so, and back to the window's own focus, which the window's keys then move on from as before.
+TEST_F(WebPage, F6MovesBetweenTheWindowAndThePageBar)
+{
+    page.start(folder.path(), std::nullopt);
+    ASSERT_FALSE(page.script("return document.getElementById('pageBar').hidden;", {}).toBool())
+        << "Chromium lets a page pick a folder: the bar is shown";
+    const QString hint = page.script("const el = document.getElementById('pageKeys');"
+                                     "return el.offsetWidth > 0 ? el.textContent : '';",
+                                     {})
+                             .toString();
+    EXPECT_TRUE(hint.contains("F6")) << utf8(hint);
+    EXPECT_EQ(page.focused(), "cmdApri");
+    page.keysAlone({keyPress("F6")});
+    EXPECT_EQ(page.focused(), "teamFolder");
+    page.keysAlone({keyPress("F6")});
+    EXPECT_EQ(page.focused(), "cmdApri");
+    press(Key::Tab);
+    EXPECT_EQ(page.focused(), "cmdNew");
+    for (const auto& back : {keyPress("Tab"), keyPress("Tab", true), keyPress("Escape"), keyPress("F6", true)}) {
+        page.keysAlone({keyPress("F6", true)});
+        EXPECT_EQ(page.focused(), "teamFolder");
+        page.keysAlone({back});
+        EXPECT_EQ(page.focused(), "cmdNew") << utf8(back.value("key").toString());
+    }
+    press(Key::Tab);
+    EXPECT_EQ(page.focused(), "cmdEsci");
+    EXPECT_EQ(page.messageBoxes(), QJsonArray());
+}
+
+// PageDown and PageUp in the roster move the selection a page less a line, as in a list box of the
+// system, and show the player of the line reached.
+TEST_F(WebPage, PageDownAndPageUpMoveThroughTheRoster)
+{
+    testing::writeBytes(folder.path() / "Tigri.DAT", testing::teamFileBytes(testing::exampleTeamLines(23)));
+    page.start(folder.path(), std::nullopt);
+    page.prepareFile(folder.path() / "Tigri.DAT");
+    page.send(textStep(Do::Click, {}, "cmdApri"));
+    Step line;
+    line.what = Do::ClickLine;
+    line.number = 6;
+    page.send(line);
+    ASSERT_EQ(page.shown("listDat").selection, 6);
+    press(Key::PageUp);
+    EXPECT_EQ(page.shown("listDat").selection, 0);
+    press(Key::PageDown);
+    const int reached = page.shown("listDat").selection;
+    const int inSight = page.script("const list = document.getElementById('listDat');"
+                                    "return Math.floor(list.clientHeight / list.querySelector('[role=option]')"
+                                    ".getBoundingClientRect().height);",
+                                    {})
+                            .toInt();
+    EXPECT_EQ(reached, inSight - 1);
+    EXPECT_EQ(page.shown("lblPos").text, std::to_string(reached - 4));
+    press(Key::PageDown);
+    press(Key::PageDown);
+    EXPECT_EQ(page.shown("listDat").selection, 27);
+    EXPECT_EQ(page.messageBoxes(), QJsonArray());
+}
+
+// The largest file the window opens, in lines: the header, then empty lines up to the size a team
+// file may have. It opens (a benchmark times it: bench/web_open.py), and the list shows its first
+// lines and, scrolled to its end, its last, each known by its place among them all.
+TEST_F(WebPage, TheLargestFileOpens)
+{
+    std::string bytes = "[data]\r\nintro=\r\nid=n1\r\nlongname=Grande\r\nshortname=GRA\r\n";
+    const std::size_t lines = 5 + (core::kMaxTeamFileBytes - bytes.size());
+    bytes.append(core::kMaxTeamFileBytes - bytes.size(), '\n');
+    testing::writeBytes(folder.path() / "Grande.DAT", bytes);
+    page.start(folder.path(), std::nullopt);
+    page.send(textStep(Do::Drop, "Grande.DAT"));
+    EXPECT_EQ(page.script("return window.__rivloWatch.errors;", {}).toArray(), QJsonArray());
+    EXPECT_EQ(page.messageBoxes(), QJsonArray());
+    EXPECT_EQ(page.shown("txtSquadra").text, "Grande");
+    const char* const kLines = R"(
+const list = document.getElementById('listDat');
+if (arguments[0]) list.scrollTop = list.scrollHeight;
+return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+  const shown = [...list.querySelectorAll('[role=option]')];
+  done({count: shown.length, first: shown[0].textContent, firstAt: Number(shown[0].getAttribute('aria-posinset')),
+        last: Number(shown[shown.length - 1].getAttribute('aria-posinset')),
+        size: Number(shown[0].getAttribute('aria-setsize'))});
+}, 0)));
+)";
+    const QJsonObject top = page.script(kLines, {false}).toObject();
+    EXPECT_EQ(top.value("size").toInteger(), static_cast<qint64>(lines));
+    EXPECT_EQ(top.value("first").toString(), "[data]");
+    EXPECT_EQ(top.value("firstAt").toInteger(), 1);
+    EXPECT_LT(top.value("count").toInteger(), 1000);
+    const QJsonObject end = page.script(kLines, {true}).toObject();
+    EXPECT_EQ(end.value("last").toInteger(), static_cast<qint64>(lines));
+    EXPECT_LT(end.value("count").toInteger(), 1000);
 }
 
 // Files a user may drop or pick by mistake or that are damaged: each is read or refused with a

@@ -443,21 +443,27 @@ void Controller::selectNextLine(Key key)
     const int count = static_cast<int>(m_model.listDat.size());
     const int current = m_model.selected;
     int next = current;
-    switch (key) {
-    case Key::Down:
-        next = current < 0 ? 0 : current + 1;
-        break;
-    case Key::Up:
-        next = current < 0 ? -1 : current - 1;
-        break;
-    case Key::Home:
+    if (current < 0) {
+        // As a list box of the system with no line selected: the first key that moves selects the
+        // first line, whichever it is.
         next = 0;
-        break;
-    case Key::End:
-        next = count - 1;
-        break;
-    default:
-        return;
+    } else {
+        switch (key) {
+        case Key::Down:
+            next = current + 1;
+            break;
+        case Key::Up:
+            next = current - 1;
+            break;
+        case Key::Home:
+            next = 0;
+            break;
+        case Key::End:
+            next = count - 1;
+            break;
+        default:
+            return;
+        }
     }
     if (next < 0 || next >= count || next == current) {
         return;
@@ -549,6 +555,13 @@ KeyResult Controller::key(Key key, Modifiers modifiers, BoxEdits box)
     case Key::Home:
     case Key::End:
         if (kind == ControlKind::ListBox && !modifiers.shift) {
+            return {true, handle([this, key] { selectNextLine(key); })};
+        }
+        return {};
+    case Key::PageUp:
+    case Key::PageDown:
+        // A page is as many lines as the view shows: the native list's own, once a line is selected.
+        if (kind == ControlKind::ListBox && !modifiers.shift && m_model.selected < 0) {
             return {true, handle([this, key] { selectNextLine(key); })};
         }
         return {};

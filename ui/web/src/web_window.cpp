@@ -201,17 +201,21 @@ void writeColour(JsonWriter& json, const form::Colour& colour)
     json.endObject();
 }
 
-void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene& row)
+// One row of a scene; the roster's lines only when `before` (the row as last sent) had others, so
+// that moving the selection in a long roster does not send every line again.
+void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
 {
     json.beginObject();
     json.key("index").number(static_cast<long long>(index));
     json.key("name").string(form::windowLayout()[index].name);
     json.key("text").string(row.text);
-    json.key("items").beginArray();
-    for (const auto& item : row.items) {
-        json.string(item);
+    if (before == nullptr || before->items != row.items) {
+        json.key("items").beginArray();
+        for (const auto& item : row.items) {
+            json.string(item);
+        }
+        json.endArray();
     }
-    json.endArray();
     json.key("selection").number(static_cast<long long>(row.selection));
     json.key("enabled").boolean(row.enabled);
     json.key("visible").boolean(row.visible);
@@ -406,7 +410,9 @@ std::string WebWindow::answer(bool usedUp, const form::Outputs& outputs)
             json.key("scene").beginObject();
             json.key("controls").beginArray();
             for (const auto index : changed) {
-                writeSceneRow(json, index, scene->controls[index]);
+                const bool sentBefore = m_lastScene && index < m_lastScene->controls.size();
+                writeSceneRow(json, index, scene->controls[index],
+                              sentBefore ? &m_lastScene->controls[index] : nullptr);
             }
             json.endArray();
             json.key("focus").string(editing::controlName(scene->focus));

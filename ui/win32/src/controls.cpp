@@ -98,6 +98,23 @@ void FrmRivlo::buildControls()
             listenTo(control);
         }
     }
+    // The long roster's twin, made last and hidden, with the roster's identifier and listened to as
+    // the roster is: it holds only a count of lines, and the window draws each line it shows.
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].kind != ControlKind::ListBox) {
+            continue;
+        }
+        const NativeKind native = nativeKindOf(layout[i]);
+        const RECT place = placeOf(i);
+        m_rosterList = m_rowWindows[i];
+        m_longRosterList = CreateWindowExW(
+            native.exStyle, native.windowClass, L"",
+            WS_CHILD | WS_CLIPSIBLINGS | native.style | LBS_NODATA | LBS_OWNERDRAWFIXED, place.left, place.top,
+            place.right - place.left, place.bottom - place.top, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(m_rosterList))), m_instance, nullptr);
+        m_rows.emplace(m_longRosterList, i);
+        listenTo(m_longRosterList);
+    }
     for (const auto& [window, row] : m_rows) {
         makeReadable(window);
     }

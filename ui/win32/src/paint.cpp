@@ -88,7 +88,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         setText(window, now.text);
         break;
     case ControlKind::ListBox:
-        showLines(window, now);
+        window = showLines(window, now);
         break;
     case ControlKind::ImageBox:
         // The picture's name is the box's text, and the box is drawn again.
@@ -109,9 +109,26 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     }
 }
 
-// The roster's lines: those that differ from the first that differs on, then the selection.
-void FrmRivlo::showLines(HWND list, const form::ControlScene& now)
+// The roster's lines: those that differ from the first that differs on, then the selection. A
+// roster longer than any team file goes into the twin that only counts its lines; the list that
+// shows the roster is returned.
+HWND FrmRivlo::showLines(HWND list, const form::ControlScene& now)
 {
+    const bool longRoster = now.items.size() > kWholeRosterLines;
+    if (longRoster != (list == m_longRosterList)) {
+        list = useRoster(list, longRoster ? m_longRosterList : m_rosterList);
+    }
+    if (list == m_longRosterList) {
+        if (static_cast<std::size_t>(SendMessageW(list, LB_GETCOUNT, 0, 0)) != now.items.size()) {
+            SendMessageW(list, LB_SETCOUNT, now.items.size(), 0);
+        }
+        // Its lines are drawn from the scene, once it is the one shown.
+        InvalidateRect(list, nullptr, TRUE);
+        if (SendMessageW(list, LB_GETCURSEL, 0, 0) != now.selection) {
+            SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+        }
+        return list;
+    }
     const auto count = [list] { return static_cast<std::size_t>(SendMessageW(list, LB_GETCOUNT, 0, 0)); };
     std::size_t same = 0;
     while (same < std::min(count(), now.items.size()) && lineText(list, same) == now.items[same]) {
@@ -119,9 +136,19 @@ void FrmRivlo::showLines(HWND list, const form::ControlScene& now)
     }
     if (same < count() || same < now.items.size()) {
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        while (count() > same) {
-            SendMessageW(list, LB_DELETESTRING, same, 0);
+        // From the end, so that no line is moved up; all at once when none stays.
+        if (same == 0) {
+            SendMessageW(list, LB_RESETCONTENT, 0, 0);
         }
+        while (count() > same) {
+            SendMessageW(list, LB_DELETESTRING, count() - 1, 0);
+        }
+        // Room for every line added, made once: a file may hold a million of them.
+        std::size_t characters = 0;
+        for (std::size_t line = same; line < now.items.size(); ++line) {
+            characters += now.items[line].size() + 1;
+        }
+        SendMessageW(list, LB_INITSTORAGE, now.items.size() - same, static_cast<LPARAM>(characters * sizeof(wchar_t)));
         for (std::size_t line = same; line < now.items.size(); ++line) {
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(now.items[line]).c_str()));
         }
@@ -130,6 +157,61 @@ void FrmRivlo::showLines(HWND list, const form::ControlScene& now)
     }
     if (SendMessageW(list, LB_GETCURSEL, 0, 0) != now.selection) {
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+    }
+    return list;
+}
+
+// Shows the roster in `to` in place of `from`: the same place, font, line height, state and focus.
+HWND FrmRivlo::useRoster(HWND from, HWND to)
+{
+    const std::size_t row = *rowOf(from);
+    RECT place{};
+    GetWindowRect(from, &place);
+    MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&place), 2);
+    SetWindowPos(to, from, place.left, place.top, place.right - place.left, place.bottom - place.top, SWP_NOACTIVATE);
+    SendMessageW(to, WM_SETFONT, static_cast<WPARAM>(SendMessageW(from, WM_GETFONT, 0, 0)), FALSE);
+    SendMessageW(to, LB_SETITEMHEIGHT, 0, SendMessageW(from, LB_GETITEMHEIGHT, 0, 0));
+    EnableWindow(to, IsWindowEnabled(from));
+    const bool focused = GetFocus() == from;
+    m_rowWindows[row] = to;
+    m_controls.at(static_cast<std::size_t>(*form::windowLayout()[row].control)) = to;
+    if ((GetWindowLongW(from, GWL_STYLE) & WS_VISIBLE) != 0) {
+        ShowWindow(to, SW_SHOWNA);
+    }
+    ShowWindow(from, SW_HIDE);
+    if (focused) {
+        SetFocus(to);
+    }
+    // The list left behind holds nothing.
+    SendMessageW(from, from == m_longRosterList ? LB_SETCOUNT : LB_RESETCONTENT, 0, 0);
+    return to;
+}
+
+// A line of the long roster, drawn as the roster list draws its own.
+void FrmRivlo::drawRosterLine(const DRAWITEMSTRUCT& item)
+{
+    if (item.itemID == static_cast<UINT>(-1)) {
+        return;
+    }
+    const auto& lines = m_shown.controls[*rowOf(item.hwndItem)].items;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const auto brush = reinterpret_cast<HBRUSH>(controlColours(item.hDC, item.hwndItem));
+    if ((item.itemState & ODS_DISABLED) != 0) {
+        SetTextColor(item.hDC, GetSysColor(COLOR_GRAYTEXT));
+    } else if (selected) {
+        SetTextColor(item.hDC, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    }
+    RECT box = item.rcItem;
+    FillRect(item.hDC, &box, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : brush);
+    if (item.itemID < lines.size()) {
+        const std::wstring text = toWide(lines[item.itemID]);
+        SetBkMode(item.hDC, TRANSPARENT);
+        box.left += 2;
+        DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &box,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER | DT_EXPANDTABS);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        DrawFocusRect(item.hDC, &item.rcItem);
     }
 }
 

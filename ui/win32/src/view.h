@@ -40,6 +40,9 @@ inline constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
 
 // Items a combo box's drop-down list shows before it scrolls.
 inline constexpr int kVisibleItems = 12;
+// A roster of more lines than this (far more than a team file has) is shown by the list that only
+// counts its lines.
+inline constexpr std::size_t kWholeRosterLines = 1000;
 
 // A GDI object (font, brush, bitmap) deleted with its owner.
 struct GdiDeleter
@@ -146,9 +149,11 @@ private:
     // paint.cpp
     void showScene(const form::Scene& scene);
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
-    void showLines(HWND list, const form::ControlScene& now);
+    HWND showLines(HWND list, const form::ControlScene& now);
+    HWND useRoster(HWND from, HWND to);
     void showVisibility();
     void drawImage(const DRAWITEMSTRUCT& item);
+    void drawRosterLine(const DRAWITEMSTRUCT& item);
 
     // accessible.cpp
     void makeReadable(HWND window);
@@ -173,6 +178,11 @@ private:
     std::vector<HWND> m_rowWindows;               // one per row of form::windowLayout()
     std::unordered_map<HWND, std::size_t> m_rows; // combo boxes' edit boxes and lists included
     std::array<HWND, editing::kControlCount> m_controls{};
+    // The roster list, and its twin that holds no lines of its own and draws them from the scene:
+    // shown in its place for a roster longer than any team file (a list box of the system takes
+    // ever longer to add each of a million lines). One of them is the row's window.
+    HWND m_rosterList = nullptr;
+    HWND m_longRosterList = nullptr;
     std::unordered_map<HWND, HWND> m_comboEdits;
     // The windows that answer a screen reader (accessible.cpp).
     std::vector<HWND> m_readable;

@@ -114,9 +114,15 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return controlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         }
         break;
-    case WM_DRAWITEM:
-        drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.hwndItem == m_longRosterList) {
+            drawRosterLine(item);
+        } else {
+            drawImage(item);
+        }
         return TRUE;
+    }
     case kOpenAtStartMessage:
         if (m_fileToOpen) {
             apply(m_controller.openNamed(*std::exchange(m_fileToOpen, std::nullopt)));

@@ -224,8 +224,9 @@ public:
     // does and on a button presses it (in the list it is the list's own); the roster keys
     // (rosterKeyOf); Up and Down in a combo box choose the item before or after the one its text
     // names (with none, Down chooses the first and Up nothing); Up, Down, Home and End in the roster
-    // list select a line and show it as a click does (with none selected, Down and Home select the
-    // first line, End the last, Up nothing). Everything else is the native control's.
+    // list select a line and show it as a click does; with none selected, as in a list box of the
+    // system, each of them and PageUp and PageDown selects the first line (the focus alone selects
+    // none). Everything else is the native control's (PageUp and PageDown once a line is selected).
     KeyResult key(Key key, Modifiers modifiers = {}, BoxEdits box = {});
 
     // Alt with a letter: the button it marks takes the focus (the rule of the field left runs),
