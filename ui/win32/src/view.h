@@ -144,6 +144,7 @@ private:
     // paint.cpp
     void showScene(const form::Scene& scene);
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
+    void showChoice(HWND combo, const form::ControlScene& now);
     void showLines(HWND list, const form::ControlScene& now);
     void showVisibility();
     void drawImage(const DRAWITEMSTRUCT& item);
