@@ -14,6 +14,11 @@
 //                               left edge of its first and of its last character, and the width of
 //                               the box's inside, in pixels from the inside's left edge (a text
 //                               scrolled out at the left starts below 0): FIRST LAST WIDTH
+//   rivlo_probe lines NAME      a list box's lines as it shows them now: how many it holds, the first
+//                               one shown, the height of its inside, the lowest line that shows
+//                               any of itself there and that line's bottom, in pixels from the
+//                               inside's top (below the height: the line is cut):
+//                               COUNT TOP INNER_H LOWEST LOWEST_BOTTOM
 //   rivlo_probe shown NAME      what a control shows: a list's number of lines, then its lines; the
 //                               text of any other control
 //   rivlo_probe message TITLE   the text of the message box with that title (UTF-8)
@@ -342,6 +347,29 @@ int main(int argc, char* argv[])
         std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", whole.left, whole.top, whole.right - whole.left,
                     whole.bottom - whole.top, inner.left, inner.top, inner.right - inner.left,
                     inner.bottom - inner.top);
+        return 0;
+    }
+    if (command == "lines" && row->kind == form::ControlKind::ListBox) {
+        const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        const auto top = SendMessageW(control, LB_GETTOPINDEX, 0, 0);
+        RECT inside{};
+        GetClientRect(control, &inside);
+        auto lowest = top;
+        RECT line{};
+        for (auto next = top; next < count; ++next) {
+            RECT at{};
+            SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(next), reinterpret_cast<LPARAM>(&at));
+            if (at.top >= inside.bottom) {
+                break;
+            }
+            lowest = next;
+            line = at;
+        }
+        if (count <= 0) {
+            return 1;
+        }
+        std::printf("%ld %ld %ld %ld %ld\n", static_cast<long>(count), static_cast<long>(top),
+                    inside.bottom - inside.top, static_cast<long>(lowest), line.bottom);
         return 0;
     }
     if (command == "text" && (row->kind == form::ControlKind::TextBox || row->kind == form::ControlKind::ComboBox)) {

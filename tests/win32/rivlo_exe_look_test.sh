@@ -7,7 +7,8 @@
 #   3. the text of a combo box sits in the middle of its box, from top to bottom, and the role's
 #      longest item, typed, shows whole from its first letter;
 #   4. every combo box's drop-down list opens wide enough for its widest item;
-#   5. rivlo.exe --help lists the roster keys and dropping a file on the window.
+#   5. the roster list shows whole lines only, as opened and scrolled to its end;
+#   6. rivlo.exe --help lists the roster keys and dropping a file on the window.
 # Runs as root and without a display: it starts its own Xvfb.
 # Usage: rivlo_exe_look_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX PROBE_EXE
 set -euo pipefail
@@ -146,6 +147,22 @@ look_at_dpi() {
         check "$name's list (box $box, list $list, items' column $column; widest item $widest, M $room)" \
             test "${list:-0}" -ge "${box:-1}" -a "${column:-0}" -ge $((${widest:-1} + 2 * ${room:-1}))
     done
+
+    # 5. The roster list shows whole lines only: as opened (the first player selected), and
+    #    scrolled to its end with End.
+    local lines count top inner lowest bottom
+    lines=$(probe lines listDat)
+    read -r count top inner lowest bottom <<<"$lines"
+    check "the roster's lowest line shown whole as opened (line $lowest of $count from $top: bottom $bottom, list $inner)" \
+        test "${bottom:-1}" -le "${inner:-0}"
+    read -r lx ly lw lh _ <<<"$(probe rect listDat)"
+    xdotool mousemove $((lx + lw / 3)) $((ly + 8)) click 1
+    sleep 0.3
+    xdotool key End
+    sleep 0.5
+    read -r count top inner lowest bottom <<<"$(probe lines listDat)"
+    check "the roster's last line shown whole at its end (line $lowest of $count from $top: bottom $bottom, list $inner)" \
+        test "${lowest:-0}" -eq $((${count:-0} - 1)) -a "${bottom:-1}" -le "${inner:-0}"
 
     xdotool key alt+e
     wait_window "^$window_title\$" gone

@@ -169,10 +169,35 @@ void FrmRivlo::applyFonts()
             }
             centreComboText(window);
         }
+        if (row.kind == ControlKind::ListBox) {
+            fitLines(i);
+        }
     }
     // Each drop-down list is widened for the new fonts when it next opens.
     m_widenedLists.clear();
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// A list box shows whole lines only: it is as tall as its place allows for a whole number of lines
+// of its font, at the window's DPI. A list box as tall as its place would draw a part of a line at
+// its bottom edge, and that line (the last one, once a line near the end was selected) would be
+// shown cut.
+void FrmRivlo::fitLines(std::size_t row)
+{
+    HWND list = m_rowWindows[row];
+    const RECT place = placeOf(row);
+    RECT whole{};
+    RECT inside{};
+    GetWindowRect(list, &whole);
+    GetClientRect(list, &inside);
+    const int border = static_cast<int>((whole.bottom - whole.top) - (inside.bottom - inside.top));
+    const auto line = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const int room = static_cast<int>(place.bottom - place.top) - border;
+    if (line <= 0 || room < line) {
+        return;
+    }
+    SetWindowPos(list, nullptr, 0, 0, place.right - place.left, border + room - room % line,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A text box with a typing limit shows its whole text, and a combo box any of its items whole,

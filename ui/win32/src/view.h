@@ -126,6 +126,7 @@ private:
 
     // look.cpp
     void applyFonts();
+    void fitLines(std::size_t row);
     void fitText(HWND box, const form::ControlLayout& row);
     void centreComboText(HWND combo);
     void paintComboField(HWND combo, const form::ControlLayout& row);
