@@ -2,7 +2,8 @@
 # How rivlo.exe looks under Wine, at 96 and at 144 dpi, on a virtual display of its own (Xvfb),
 # judged by the pixels of screenshots and by what rivlo_probe reads back from the window:
 #   1. a complete team opened from the command line: the "Valori Totali Squadra" frame shows its
-#      caption and its border around the team values;
+#      caption and its border around the team values, and each outer frame its whole border, also
+#      where the next frame begins;
 #   2. 182 typed into the height box and the box left: its three digits are drawn whole;
 #   3. the text of a combo box sits in the middle of its box, from top to bottom, and the role's
 #      longest item, typed, shows whole from its first letter;
@@ -39,6 +40,26 @@ team=$scratch/Tigri.DAT
 } >"$team"
 windows_team=$(windows_path "$team")
 
+# The share (in %) of the left, right and bottom sides of a frame on the screenshot where one of
+# the side's three outer lines of pixels is not the window's colour (the grey FACE); the sides from
+# SKIP pixels below the frame's top, under its caption.
+frame_sides() {
+    local shot=$1 name=$2 skip=$3 face=$4 x y w h
+    read -r x y w h _ <<<"$(probe rect "$name")"
+    grey_pixels "$shot" "$x" "$y" "$w" "$h" >"$scratch/sides.txt"
+    awk -v w="$w" -v h="$h" -v face="$face" -v top="$skip" '
+        $3 != face && $1 <= 2 && $2 >= top { left[$2] = 1 }
+        $3 != face && $1 >= w - 3 && $2 >= top { right[$2] = 1 }
+        $3 != face && $2 >= h - 3 { bottom[$1] = 1 }
+        END {
+            l = 0; r = 0; b = 0
+            for (y in left) l++
+            for (y in right) r++
+            for (x in bottom) b++
+            printf "%d %d %d\n", 100 * l / (h - top), 100 * r / (h - top), 100 * b / w
+        }' "$scratch/sides.txt"
+}
+
 look_at_dpi() {
     local dpi=$1
     echo "== $dpi dpi"
@@ -62,30 +83,24 @@ look_at_dpi() {
     read -r fx fy fw fh _ <<<"$(probe rect fraValori)"
     read -r _ first_row _ <<<"$(probe rect Label36)"
     grey_pixels "$shot" "$fx" "$fy" "$fw" "$fh" >"$scratch/frame.txt"
-    # The window's own colour is the commonest grey inside the frame.
+    # The window's own colour, here and in every frame, is the commonest grey inside the frame.
     local face
     face=$(cut -d' ' -f3 "$scratch/frame.txt" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
     local caption_ink
     caption_ink=$(awk -v h=$((first_row - fy)) -v w=$((fw / 2)) '$2 < h && $1 < w && $3 < 100' "$scratch/frame.txt" | wc -l)
     check "caption of the frame drawn ($caption_ink dark pixels above the first row)" test "$caption_ink" -ge 20
-    # Each side: the share of its length where one of its three outer lines of pixels is not the
-    # window's colour.
-    local sides
-    sides=$(awk -v w="$fw" -v h="$fh" -v face="$face" -v top=$(((first_row - fy) / 2)) '
-        $3 != face && $1 <= 2 && $2 >= top { left[$2] = 1 }
-        $3 != face && $1 >= w - 3 && $2 >= top { right[$2] = 1 }
-        $3 != face && $2 >= h - 3 { bottom[$1] = 1 }
-        END {
-            l = 0; r = 0; b = 0
-            for (y in left) l++
-            for (y in right) r++
-            for (x in bottom) b++
-            printf "%d %d %d\n", 100 * l / (h - top), 100 * r / (h - top), 100 * b / w
-        }' "$scratch/frame.txt")
+    # Each side of the frame below the caption.
     local left right bottom
-    read -r left right bottom <<<"$sides"
+    read -r left right bottom <<<"$(frame_sides "$shot" fraValori $(((first_row - fy) / 2)) "$face")"
     check "border of the frame drawn (left $left%, right $right%, bottom $bottom% of their length)" \
         test "$left" -ge 90 -a "$right" -ge 90 -a "$bottom" -ge 90
+    #    The four outer frames' whole lines, where another frame starts at their edge too.
+    local frame
+    for frame in Frame4 Frame2 Frame3 Frame1; do
+        read -r left right bottom <<<"$(frame_sides "$shot" "$frame" $((dpi / 8)) "$face")"
+        check "border of $frame drawn (left $left%, right $right%, bottom $bottom% of their length)" \
+            test "$left" -ge 90 -a "$right" -ge 90 -a "$bottom" -ge 90
+    done
     [[ $failures -eq 0 ]] || keep_screen "$shot"
 
     # 2. The height box: 182 typed, the box left; its digits are three dark shapes apart from

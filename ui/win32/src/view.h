@@ -127,6 +127,7 @@ private:
     // look.cpp
     void applyFonts();
     void fitLines(std::size_t row);
+    void paintFrame(HWND frame);
     void fitText(HWND box, const form::ControlLayout& row);
     void centreComboText(HWND combo);
     void paintComboField(HWND combo, const form::ControlLayout& row);
