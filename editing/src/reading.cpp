@@ -6,6 +6,7 @@
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
+#include "rivlo/editing/team_folder.h"
 
 #include <array>
 #include <optional>
@@ -215,7 +216,7 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
 void cmdApri_Click(WindowModel& model, WindowPort& port)
 {
     startOpening(model);
-    finishOpening(model, port, port.chooseFileToOpen(port.teamFolder(), kOpenFilter));
+    finishOpening(model, port, port.chooseFileToOpen(openingFolder(port.teamFolder()), kOpenFilter));
 }
 
 void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
