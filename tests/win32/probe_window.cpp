@@ -22,6 +22,8 @@
 //   rivlo_probe shown NAME      what a control shows: a list's number of lines, then its lines; the
 //                               text of any other control
 //   rivlo_probe message TITLE   the text of the message box with that title (UTF-8)
+//   rivlo_probe folder TITLE    the folder the file dialog with that title shows (UTF-8), as the
+//                               dialog itself tells it
 //   rivlo_probe message         the message box titled "Rivlo" that is shown: a first line
 //                               "icon: none", "icon: information" or "icon: warning" (told by the
 //                               colours drawn on the screen where the icon is), then its text
@@ -42,6 +44,8 @@
 #include <utility>
 #include <vector>
 #include <windows.h>
+// After windows.h:
+#include <commdlg.h>
 
 namespace {
 
@@ -266,6 +270,40 @@ int clipboard(int count, char* codes[])
     return put ? 0 : 1;
 }
 
+// The dialog answers CDM_GETFOLDERPATH into memory of its own process: a buffer is made there,
+// and read back once it is filled.
+int shownFolder(const std::wstring& title)
+{
+    HWND dialog = FindWindowW(L"#32770", title.c_str());
+    DWORD process = 0;
+    if (dialog == nullptr || GetWindowThreadProcessId(dialog, &process) == 0) {
+        return 1;
+    }
+    HANDLE owner = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (owner == nullptr) {
+        return 1;
+    }
+    std::wstring folder(MAX_PATH, L'\0');
+    const SIZE_T bytes = folder.size() * sizeof(wchar_t);
+    void* buffer = VirtualAllocEx(owner, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD_PTR length = 0;
+    const bool read = buffer != nullptr &&
+                      SendMessageTimeoutW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(buffer),
+                                          SMTO_ABORTIFHUNG, 5000, &length) != 0 &&
+                      static_cast<LONG_PTR>(length) > 0 &&
+                      ReadProcessMemory(owner, buffer, folder.data(), bytes, nullptr) != FALSE;
+    if (buffer != nullptr) {
+        VirtualFreeEx(owner, buffer, 0, MEM_RELEASE);
+    }
+    CloseHandle(owner);
+    if (!read) {
+        return 1;
+    }
+    folder.resize(folder.find(L'\0'));
+    std::printf("%s\n", toUtf8(folder).c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -281,6 +319,9 @@ int main(int argc, char* argv[])
     }
     if (command == "clipboard") {
         return clipboard(argc - 2, argv + 2);
+    }
+    if (command == "folder" && argc == 3) {
+        return shownFolder(toWide(argv[2]));
     }
     if (command == "message" && argc == 3) {
         const std::wstring title = toWide(argv[2]);
