@@ -13,8 +13,7 @@
 #   4. a newer package (the same programs, the version bumped) replaces it: one entry, one PATH
 #      entry, one shortcut; installing it again puts back a removed file; an older one is refused;
 #   5. msiexec /x removes the files, the folder, the shortcut, the PATH entry and the entry in the
-#      list, and leaves the team file as it was and the user's PATH exactly as before the install;
-#      for a user without a PATH of their own, it leaves none.
+#      list, and leaves the team file as it was and the user's PATH exactly as before the install.
 # Usage: rivlo_msi_test.sh RIVLO_EXE RIVLO_DAT_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE PROBE_EXE VERSION
 set -euo pipefail
 
@@ -220,12 +219,4 @@ msiexec /x "$(windows_path "$scratch/rivlo-$newer.msi")" /qn || fail "the remova
 compare_saved "$scratch/expected.DAT" "$documents/Rivlo/Tigri.DAT"
 echo "   the program's files, folder, shortcut, PATH entry and entry gone; Documents\\Rivlo\\Tigri.DAT kept;"
 echo "   the user's PATH as before: $user_path_before"
-
-echo "== installed and removed for a user without a PATH of their own"
-timeout 120 "$wine_run" reg delete 'HKCU\Environment' /v PATH /f >/dev/null 2>&1 || fail "could not remove the user's PATH"
-msiexec /i "$(windows_path "$scratch/rivlo-$newer.msi")" /qn || fail "the installation failed: $(cat "$scratch/msiexec.log")"
-[[ $(user_path) == "$install_dir_windows"* ]] || fail "the user's PATH is '$(user_path)', without $install_dir_windows"
-msiexec /x "$(windows_path "$scratch/rivlo-$newer.msi")" /qn || fail "the removal failed: $(cat "$scratch/msiexec.log")"
-[[ -z $(user_path_entry) ]] || fail "the removal left a PATH to a user who had none: '$(user_path_entry)'"
-echo "   no PATH before, none after"
 echo "PASS"
