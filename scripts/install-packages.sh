@@ -22,10 +22,12 @@ linux_packages=(
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
 # it for Windows, zlib for Windows (libz-mingw-w64-dev) for the picture generator, and a Linux
 # build of rivlo-dat to compare the Windows one with; a virtual display with a keyboard (xvfb,
-# xdotool) for the test of rivlo.exe; wixl and msitools for the installer.
+# xdotool) for the test of rivlo.exe; wixl and msitools for the installer; the fonts of Windows
+# that Wine lacks without fonts-wine (Marlett draws the buttons of a window's title bar, Tahoma the
+# system's texts), for rivlo.exe to look on the screen as it does on Windows.
 windows_packages=(
     cmake ninja-build g++ libgtest-dev
-    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 zip wixl msitools
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 fonts-wine zip wixl msitools
     xvfb xdotool
 )
 

@@ -7,6 +7,7 @@
 #include "rivlo/core/team_values.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
+#include "rivlo/editing/team_folder.h"
 
 #include <array>
 #include <optional>

@@ -14,6 +14,20 @@ std::filesystem::path teamFolder(const TeamFolderChoice& choice)
     return choice.documentsFolder / std::filesystem::path(subfolder);
 }
 
+std::filesystem::path openingFolder(const std::filesystem::path& teamFolder)
+{
+    for (std::filesystem::path folder = teamFolder; !folder.empty(); folder = folder.parent_path()) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) {
+            return folder;
+        }
+        if (folder == folder.parent_path()) {
+            break;
+        }
+    }
+    return teamFolder;
+}
+
 bool isInstalledCopy(const std::filesystem::path& programFolder)
 {
     if (programFolder.empty()) {

@@ -31,11 +31,13 @@ sed 's/$/\r/' "$here/rivlo-installato.txt" >"$work/rivlo-installato.txt"
 cp "$here/../../assets/rivlo.ico" "$work/rivlo.ico"
 (cd "$work" && wixl -a x64 -D Version="$version" -D PackageDir=. -D IconFile=rivlo.ico -o rivlo.msi "$here/rivlo.wxs")
 
-# The install folder at the end of the user's PATH ("=" sets it, "-" takes it out on removal; no
-# "*": the user's environment, not the system's).
+# The install folder at the front of the user's PATH ("=" sets it, "-" takes it out on removal; no
+# "*": the user's environment, not the system's). At the front, its removal takes the separator
+# after it too, and leaves the PATH exactly as it was; at the end, Windows Installer as Wine has it
+# takes the folder out but leaves the ";" before it behind.
 msibuild "$work/rivlo.msi" -q "CREATE TABLE \`Environment\` (\`Environment\` CHAR(72) NOT NULL, \`Name\` CHAR(255) NOT NULL LOCALIZABLE, \`Value\` CHAR(255) LOCALIZABLE, \`Component_\` CHAR(72) NOT NULL PRIMARY KEY \`Environment\`)"
 msibuild "$work/rivlo.msi" -q "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Component_\`)
-    VALUES ('PATH', '=-PATH', '[~];[INSTALLDIR]', 'UserPath')"
+    VALUES ('PATH', '=-PATH', '[INSTALLDIR];[~]', 'UserPath')"
 msibuild "$work/rivlo.msi" -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)"
 msibuild "$work/rivlo.msi" -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)"
 # A package of the same version with another product code (a rebuild) replaces the installed one

@@ -75,6 +75,38 @@ TEST(TeamFolder, TheInstallersMarkerBesideTheProgramSendsTeamsToDocumentsRivlo)
     EXPECT_EQ(teamFolder({std::nullopt, program.path(), true, program / "Documenti"}), program.path());
 }
 
+// The dialog starts where Save writes; before the first save has made that folder, in the nearest
+// folder above it that is there, where the save will make it.
+TEST(TeamFolder, OpenStartsWhereSaveWritesOrInTheFolderThatWillHoldIt)
+{
+    rivlo::testing::TempDir home;
+    const fs::path documents = home / "Documents";
+    struct Case
+    {
+        const char* name;
+        std::vector<fs::path> folders; // made first
+        fs::path team;
+        fs::path expected;
+    };
+    for (const auto& c : {
+             Case{"saved into before", {documents, documents / "Rivlo"}, documents / "Rivlo", documents / "Rivlo"},
+             Case{"not saved into yet", {documents}, documents / "Rivlo", documents},
+             Case{"two folders missing", {}, documents / "Rivlo", home.path()},
+             Case{"--cartella not made yet", {}, home / "a" / "b" / "squadre", home.path()},
+         }) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(documents);
+        for (const fs::path& folder : c.folders) {
+            fs::create_directory(folder);
+        }
+        EXPECT_EQ(openingFolder(c.team), c.expected);
+    }
+    // A file where the folder would go: the dialog starts above it too.
+    fs::create_directory(documents);
+    rivlo::testing::writeBytes(documents / "Rivlo", "not a folder");
+    EXPECT_EQ(openingFolder(documents / "Rivlo"), documents);
+}
+
 // --- Saving into a folder that is not there yet -----------------------------------------------
 
 TEST(SaveIntoTeamFolder, CreatesTheMissingFolderOnTheFirstSave)

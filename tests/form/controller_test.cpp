@@ -69,6 +69,19 @@ bool endsWaiting(const Outputs& outputs)
            waitsForAnswer(std::get<Effect>(outputs.back()));
 }
 
+// An installed copy before its first save: the team folder is not there yet, and the dialog starts
+// in the folder the save will make it in.
+TEST(ControllerOpen, TheDialogStartsInTheFolderThatWillHoldATeamFolderNotMadeYet)
+{
+    testing::TempDir home;
+    std::filesystem::create_directory(home / "Documents");
+    const FixedWidthMeasure measure;
+    Controller controller{home / "Documents" / "Rivlo", measure};
+    const Outputs asked = controller.click(Control::cmdApri);
+    ASSERT_TRUE(endsWaiting(asked));
+    EXPECT_EQ(std::get<ChooseFile>(std::get<Effect>(asked.back())).folder, home / "Documents");
+}
+
 TEST_F(ControllerTest, AWaitingEffectEndsTheOutputsAndHoldsEveryOtherEventBack)
 {
     const Outputs asked = controller.click(Control::cmdApri);

@@ -742,6 +742,43 @@ std::vector<Session> keysWithNoLineSessions()
     return {keyWithNoLine(Key::Up, "Up"), keyWithNoLine(Key::End, "End"), keyWithNoLine(Key::PageDown, "PageDown")};
 }
 
+// ---- Typing through an item ---------------------------------------------------------------------
+// A text typed character by character into a combo box passes through one of its items on the way
+// ("A" on the way to "AB"): the scene that names the item leaves the box as the user types it, and
+// the player is saved with the whole text.
+
+struct TypedThrough
+{
+    std::string_view combo;
+    std::string_view typed;
+};
+constexpr std::array<TypedThrough, 3> kTypedThroughItems{{
+    {"cboColCap", "AB"},
+    {"cboCapelli", "L32"},
+    {"cboRuolo", "Terzino "},
+}};
+
+// The 23rd player of a file of 22 typed with the text in its box, then the team saved. None of the
+// texts is an item, so the player's codes are those of an empty box.
+Session typedThroughItem(const TypedThrough& typing)
+{
+    const std::string combo(typing.combo);
+    const std::string typed(typing.typed);
+    Session s{"\"" + typed + "\" typed in " + combo + " through an item",
+              {putFile("Tigri.DAT", fileBytes(teamLines(22)))},
+              std::nullopt,
+              {}};
+    auto lines = teamLines(22);
+    lines.push_back("p23=" + std::string(kEmptyNumbers) + ",Ultimo");
+    append(s.steps,
+           {nextFile("Tigri.DAT"), click("cmdApri"), focusOn("txtName"), type("ultimo"), mouseFocus(combo), type(typed),
+            text(combo, typed), focusOn(combo), enter(), text(combo, typed), accessKey('V'),
+            expect("listDat", Property::Lines, listed(lines)), click("cmdSave"),
+            messagesSoFar({std::string(editing::kMsgTeamOf22), std::string(editing::kMsgRosterComplete), kFileCreated}),
+            fileHolds("Tigri.DAT", fileBytes(lines))});
+    return s;
+}
+
 // ---- What assistive technology reads ------------------------------------------------------------
 
 Step reads(std::string control, std::string line)
@@ -825,6 +862,10 @@ std::vector<Session> paritySessions()
     sessions.push_back(fileOnCommandLine());
     sessions.push_back(wheelOverCombo());
     sessions.push_back(arrowsInComboBoxes());
+    // Typing through an item, one session a box.
+    for (const TypedThrough& typing : kTypedThroughItems) {
+        sessions.push_back(typedThroughItem(typing));
+    }
     // What assistive technology reads.
     sessions.push_back(namesAsShown());
     sessions.push_back(barsReadTheirPercentage());

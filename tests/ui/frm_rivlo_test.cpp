@@ -160,6 +160,7 @@ private slots:
     void typingLimits();
     void typedComboTextIsNoChoice_data();
     void typedComboTextIsNoChoice();
+    void typingThroughAnItemLeavesTheBoxAsTyped();
     void choosingAnItemShowsItsPicture();
     void selectingARosterLineShowsIt();
     void focusAloneSelectsNoRosterLine();
@@ -417,6 +418,25 @@ void FrmRivloTest::typedComboTextIsNoChoice()
     for (const char* image : {"imgStile", "imgColCap", "imgStBar", "imgColBar", "imgScarpa"}) {
         QVERIFY2(h->child<QLabel>(image)->pixmap().isNull(), image);
     }
+}
+
+// The text becomes an item with the caret inside it: the caret, and the box's own undo of what was
+// typed, stay where the user left them.
+void FrmRivloTest::typingThroughAnItemLeavesTheBoxAsTyped()
+{
+    auto* box = h->child<QComboBox>("cboRuolo");
+    box->setFocus();
+    h->type("Terzxino");
+    for (int i = 0; i < 4; ++i) {
+        h->press(Qt::Key_Left);
+    }
+    h->press(Qt::Key_Delete);
+    QCOMPARE(box->currentText(), QString("Terzino"));
+    QCOMPARE(box->lineEdit()->cursorPosition(), 4);
+    QVERIFY(!box->lineEdit()->hasSelectedText());
+    QVERIFY(box->lineEdit()->isUndoAvailable());
+    h->type("i");
+    QCOMPARE(box->currentText(), QString("Terziino"));
 }
 
 void FrmRivloTest::choosingAnItemShowsItsPicture()

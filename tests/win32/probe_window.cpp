@@ -14,9 +14,16 @@
 //                               left edge of its first and of its last character, and the width of
 //                               the box's inside, in pixels from the inside's left edge (a text
 //                               scrolled out at the left starts below 0): FIRST LAST WIDTH
+//   rivlo_probe lines NAME      a list box's lines as it shows them now: how many it holds, the first
+//                               one shown, the height of its inside, the lowest line that shows
+//                               any of itself there and that line's bottom, in pixels from the
+//                               inside's top (below the height: the line is cut):
+//                               COUNT TOP INNER_H LOWEST LOWEST_BOTTOM
 //   rivlo_probe shown NAME      what a control shows: a list's number of lines, then its lines; the
 //                               text of any other control
 //   rivlo_probe message TITLE   the text of the message box with that title (UTF-8)
+//   rivlo_probe folder TITLE    the folder the file dialog with that title shows (UTF-8), as the
+//                               dialog itself tells it
 //   rivlo_probe message         the message box titled "Rivlo" that is shown: a first line
 //                               "icon: none", "icon: information" or "icon: warning" (told by the
 //                               colours drawn on the screen where the icon is), then its text
@@ -48,6 +55,7 @@
 #include <vector>
 #include <windows.h>
 // After windows.h:
+#include <commdlg.h>
 #include <oleacc.h>
 
 namespace {
@@ -273,6 +281,40 @@ int clipboard(int count, char* codes[])
     return put ? 0 : 1;
 }
 
+// The dialog answers CDM_GETFOLDERPATH into memory of its own process: a buffer is made there,
+// and read back once it is filled.
+int shownFolder(const std::wstring& title)
+{
+    HWND dialog = FindWindowW(L"#32770", title.c_str());
+    DWORD process = 0;
+    if (dialog == nullptr || GetWindowThreadProcessId(dialog, &process) == 0) {
+        return 1;
+    }
+    HANDLE owner = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (owner == nullptr) {
+        return 1;
+    }
+    std::wstring folder(MAX_PATH, L'\0');
+    const SIZE_T bytes = folder.size() * sizeof(wchar_t);
+    void* buffer = VirtualAllocEx(owner, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    DWORD_PTR length = 0;
+    const bool read = buffer != nullptr &&
+                      SendMessageTimeoutW(dialog, CDM_GETFOLDERPATH, folder.size(), reinterpret_cast<LPARAM>(buffer),
+                                          SMTO_ABORTIFHUNG, 5000, &length) != 0 &&
+                      static_cast<LONG_PTR>(length) > 0 &&
+                      ReadProcessMemory(owner, buffer, folder.data(), bytes, nullptr) != FALSE;
+    if (buffer != nullptr) {
+        VirtualFreeEx(owner, buffer, 0, MEM_RELEASE);
+    }
+    CloseHandle(owner);
+    if (!read) {
+        return 1;
+    }
+    folder.resize(folder.find(L'\0'));
+    std::printf("%s\n", toUtf8(folder).c_str());
+    return 0;
+}
+
 // The controls shown in a window.
 BOOL CALLBACK collectShown(HWND child, LPARAM data)
 {
@@ -388,6 +430,9 @@ int main(int argc, char* argv[])
     if (command == "clipboard") {
         return clipboard(argc - 2, argv + 2);
     }
+    if (command == "folder" && argc == 3) {
+        return shownFolder(toWide(argv[2]));
+    }
     if (command == "painted" && argc == 3) {
         return reportFirstPaint(toWide(argv[2]));
     }
@@ -459,6 +504,29 @@ int main(int argc, char* argv[])
         std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", whole.left, whole.top, whole.right - whole.left,
                     whole.bottom - whole.top, inner.left, inner.top, inner.right - inner.left,
                     inner.bottom - inner.top);
+        return 0;
+    }
+    if (command == "lines" && row->kind == form::ControlKind::ListBox) {
+        const auto count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        const auto top = SendMessageW(control, LB_GETTOPINDEX, 0, 0);
+        RECT inside{};
+        GetClientRect(control, &inside);
+        auto lowest = top;
+        RECT line{};
+        for (auto next = top; next < count; ++next) {
+            RECT at{};
+            SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(next), reinterpret_cast<LPARAM>(&at));
+            if (at.top >= inside.bottom) {
+                break;
+            }
+            lowest = next;
+            line = at;
+        }
+        if (count <= 0) {
+            return 1;
+        }
+        std::printf("%ld %ld %ld %ld %ld\n", static_cast<long>(count), static_cast<long>(top),
+                    inside.bottom - inside.top, static_cast<long>(lowest), line.bottom);
         return 0;
     }
     if (command == "text" && (row->kind == form::ControlKind::TextBox || row->kind == form::ControlKind::ComboBox)) {

@@ -2,12 +2,14 @@
 # How rivlo.exe looks under Wine, at 96 and at 144 dpi, on a virtual display of its own (Xvfb),
 # judged by the pixels of screenshots and by what rivlo_probe reads back from the window:
 #   1. a complete team opened from the command line: the "Valori Totali Squadra" frame shows its
-#      caption and its border around the team values;
+#      caption and its border around the team values, and each outer frame its whole border, also
+#      where the next frame begins;
 #   2. 182 typed into the height box and the box left: its three digits are drawn whole;
 #   3. the text of a combo box sits in the middle of its box, from top to bottom, and the role's
 #      longest item, typed, shows whole from its first letter;
 #   4. every combo box's drop-down list opens wide enough for its widest item;
-#   5. rivlo.exe --help lists the roster keys and dropping a file on the window.
+#   5. the roster list shows whole lines only, as opened and scrolled to its end;
+#   6. rivlo.exe --help lists the roster keys and dropping a file on the window.
 # Runs as root and without a display: it starts its own Xvfb.
 # Usage: rivlo_exe_look_test.sh RIVLO_EXE WINE_RUN WINE_PREFIX PROBE_EXE
 set -euo pipefail
@@ -38,6 +40,26 @@ team=$scratch/Tigri.DAT
 } >"$team"
 windows_team=$(windows_path "$team")
 
+# The share (in %) of the left, right and bottom sides of a frame on the screenshot where one of
+# the side's three outer lines of pixels is not the window's colour (the grey FACE); the sides from
+# SKIP pixels below the frame's top, under its caption.
+frame_sides() {
+    local shot=$1 name=$2 skip=$3 face=$4 x y w h
+    read -r x y w h _ <<<"$(probe rect "$name")"
+    grey_pixels "$shot" "$x" "$y" "$w" "$h" >"$scratch/sides.txt"
+    awk -v w="$w" -v h="$h" -v face="$face" -v top="$skip" '
+        $3 != face && $1 <= 2 && $2 >= top { left[$2] = 1 }
+        $3 != face && $1 >= w - 3 && $2 >= top { right[$2] = 1 }
+        $3 != face && $2 >= h - 3 { bottom[$1] = 1 }
+        END {
+            l = 0; r = 0; b = 0
+            for (y in left) l++
+            for (y in right) r++
+            for (x in bottom) b++
+            printf "%d %d %d\n", 100 * l / (h - top), 100 * r / (h - top), 100 * b / w
+        }' "$scratch/sides.txt"
+}
+
 look_at_dpi() {
     local dpi=$1
     echo "== $dpi dpi"
@@ -61,30 +83,24 @@ look_at_dpi() {
     read -r fx fy fw fh _ <<<"$(probe rect fraValori)"
     read -r _ first_row _ <<<"$(probe rect Label36)"
     grey_pixels "$shot" "$fx" "$fy" "$fw" "$fh" >"$scratch/frame.txt"
-    # The window's own colour is the commonest grey inside the frame.
+    # The window's own colour, here and in every frame, is the commonest grey inside the frame.
     local face
     face=$(cut -d' ' -f3 "$scratch/frame.txt" | sort | uniq -c | sort -rn | awk 'NR == 1 { print $2 }')
     local caption_ink
     caption_ink=$(awk -v h=$((first_row - fy)) -v w=$((fw / 2)) '$2 < h && $1 < w && $3 < 100' "$scratch/frame.txt" | wc -l)
     check "caption of the frame drawn ($caption_ink dark pixels above the first row)" test "$caption_ink" -ge 20
-    # Each side: the share of its length where one of its three outer lines of pixels is not the
-    # window's colour.
-    local sides
-    sides=$(awk -v w="$fw" -v h="$fh" -v face="$face" -v top=$(((first_row - fy) / 2)) '
-        $3 != face && $1 <= 2 && $2 >= top { left[$2] = 1 }
-        $3 != face && $1 >= w - 3 && $2 >= top { right[$2] = 1 }
-        $3 != face && $2 >= h - 3 { bottom[$1] = 1 }
-        END {
-            l = 0; r = 0; b = 0
-            for (y in left) l++
-            for (y in right) r++
-            for (x in bottom) b++
-            printf "%d %d %d\n", 100 * l / (h - top), 100 * r / (h - top), 100 * b / w
-        }' "$scratch/frame.txt")
+    # Each side of the frame below the caption.
     local left right bottom
-    read -r left right bottom <<<"$sides"
+    read -r left right bottom <<<"$(frame_sides "$shot" fraValori $(((first_row - fy) / 2)) "$face")"
     check "border of the frame drawn (left $left%, right $right%, bottom $bottom% of their length)" \
         test "$left" -ge 90 -a "$right" -ge 90 -a "$bottom" -ge 90
+    #    The four outer frames' whole lines, where another frame starts at their edge too.
+    local frame
+    for frame in Frame4 Frame2 Frame3 Frame1; do
+        read -r left right bottom <<<"$(frame_sides "$shot" "$frame" $((dpi / 8)) "$face")"
+        check "border of $frame drawn (left $left%, right $right%, bottom $bottom% of their length)" \
+            test "$left" -ge 90 -a "$right" -ge 90 -a "$bottom" -ge 90
+    done
     [[ $failures -eq 0 ]] || keep_screen "$shot"
 
     # 2. The height box: 182 typed, the box left; its digits are three dark shapes apart from
@@ -146,6 +162,22 @@ look_at_dpi() {
         check "$name's list (box $box, list $list, items' column $column; widest item $widest, M $room)" \
             test "${list:-0}" -ge "${box:-1}" -a "${column:-0}" -ge $((${widest:-1} + 2 * ${room:-1}))
     done
+
+    # 5. The roster list shows whole lines only: as opened (the first player selected), and
+    #    scrolled to its end with End.
+    local lines count top inner lowest bottom
+    lines=$(probe lines listDat)
+    read -r count top inner lowest bottom <<<"$lines"
+    check "the roster's lowest line shown whole as opened (line $lowest of $count from $top: bottom $bottom, list $inner)" \
+        test "${bottom:-1}" -le "${inner:-0}"
+    read -r lx ly lw lh _ <<<"$(probe rect listDat)"
+    xdotool mousemove $((lx + lw / 3)) $((ly + 8)) click 1
+    sleep 0.3
+    xdotool key End
+    sleep 0.5
+    read -r count top inner lowest bottom <<<"$(probe lines listDat)"
+    check "the roster's last line shown whole at its end (line $lowest of $count from $top: bottom $bottom, list $inner)" \
+        test "${lowest:-0}" -eq $((${count:-0} - 1)) -a "${bottom:-1}" -le "${inner:-0}"
 
     xdotool key alt+e
     wait_window "^$window_title\$" gone

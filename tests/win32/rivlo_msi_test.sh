@@ -3,16 +3,17 @@
 # build folder too:
 #   1. msiexec /i … /qn installs the programs, LEGGIMI.txt, LICENSE.txt and the installed copy's
 #      marker into %LOCALAPPDATA%\Programs\Rivlo, the Start menu shortcut "Rivlo" with its icon, the
-#      folder at the end of the user's PATH (HKCU\Environment) and the entry in the list of
-#      installed programs (name, version, publisher);
+#      folder at the front of the user's PATH (HKCU\Environment, which holds two folders of the
+#      user's already) and the entry in the list of installed programs (name, version, publisher);
 #   2. rivlo-dat --version runs through PATH from another folder (cmd /c); a rebuild of the same
 #      version replaces the installed package;
-#   3. the installed rivlo.exe, typed at on a virtual display, saves the team into Documents\Rivlo
-#      and nothing beside itself;
+#   3. the installed rivlo.exe, typed at on a virtual display: Apri File starts in Documents before
+#      the first save and in Documents\Rivlo after it; the team is saved into Documents\Rivlo and
+#      nothing beside itself;
 #   4. a newer package (the same programs, the version bumped) replaces it: one entry, one PATH
 #      entry, one shortcut; installing it again puts back a removed file; an older one is refused;
 #   5. msiexec /x removes the files, the folder, the shortcut, the PATH entry and the entry in the
-#      list, and leaves the team file as it was.
+#      list, and leaves the team file as it was and the user's PATH exactly as before the install.
 # Usage: rivlo_msi_test.sh RIVLO_EXE RIVLO_DAT_EXE WINE_RUN WINE_PREFIX TYPE_UNICODE_EXE PROBE_EXE VERSION
 set -euo pipefail
 
@@ -66,10 +67,13 @@ installed_entries() {
 entry_value() {
     sed -n "s/^ *$1 \+REG_[A-Z_]* \+//p" <<<"$2"
 }
-# The user's own PATH: nothing when there is none.
-user_path() {
+# The user's own PATH: nothing when there is none; with its type, "REG_EXPAND_SZ C:\uno;C:\due".
+user_path_entry() {
     { timeout 120 "$wine_run" reg query 'HKCU\Environment' /v PATH 2>/dev/null || true; } | tr -d '\r' |
-        sed -n 's/^ *PATH \+REG_[A-Z_]* \+//p'
+        sed -n 's/^ *PATH \+\(REG_[A-Z_]*\) \+/\1 /p'
+}
+user_path() {
+    user_path_entry | sed 's/^[A-Z_]* //'
 }
 
 echo "== two packages of the same programs: $version and $newer"
@@ -79,6 +83,12 @@ echo "== two packages of the same programs: $version and $newer"
 # A rebuild of the same version: another product code, the same version and upgrade code.
 "$packaging/build-msi.sh" "$scratch/stage" "$version" "$scratch/rivlo-$version-rebuilt.msi"
 echo "   $(stat -c %s "$scratch/rivlo-$version.msi") bytes"
+
+# The user's PATH holds two folders of its own, which the removal leaves exactly as they were.
+user_path_before='C:\Strumenti;%USERPROFILE%\bin'
+timeout 120 "$wine_run" reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d "$user_path_before" /f >/dev/null 2>&1 ||
+    fail "could not set the user's PATH"
+[[ $(user_path_entry) == "REG_EXPAND_SZ $user_path_before" ]] || fail "the user's PATH is '$(user_path_entry)' before the install"
 
 echo "== msiexec /i rivlo-$version.msi /qn"
 msiexec /i "$(windows_path "$scratch/rivlo-$version.msi")" /qn || fail "the installation failed: $(cat "$scratch/msiexec.log")"
@@ -104,8 +114,8 @@ icon_windows=$(grep -aoE '[A-Za-z]:\\[^:]*\\rivlo\.ico' <<<"$link_text" | head -
 [[ -n $icon_windows ]] || fail "the shortcut has no icon"
 cmp -s "$here/../../assets/rivlo.ico" "$(linux_path "$icon_windows")" || fail "the shortcut's icon $icon_windows is not the program's"
 path=$(user_path)
-[[ $path == *";$install_dir_windows" || $path == *";$install_dir_windows\\" || $path == "$install_dir_windows"* ]] ||
-    fail "the user's PATH is '$path', without $install_dir_windows at its end"
+[[ $path == "$install_dir_windows;$user_path_before" || $path == "$install_dir_windows\\;$user_path_before" ]] ||
+    fail "the user's PATH is '$path', not $install_dir_windows before $user_path_before"
 entries=$(installed_entries)
 [[ $(grep -c DisplayName <<<"$entries") -eq 1 ]] || fail "not one Rivlo among the installed programs:
 $entries"
@@ -128,6 +138,30 @@ $entries"
 [[ $(grep -oF "$install_dir_windows" <<<"$(user_path)" | wc -l) -eq 1 ]] || fail "after the rebuild the user's PATH is $(user_path)"
 echo "   one Rivlo $version, one PATH entry"
 
+# Apri File in the installed rivlo.exe: the folder its dialog shows, which must be WANT.
+open_dialog_shows() {
+    local want=$1 title shown=
+    key alt+a
+    wait_window '^(Open|Apri)$'
+    title=$(xdotool getwindowname "$(xdotool search --onlyvisible --name '^(Open|Apri)$' | head -n 1)")
+    for _ in $(seq 20); do
+        shown=$(probe folder "$title") && [[ -n $shown ]] && break
+        sleep 0.3
+    done
+    key Escape
+    wait_window '^(Open|Apri)$' gone
+    [[ $shown == "$want" ]] || fail "Apri File starts in '$shown', not in $want"
+}
+
+echo "== Apri File in the installed rivlo.exe starts in Documents, where Documents\\Rivlo will be"
+[[ ! -e $documents/Rivlo ]] || fail "Documents\\Rivlo is there before the first save"
+(cd "$install_dir" && exec timeout 600 "$wine_run" "$install_dir/rivlo.exe" >"$scratch/program.log" 2>&1) &
+wait_window "^$window_title\$"
+focus_window
+open_dialog_shows "$documents_windows"
+quit_program
+echo "   $documents_windows"
+
 echo "== the installed rivlo.exe saves a typed team into Documents\\Rivlo"
 mkdir -p "$scratch/input"
 expected_file 22 >"$scratch/input/Tigri.DAT"
@@ -145,6 +179,8 @@ close_message information "$(printf 'File creato con successo\n%s' "$documents_w
 expected_file 22 "p23=$empty_numbers,Ugo Tenni" >"$scratch/expected.DAT"
 compare_saved "$scratch/expected.DAT" "$documents/Rivlo/Tigri.DAT"
 [[ ! -e $install_dir/Tigri.DAT ]] || fail "Tigri.DAT saved beside the installed rivlo.exe"
+# Once saved into, Documents\Rivlo is where Apri File starts.
+open_dialog_shows "$documents_windows\\Rivlo"
 quit_program
 echo "   $(stat -c %s "$documents/Rivlo/Tigri.DAT") bytes in $documents_windows\\Rivlo\\Tigri.DAT"
 
@@ -177,9 +213,10 @@ echo "== msiexec /x rivlo-$newer.msi /qn"
 msiexec /x "$(windows_path "$scratch/rivlo-$newer.msi")" /qn || fail "the removal failed: $(cat "$scratch/msiexec.log")"
 [[ ! -e $install_dir ]] || fail "$install_dir_windows is still there: $(ls -A "$install_dir")"
 [[ ! -e $shortcut ]] || fail "the shortcut is still there"
-path=$(user_path)
-[[ $path != *"$install_dir_windows"* ]] || fail "the user's PATH still holds the folder: $path"
+[[ $(user_path_entry) == "REG_EXPAND_SZ $user_path_before" ]] ||
+    fail "the user's PATH is '$(user_path_entry)' after the removal, not REG_EXPAND_SZ $user_path_before as before"
 [[ -z $(installed_entries) ]] || fail "Rivlo is still among the installed programs"
 compare_saved "$scratch/expected.DAT" "$documents/Rivlo/Tigri.DAT"
-echo "   the program's files, folder, shortcut, PATH entry and entry gone; Documents\\Rivlo\\Tigri.DAT kept"
+echo "   the program's files, folder, shortcut, PATH entry and entry gone; Documents\\Rivlo\\Tigri.DAT kept;"
+echo "   the user's PATH as before: $user_path_before"
 echo "PASS"

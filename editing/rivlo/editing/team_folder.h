@@ -36,6 +36,12 @@ struct TeamFolderChoice
 // program can write there and no installer's marker lies in it, otherwise documentsFolder / "Rivlo".
 std::filesystem::path teamFolder(const TeamFolderChoice& choice);
 
+// Where the file-open dialog starts for `teamFolder`: where Save writes, or, while that folder is
+// not there yet (an installed copy before its first save), the nearest folder above it that is,
+// the one the first save creates it in (the documents folder). A dialog given a folder that does
+// not exist starts somewhere else entirely (the program's own folder, on Windows).
+std::filesystem::path openingFolder(const std::filesystem::path& teamFolder);
+
 // Whether the installer's marker file lies in `programFolder`.
 bool isInstalledCopy(const std::filesystem::path& programFolder);
 

@@ -4,6 +4,7 @@
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/editing/history.h"
+#include "rivlo/editing/team_folder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,7 +399,7 @@ void Controller::beginOpen()
     m_stepBefore = editing::withoutHistory(m_model);
     command([&] { editing::runGuarded(m_model, *m_port, [&] { editing::startOpening(m_model); }); });
     put(scene());
-    put(Effect{ChooseFile{m_teamFolder, std::string(editing::kOpenFilter)}});
+    put(Effect{ChooseFile{editing::openingFolder(m_teamFolder), std::string(editing::kOpenFilter)}});
 }
 
 void Controller::beginPaste()

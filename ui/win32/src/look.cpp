@@ -169,10 +169,90 @@ void FrmRivlo::applyFonts()
             }
             centreComboText(window);
         }
+        if (row.kind == ControlKind::ListBox) {
+            fitLines(i);
+        }
     }
     // Each drop-down list is widened for the new fonts when it next opens.
     m_widenedLists.clear();
     InvalidateRect(m_window, nullptr, TRUE);
+}
+
+// A frame with the lines of the frames beneath it that it lies over: the next frame starts on the
+// line where the one above ends (Frame2 and Frame3 on Frame4's bottom, Frame1 on Frame2's), and the
+// frame beneath cannot draw there. After its own line and caption (which the theme draws over the
+// window's background, the whole frame's), each frame beneath is drawn into this frame's place as
+// it draws itself, the lowest first, only along its edges: inside them lie this frame and what it
+// holds.
+void FrmRivlo::paintFrame(HWND frame)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(frame, &paint);
+    passOn(frame, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    RECT mine{};
+    GetWindowRect(frame, &mine);
+    std::vector<HWND> beneath;
+    for (HWND below = GetWindow(frame, GW_HWNDNEXT); below != nullptr; below = GetWindow(below, GW_HWNDNEXT)) {
+        const auto row = rowOf(below);
+        RECT theirs{};
+        RECT both{};
+        if (row && form::windowLayout()[*row].kind == ControlKind::Frame && IsWindowVisible(below) != FALSE &&
+            GetWindowRect(below, &theirs) != FALSE && IntersectRect(&both, &mine, &theirs) != FALSE) {
+            beneath.push_back(below);
+        }
+    }
+    for (auto lowest = beneath.rbegin(); lowest != beneath.rend(); ++lowest) {
+        const ControlLayout& row = form::windowLayout()[*rowOf(*lowest)];
+        RECT theirs{};
+        GetWindowRect(*lowest, &theirs);
+        OffsetRect(&theirs, -mine.left, -mine.top);
+        // Its edges: a few pixels in from each side, from the top down past its caption.
+        TEXTMETRICW caption{};
+        HGDIOBJ was = SelectObject(dc, m_look.font(row.look.font));
+        GetTextMetricsW(dc, &caption);
+        SelectObject(dc, was);
+        constexpr int edge = 3;
+        HRGN edges = CreateRectRgnIndirect(&theirs);
+        HRGN inside = CreateRectRgn(theirs.left + edge, theirs.top + caption.tmHeight + edge, theirs.right - edge,
+                                    theirs.bottom - edge);
+        CombineRgn(edges, edges, inside, RGN_DIFF);
+        const int saved = SaveDC(dc);
+        ExtSelectClipRgn(dc, edges, RGN_AND);
+        OffsetViewportOrgEx(dc, theirs.left, theirs.top, nullptr);
+        SendMessageW(*lowest, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+        DeleteObject(inside);
+        DeleteObject(edges);
+    }
+    EndPaint(frame, &paint);
+}
+
+// A list box shows whole lines only: it is as tall as its place allows for a whole number of lines
+// of its font, at the window's DPI. A list box as tall as its place would draw a part of a line at
+// its bottom edge, and that line (the last one, once a line near the end was selected) would be
+// shown cut.
+void FrmRivlo::fitLines(std::size_t row)
+{
+    fitLines(m_rowWindows[row], placeOf(row));
+    if (m_rowWindows[row] == m_rosterList && m_longRosterList != nullptr) {
+        fitLines(m_longRosterList, placeOf(row));
+    }
+}
+
+void FrmRivlo::fitLines(HWND list, const RECT& place)
+{
+    RECT whole{};
+    RECT inside{};
+    GetWindowRect(list, &whole);
+    GetClientRect(list, &inside);
+    const int border = static_cast<int>((whole.bottom - whole.top) - (inside.bottom - inside.top));
+    const auto line = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const int room = static_cast<int>(place.bottom - place.top) - border;
+    if (line <= 0 || room < line) {
+        return;
+    }
+    SetWindowPos(list, nullptr, 0, 0, place.right - place.left, border + room - room % line,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A text box with a typing limit shows its whole text, and a combo box any of its items whole,
@@ -339,6 +419,10 @@ std::optional<LRESULT> FrmRivlo::lookMessage(HWND window, UINT message, WPARAM w
         }
         break;
     case WM_PAINT:
+        if (layout.kind == ControlKind::Frame && wParam == 0) {
+            paintFrame(window);
+            return 0;
+        }
         if (comboBox) {
             const LRESULT result = passOn(window, message, wParam, lParam);
             paintComboField(window, layout);

@@ -82,10 +82,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         setText(window, now.text);
         break;
     case ControlKind::ComboBox:
-        if (SendMessageW(window, CB_GETCURSEL, 0, 0) != now.selection) {
-            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
-        }
-        setText(window, now.text);
+        showChoice(window, now);
         break;
     case ControlKind::ListBox:
         window = showLines(window, now);
@@ -107,6 +104,26 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     if ((IsWindowEnabled(window) != FALSE) != now.enabled) {
         EnableWindow(window, now.enabled ? TRUE : FALSE);
     }
+}
+
+// A combo box's text and the item equal to it. A text the box holds already is the user's, typed
+// there: the item is marked in the list alone, for the combo box would otherwise put the item's
+// text into its edit box, and select it whole when it has the focus, under the user's typing.
+void FrmRivlo::showChoice(HWND combo, const form::ControlScene& now)
+{
+    if (windowText(combo) == now.text) {
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(combo, &info) != FALSE &&
+            SendMessageW(info.hwndList, LB_GETCURSEL, 0, 0) != now.selection) {
+            SendMessageW(info.hwndList, LB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+        }
+        return;
+    }
+    if (SendMessageW(combo, CB_GETCURSEL, 0, 0) != now.selection) {
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(now.selection), 0);
+    }
+    setText(combo, now.text);
 }
 
 // The roster's lines: those that differ from the first that differs on, then the selection. A

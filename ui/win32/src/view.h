@@ -131,6 +131,9 @@ private:
 
     // look.cpp
     void applyFonts();
+    void fitLines(std::size_t row);
+    void fitLines(HWND list, const RECT& place);
+    void paintFrame(HWND frame);
     void fitText(HWND box, const form::ControlLayout& row);
     void centreComboText(HWND combo);
     void paintComboField(HWND combo, const form::ControlLayout& row);
@@ -149,6 +152,7 @@ private:
     // paint.cpp
     void showScene(const form::Scene& scene);
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
+    void showChoice(HWND combo, const form::ControlScene& now);
     HWND showLines(HWND list, const form::ControlScene& now);
     HWND useRoster(HWND from, HWND to);
     void showVisibility();
