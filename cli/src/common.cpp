@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include "rivlo/cli/csv.h"
 #include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/team_file.h"
@@ -328,6 +329,69 @@ std::string wrapList(const std::vector<std::string>& words, std::string_view sep
         column += length;
     }
     return text;
+}
+
+std::string terminalText(std::string_view utf8)
+{
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x20 || b == 0x7F) {
+            text += core::describeCharacter(b);
+        } else if (b == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            // U+0080–U+009F, which some terminals take for the start of an escape sequence.
+            text += core::describeCharacter(static_cast<unsigned char>(utf8[++i]));
+        } else {
+            text += utf8[i];
+        }
+    }
+    return text;
+}
+
+CsvTable::CsvTable(const ParsedArgs& parsed)
+    : m_wanted(parsed.has(kCsvOption.name))
+    , m_safe(parsed.has(kSafeOption.name))
+    , m_writer(csv::writer(parsed.has(kSemicolonOption.name) ? ';' : ','))
+{
+    if (parsed.has(kBomOption.name)) {
+        m_text += csv::kByteOrderMark;
+    }
+}
+
+void CsvTable::add(const std::vector<std::string>& cells)
+{
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            m_text += m_writer.separator();
+        }
+        m_writer.appendField(m_text, cells[c], m_safe ? csv::formulaSafePrefix(cells[c]) : std::string_view());
+    }
+    m_text += core::kRecordEnd;
+}
+
+std::string csvOptionProblem(const ParsedArgs& parsed)
+{
+    if (parsed.has(kCsvOption.name)) {
+        return {};
+    }
+    for (const Option& option : {kSemicolonOption, kBomOption, kSafeOption}) {
+        if (parsed.has(option.name)) {
+            return "l'opzione " + std::string(option.name) + " vale solo con --csv";
+        }
+    }
+    return {};
+}
+
+std::string csvOptionsHelp()
+{
+    return "  --csv        scrive la tabella in CSV (UTF-8, righe chiuse da CR LF) per un foglio di\n"
+           "               calcolo, con la prima riga dei nomi delle colonne\n"
+           "  --semicolon  con --csv, separa i campi con il punto e virgola (Excel in italiano)\n"
+           "  --bom        con --csv, comincia con il BOM UTF-8 (per Excel)\n"
+           "  --safe       con --csv, mette un apostrofo davanti a un testo che comincia con =, +, -\n"
+           "               o @, come \"export --safe\"\n";
 }
 
 std::string padRight(std::string_view text, std::size_t width)

@@ -4,6 +4,7 @@
 
 #include "report.h"
 #include "rivlo/cli/commands.h"
+#include "rivlo/core/delimited.h"
 #include "rivlo/core/player.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/result.h"
@@ -173,6 +174,44 @@ inline std::vector<std::string> csvHeader()
 {
     return core::playerColumnNames();
 }
+
+// A text for the terminal: every control character (U+0000–U+001F, U+007F–U+009F) named as
+// messages name it ("U+0009"), so that a value read from a file never moves the cursor or starts an
+// escape sequence. Every other character is kept.
+std::string terminalText(std::string_view utf8);
+
+// How a command that can give its table as CSV writes it: with --csv, the options export takes for
+// spreadsheets (--semicolon, --bom, --safe).
+inline constexpr Option kCsvOption{"--csv", "", false};
+inline constexpr Option kSemicolonOption{"--semicolon", "", false};
+inline constexpr Option kBomOption{"--bom", "", false};
+inline constexpr Option kSafeOption{"--safe", "", false};
+
+class CsvTable
+{
+public:
+    explicit CsvTable(const ParsedArgs& parsed);
+
+    // Whether --csv was given; without it, --semicolon, --bom and --safe are refused by
+    // csvOptionProblem().
+    bool wanted() const { return m_wanted; }
+    // A record of cells: every cell that begins like a formula made safe with --safe.
+    void add(const std::vector<std::string>& cells);
+    // The CSV so far, the byte order mark first with --bom.
+    const std::string& text() const { return m_text; }
+
+private:
+    bool m_wanted = false;
+    bool m_safe = false;
+    core::DelimitedWriter m_writer;
+    std::string m_text;
+};
+
+// The usage error for --semicolon, --bom or --safe without --csv; empty when there is none.
+std::string csvOptionProblem(const ParsedArgs& parsed);
+
+// The help lines of the four options above, for a command whose table is `what`.
+std::string csvOptionsHelp();
 
 // The words joined by `separator` and broken into lines of at most `width` characters, every
 // line after the first starting with `indent` spaces; the first line starts at column `indent`.

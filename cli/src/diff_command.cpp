@@ -1,0 +1,104 @@
+#include "common.h"
+#include "rivlo/core/path_text.h"
+#include "rivlo/core/team_diff.h"
+#include "rivlo/core/text.h"
+
+#include <ostream>
+
+namespace rivlo::cli {
+namespace {
+
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat diff [--csv [--semicolon] [--bom] [--safe]] A.DAT B.DAT
+
+Confronta due file di squadra e scrive, una per riga, ogni differenza: i valori
+dell'intestazione, poi i giocatori per numero, campo per campo, con la didascalia della
+finestra e i due valori come la finestra li mostra (un codice con il testo della sua voce,
+una valutazione con il suo numero), per esempio
+  Nome Squadra: "Tigri" → "Leoni"
+  giocatore 2: Velocità: 17 → 19
+  giocatore 23: solo in B.DAT ("Rossi")
+Un nome che la finestra mostra tagliato (un giocatore ne mostra 10 caratteri, il nome
+della squadra 15, l'abbreviazione 3) lo dice fra parentesi; due righe che differiscono solo
+in quello che la finestra non mostra (bit mai scritti, forma dei numeri) si scrivono intere,
+e così una riga che non si legge. Due file uguali non scrivono nulla. "-" come file legge
+il file di squadra dallo standard input.
+
+Opzioni:
+)";
+
+constexpr std::string_view kHelpEnd = R"(  -h, --help   mostra questo aiuto
+
+Con --csv le colonne sono Giocatore (vuota per l'intestazione), Campo, i due file (con il
+nome dato) e Nota.
+
+Codici di uscita, come per diff:
+  0  i due file sono uguali
+  1  i due file sono diversi
+  2  errore d'uso, file illeggibile o che non è un file di squadra
+)";
+
+constexpr Option kOptions[] = {kCsvOption, kSemicolonOption, kBomOption, kSafeOption};
+
+} // namespace
+
+int diffCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    const auto parsed = parseArgs(args, kOptions);
+    if (!parsed) {
+        return usageError(err, "diff", parsed.error());
+    }
+    if (parsed->help) {
+        out << kHelpStart << csvOptionsHelp() << kHelpEnd;
+        return kExitSound;
+    }
+    if (const std::string problem = csvOptionProblem(*parsed); !problem.empty()) {
+        return usageError(err, "diff", problem);
+    }
+    const auto files = fileOperands(parsed->operands);
+    if (files.size() != 2) {
+        return usageError(err, "diff", "indica due file di squadra da confrontare");
+    }
+    if (files[0].name == kStandardStream && files[1].name == kStandardStream) {
+        return usageError(err, "diff", "lo standard input si legge una volta sola: \"-\" vale per uno solo dei file");
+    }
+    TeamInput teams[2];
+    bool read = true;
+    for (std::size_t f = 0; f < 2; ++f) {
+        if (!readTeamOperand(files[f], in, err, teams[f])) {
+            read = false;
+        } else if (!startsAsTeamFile(teams[f].lines)) {
+            errorLine(err, (files[f].name == kStandardStream ? std::string("Lo standard input")
+                                                             : "Il file " + core::quotedWhole(files[f].name)) +
+                               " non è un file di squadra: non comincia con le cinque righe d'intestazione (vedi "
+                               "rivlo-dat check)");
+            read = false;
+        }
+    }
+    if (!read) {
+        return kExitError;
+    }
+    const auto differences = core::compareTeams(teams[0].lines, teams[1].lines);
+    CsvTable table(*parsed);
+    if (table.wanted()) {
+        table.add({std::string(core::kColumnPlayer), "Campo", files[0].name, files[1].name, "Nota"});
+        for (const auto& d : differences) {
+            std::string note = d.note;
+            if (d.kind == core::TeamDifference::Kind::OnlyInFirst ||
+                d.kind == core::TeamDifference::Kind::OnlyInSecond) {
+                note = "solo in " + (d.kind == core::TeamDifference::Kind::OnlyInFirst ? files[0].name : files[1].name);
+            }
+            table.add({d.player > 0 ? std::to_string(d.player) : std::string{}, d.caption, d.first, d.second, note});
+        }
+        out << table.text();
+    } else {
+        std::string text;
+        for (const auto& d : differences) {
+            text += terminalText(core::differenceLine(d, files[0].name, files[1].name));
+            text += '\n';
+        }
+        out << text;
+    }
+    return differences.empty() ? kExitSound : kExitProblems;
+}
+
+} // namespace rivlo::cli
