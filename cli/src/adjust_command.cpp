@@ -31,8 +31,8 @@ e lo si dice. Un file il cui nome sembra un cambio si indica come ./NOME.
 Scrive, giocatore per giocatore, quello che cambia ("Velocità 17 → 18"), poi per ogni file
 quanti giocatori cambiano. Il giocatore cambiato è riscritto come lo riscrive Aggiorna
 nella finestra, ma con il nome intero; le righe degli altri giocatori restano byte per
-byte come erano. "Attacco" 12 si scrive con il codice 0, come nella finestra, quindi un
-Attacco letto come 12 (codice 0) cresce da 12.
+byte come erano. "Attacco" 12 ha il codice 0, come nella finestra: un Attacco con il codice
+0 vale 12, e +1 lo porta a 13.
 
 Prima di scrivere si leggono e si controllano tutti i file: se uno non è un file di
 squadra, ha righe che non finiscono con CR LF o una riga di un giocatore scelto che non si

@@ -37,7 +37,9 @@ usuale (zeri iniziali o segni) e i bit che la finestra non scrive mai.
 
 Con più file, dopo i problemi di ogni file si segnalano come avvisi due squadre con lo
 stesso numero, lo stesso nome o la stessa abbreviazione (maiuscole e minuscole valgono
-uguali), alla riga del secondo file e nominando il primo, per esempio
+uguali), alla riga del secondo file e nominando il primo. Per esempio
+  rivlo-dat check Tigri.DAT Leoni.DAT
+scrive, se le due squadre hanno il numero 12,
   Leoni.DAT:3: avviso: la squadra ha lo stesso numero di Tigri.DAT: "12"
 
 Opzioni:

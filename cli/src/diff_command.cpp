@@ -13,15 +13,18 @@ constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat diff [--csv [--semicol
 Confronta due file di squadra e scrive, una per riga, ogni differenza: i valori
 dell'intestazione, poi i giocatori per numero, campo per campo, con la didascalia della
 finestra e i due valori come la finestra li mostra (un codice con il testo della sua voce,
-una valutazione con il suo numero), per esempio
+una valutazione con il suo numero). Per esempio
+  rivlo-dat diff vecchi/Tigri.DAT Tigri.DAT
+scrive
   Nome Squadra: "Tigri" → "Leoni"
   giocatore 2: Velocità: 17 → 19
   giocatore 23: solo in B.DAT ("Rossi")
 Un nome che la finestra mostra tagliato (un giocatore ne mostra 10 caratteri, il nome
 della squadra 15, l'abbreviazione 3) lo dice fra parentesi; due righe che differiscono solo
 in quello che la finestra non mostra (bit mai scritti, forma dei numeri) si scrivono intere,
-e così una riga che non si legge. Due file uguali non scrivono nulla. "-" come file legge
-il file di squadra dallo standard input.
+e così una riga che non si legge; righe uguali che finiscono in modo diverso (CR LF, LF,
+CR) si dicono come "Fine delle righe". Due file uguali non scrivono nulla. "-" come file
+legge il file di squadra dallo standard input.
 
 Opzioni:
 )";
@@ -38,6 +41,37 @@ Codici di uscita, come per diff:
 )";
 
 constexpr Option kOptions[] = {kCsvOption, kSemicolonOption, kBomOption, kSafeOption};
+
+constexpr std::string_view kLineEndsCaption = "Fine delle righe";
+
+// How a file's lines end: "CR LF", "LF", "CR", or the kinds it mixes ("CR LF e LF"), and whether
+// its last line has no end.
+std::string lineEnds(std::string_view bytes)
+{
+    bool crlf = false;
+    bool lf = false;
+    bool cr = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            crlf = true;
+            ++i;
+        } else if (bytes[i] == '\r') {
+            cr = true;
+        } else if (bytes[i] == '\n') {
+            lf = true;
+        }
+    }
+    std::string kinds;
+    for (const auto& [found, name] : {std::pair{crlf, "CR LF"}, std::pair{lf, "LF"}, std::pair{cr, "CR"}}) {
+        if (found) {
+            kinds += (kinds.empty() ? "" : " e ") + std::string(name);
+        }
+    }
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') {
+        kinds += kinds.empty() ? "l'unica riga non ha fine" : " (l'ultima riga senza)";
+    }
+    return kinds;
+}
 
 } // namespace
 
@@ -77,7 +111,12 @@ int diffCommand(Args args, std::istream& in, std::ostream& out, std::ostream& er
     if (!read) {
         return kExitError;
     }
-    const auto differences = core::compareTeams(teams[0].lines, teams[1].lines);
+    auto differences = core::compareTeams(teams[0].lines, teams[1].lines);
+    // The same lines may still end differently, which the game's editor tells apart.
+    if (differences.empty() && teams[0].bytes != teams[1].bytes) {
+        differences.push_back({core::TeamDifference::Kind::Header, 0, std::string(kLineEndsCaption),
+                               lineEnds(teams[0].bytes), lineEnds(teams[1].bytes), "vedi rivlo-dat check"});
+    }
     CsvTable table(*parsed);
     if (table.wanted()) {
         table.add({std::string(core::kColumnPlayer), "Campo", files[0].name, files[1].name, "Nota"});

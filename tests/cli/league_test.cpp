@@ -3,6 +3,7 @@
 
 #include "cli_test_support.h"
 #include "rivlo/core/path_text.h"
+#include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace rivlo::cli::testing {
 namespace {
@@ -121,6 +123,23 @@ TEST_F(League, DiffTellsEveryDifferenceAndExitsAsDiffDoes)
                            b + "\r\n");
     EXPECT_EQ(runCli({"diff", "--csv", a, a}).out, "Giocatore,Campo," + a + "," + a + ",Nota\r\n")
         << "the same teams give the header row alone";
+}
+
+TEST_F(League, DiffTellsLinesThatEndDifferently)
+{
+    const std::string bytes = teamBytes({"", "", "Tigri", ""}, players(2, "12"));
+    std::string lf = bytes;
+    for (std::size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) {
+        lf.erase(at, 1);
+    }
+    const std::string a = file("A.DAT", bytes);
+    const std::string b = file("B.DAT", lf);
+    const std::string c = file("C.DAT", bytes.substr(0, bytes.size() - 2));
+    const auto r = runCli({"diff", a, b});
+    EXPECT_EQ(r.code, kExitProblems);
+    EXPECT_EQ(r.out, "Fine delle righe: \"CR LF\" → \"LF\" (vedi rivlo-dat check)\n");
+    EXPECT_EQ(runCli({"diff", a, c}).out,
+              "Fine delle righe: \"CR LF\" → \"CR LF (l'ultima riga senza)\" (vedi rivlo-dat check)\n");
 }
 
 TEST_F(League, DiffNamesControlCharactersOnTheTerminalAndKeepsThemInTheCsv)
@@ -459,6 +478,41 @@ TEST_F(League, CheckWarnsAboutTwoTeamsThatClash)
     EXPECT_EQ(strict.code, kExitProblems);
     EXPECT_EQ(strict.out, clashes);
     EXPECT_EQ(runCli({"check", tigri, tigri}).out, "") << "the same file twice";
+}
+
+// --- help -------------------------------------------------------------------------------------
+
+TEST(LeagueHelp, EachCommandExplainsItselfWithAnExampleWithinTheHelpWidth)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"diff", "--help"},
+                                                 {"adjust", "-h"},
+                                                 {"show", "--help"},
+                                                 {"check", "--help"},
+                                                 {"--help"}}) {
+        const auto r = runCli(args);
+        EXPECT_EQ(r.code, kExitSound) << args.front();
+        EXPECT_TRUE(r.out.starts_with("Uso: rivlo-dat")) << r.out;
+        EXPECT_NE(r.out.find("Codici di uscita"), std::string::npos) << args.front();
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(core::characterCount(line), 92U) << line;
+        }
+    }
+    for (const auto& [command, example] :
+         std::vector<std::pair<std::string, std::string>>{{"diff", "  rivlo-dat diff vecchi/Tigri.DAT Tigri.DAT\n"},
+                                                          {"adjust", "  rivlo-dat adjust Tigri.DAT Velocità+1"},
+                                                          {"show", "  rivlo-dat show --summary *.DAT\n"},
+                                                          {"check", "  rivlo-dat check Tigri.DAT Leoni.DAT\n"}}) {
+        EXPECT_NE(runCli({command, "--help"}).out.find(example), std::string::npos) << command;
+    }
+    // adjust names every rating it takes and every role, from the field table.
+    const std::string adjust = runCli({"adjust", "--help"}).out;
+    for (const auto& info : core::playerFieldTable()) {
+        if (core::isRatingColumn(info)) {
+            EXPECT_NE(adjust.find(std::string(info.caption)), std::string::npos) << info.caption;
+        }
+    }
+    EXPECT_NE(adjust.find("\"Attaccante Laterale\""), std::string::npos);
 }
 
 } // namespace

@@ -15,10 +15,34 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     for (const auto& info : rivlo::core::playerFieldTable()) {
         EXPECT_NE(page.find(std::string(info.caption)), std::string::npos) << info.caption;
     }
-    static constexpr const char* kWords[] = {
-        ".BR Giocatore", ".BR File",     "check",     "export",      "import",       "show",        "\\-\\-semicolon",
-        "\\-\\-name",    "\\-\\-abbr",   "\\-\\-id",  "\\-\\-intro", "\\-\\-output", "\\-\\-force", "\\-\\-help",
-        "\\-\\-version", "\\-\\-strict", "\\-\\-bom", "\\-\\-safe",  ".bak",         "avviso:",     "CODICI DI USCITA"};
+    static constexpr const char* kWords[] = {".BR Giocatore",
+                                             ".BR File",
+                                             "check",
+                                             "export",
+                                             "import",
+                                             "show",
+                                             "\\-\\-semicolon",
+                                             "\\-\\-name",
+                                             "\\-\\-abbr",
+                                             "\\-\\-id",
+                                             "\\-\\-intro",
+                                             "\\-\\-output",
+                                             "\\-\\-force",
+                                             "\\-\\-help",
+                                             "\\-\\-version",
+                                             "\\-\\-strict",
+                                             "\\-\\-bom",
+                                             "\\-\\-safe",
+                                             ".bak",
+                                             "diff",
+                                             "adjust",
+                                             "\\-\\-summary",
+                                             "\\-\\-csv",
+                                             "\\-\\-role",
+                                             "\\-\\-players",
+                                             "\\-\\-dry\\-run",
+                                             "avviso:",
+                                             "CODICI DI USCITA"};
     for (const char* word : kWords) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
     }
