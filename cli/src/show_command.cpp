@@ -76,6 +76,64 @@ struct Column
     bool alignRight = false;
 };
 
+// The width of each column, in characters: its title's or its widest cell's.
+std::vector<std::size_t> columnWidths(const std::vector<Column>& columns,
+                                      const std::vector<std::vector<std::string>>& rows)
+{
+    std::vector<std::size_t> widths(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        widths[c] = core::characterCount(columns[c].title);
+        for (const auto& row : rows) {
+            widths[c] = std::max(widths[c], core::characterCount(row[c]));
+        }
+    }
+    return widths;
+}
+
+// One line of a table: the cells joined by kGap, each padded to its column's width (on the left in a
+// column aligned right), with no spaces at the end.
+std::string tableLine(const std::vector<Column>& columns, const std::vector<std::size_t>& widths,
+                      const std::vector<std::string>& cells)
+{
+    std::string text;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            text += kGap;
+        }
+        text += columns[c].alignRight ? padLeft(cells[c], widths[c]) : padRight(cells[c], widths[c]);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text + '\n';
+}
+
+std::vector<std::string> titlesOf(const std::vector<Column>& columns)
+{
+    std::vector<std::string> titles;
+    for (const auto& column : columns) {
+        titles.push_back(column.title);
+    }
+    return titles;
+}
+
+// Gives every player line that can be read to `each`, with its index, and reports every other one;
+// whether all could be read.
+template <class Each> bool forEachPlayer(const std::vector<std::string>& lines, ProblemReport& report, Each&& each)
+{
+    bool allRead = true;
+    for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
+        const auto parsed = core::parsePlayerLine(lines[i]);
+        if (!parsed) {
+            report.add(i + 1, parsed.error());
+            allRead = false;
+            continue;
+        }
+        each(i, *parsed);
+    }
+    return allRead;
+}
+
 // Shows one team file; returns its exit code.
 int showFile(const std::string& file, std::istream& in, std::ostream& out, std::ostream& err)
 {
@@ -131,38 +189,27 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
 
     std::vector<std::vector<std::string>> rows;
     std::array<int, core::kSkillGroupCount> sums{};
-    bool allRead = true;
-    for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
-        const auto parsed = core::parsePlayerLine(lines[i]);
-        if (!parsed) {
-            report.add(i + 1, parsed.error());
-            code = kExitProblems;
-            allRead = false;
-            continue;
-        }
-        const auto fields = core::DecodePlayer(parsed->numbers).fields;
+    const bool allRead = forEachPlayer(lines, report, [&](std::size_t i, const core::ParsedPlayerLine& parsed) {
+        const auto fields = core::DecodePlayer(parsed.numbers).fields;
         std::vector<std::string> row{std::to_string(i - core::kHeaderLineCount + 1),
-                                     std::string(parsed->name),
+                                     std::string(parsed.name),
                                      fields.cboRuolo,
                                      fields.txtAlt,
                                      fields.txtEta,
                                      fields.cboPiede};
-        const auto ratings = core::groupRatings(parsed->numbers);
+        const auto ratings = core::groupRatings(parsed.numbers);
         for (std::size_t g = 0; g < core::kSkillGroupCount; ++g) {
             row.push_back(core::textOf(fields, core::skillGroupTable()[g].field));
             sums[g] += ratings[g];
         }
         rows.push_back(std::move(row));
+    });
+    if (!allRead) {
+        code = kExitProblems;
     }
     report.finish();
 
-    std::vector<std::size_t> widths(columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        widths[c] = core::characterCount(columns[c].title);
-        for (const auto& row : rows) {
-            widths[c] = std::max(widths[c], core::characterCount(row[c]));
-        }
-    }
+    std::vector<std::size_t> widths = columnWidths(columns, rows);
     // The window computes the values only for a roster it can edit; the divisor is always 22.
     const bool showValues = playerLines == core::kTeamPlayers || playerLines == core::kTeamPlayers - 1;
     std::vector<std::string> percents;
@@ -173,27 +220,9 @@ int showFile(const std::string& file, std::istream& in, std::ostream& out, std::
         }
     }
 
-    const auto printRow = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (c > 0) {
-                text += kGap;
-            }
-            text += columns[c].alignRight ? padLeft(cells[c], widths[c]) : padRight(cells[c], widths[c]);
-        }
-        while (!text.empty() && text.back() == ' ') {
-            text.pop_back();
-        }
-        out << text << '\n';
-    };
-    out << '\n';
-    std::vector<std::string> titles;
-    for (const auto& column : columns) {
-        titles.push_back(column.title);
-    }
-    printRow(titles);
+    out << '\n' << tableLine(columns, widths, titlesOf(columns));
     for (const auto& row : rows) {
-        printRow(row);
+        out << tableLine(columns, widths, row);
     }
     if (!percents.empty()) {
         // The values stand under their group columns, with their label in front.
@@ -240,19 +269,14 @@ bool summaryRow(const std::string& file, const std::vector<std::string>& lines, 
     row.cells = {file, core::headerValue(3, lines[3]).value(), core::headerValue(4, lines[4]).value(),
                  core::headerValue(2, lines[2]).value(), std::to_string(playerLines)};
     std::array<int, core::kSkillGroupCount> sums{};
-    bool allRead = true;
-    for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
-        const auto parsed = core::parsePlayerLine(lines[i]);
-        if (!parsed) {
-            report.add(i + 1, parsed.error());
-            code = std::max(code, kExitProblems);
-            allRead = false;
-            continue;
-        }
-        const auto ratings = core::groupRatings(parsed->numbers);
+    const bool allRead = forEachPlayer(lines, report, [&](std::size_t, const core::ParsedPlayerLine& parsed) {
+        const auto ratings = core::groupRatings(parsed.numbers);
         for (std::size_t g = 0; g < sums.size(); ++g) {
             sums[g] += ratings[g];
         }
+    });
+    if (!allRead) {
+        code = std::max(code, kExitProblems);
     }
     // The window computes the values only for a roster it can edit.
     if (allRead && (playerLines == core::kTeamPlayers || playerLines == core::kTeamPlayers - 1)) {
@@ -341,31 +365,16 @@ int showSummary(const ParsedArgs& parsed, std::istream& in, std::ostream& out, s
         }
     }
     table.back()[firstValue - 1] = league[firstValue - 1];
-    std::vector<std::size_t> widths(titles.size());
+    std::vector<Column> columns;
     for (std::size_t c = 0; c < titles.size(); ++c) {
-        widths[c] = core::characterCount(titles[c]);
-        for (const auto& cells : table) {
-            widths[c] = std::max(widths[c], core::characterCount(cells[c]));
-        }
+        columns.push_back({titles[c], c + 1 >= firstValue});
     }
-    std::string text;
-    const auto printRow = [&](const std::vector<std::string>& cells) {
-        std::string line;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            line += c > 0 ? std::string(kGap) : std::string{};
-            line += c >= firstValue - 1 ? padLeft(cells[c], widths[c]) : padRight(cells[c], widths[c]);
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        text += line + '\n';
-    };
-    printRow(titles);
+    const std::vector<std::size_t> widths = columnWidths(columns, table);
+    std::string text = tableLine(columns, widths, titles);
     for (std::size_t r = 0; r + 1 < table.size(); ++r) {
-        printRow(table[r]);
+        text += tableLine(columns, widths, table[r]);
     }
-    text += '\n';
-    printRow(table.back());
+    text += '\n' + tableLine(columns, widths, table.back());
     out << text;
     return code;
 }
