@@ -10,6 +10,7 @@
 #include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -97,7 +98,6 @@ std::vector<std::string> ratingCaptions()
 
 struct Change
 {
-    std::string text;                    // as given
     const core::PlayerFieldInfo* rating; // nullptr: all sixteen
     char operation;                      // '+', '-' or '='
     int amount;
@@ -132,7 +132,7 @@ core::Result<Change> readChange(const std::string& word)
     const std::size_t sign = signOf(word);
     const std::string before = word.substr(0, sign);
     const std::string after = word.substr(sign + 1);
-    Change change{word, nullptr, word[sign], 0};
+    Change change{nullptr, word[sign], 0};
     if (before != kAll) {
         change.rating = core::fieldByCaption(before);
         if (change.rating == nullptr || !core::isRatingColumn(*change.rating)) {
@@ -170,7 +170,7 @@ core::Result<std::set<std::size_t>> readPlayerList(const std::string& text)
         const std::size_t dash = item.find('-');
         const auto low = core::wholeNumber<unsigned>(item.substr(0, dash));
         const auto high = dash == std::string::npos ? low : core::wholeNumber<unsigned>(item.substr(dash + 1));
-        if (item.empty() || !low || !high || item.find('+') != std::string::npos) {
+        if (item.empty() || !low || !high) {
             return bad(item.empty() ? "ha una parte vuota"
                                     : "ha " + core::quoted(item) + ", che non è un numero né N-M");
         }
@@ -195,7 +195,8 @@ struct RatingChange
     const core::PlayerFieldInfo* rating;
     int before = 0;
     int after = 0;
-    std::optional<int> unclamped; // the first result outside 12–19, when one was held at the limit
+    // The first result outside 12–19 and the limit it was held at.
+    std::optional<std::pair<int, int>> clamped;
 };
 
 // What the changes make of one team file.
@@ -211,8 +212,9 @@ std::string ratingChangeText(const RatingChange& r)
 {
     std::string text =
         std::string(r.rating->caption) + " " + std::to_string(r.before) + " → " + std::to_string(r.after);
-    if (r.unclamped) {
-        text += " (fermato a " + std::to_string(r.after) + " invece di " + std::to_string(*r.unclamped) + ")";
+    if (r.clamped) {
+        text +=
+            " (fermato a " + std::to_string(r.clamped->second) + " invece di " + std::to_string(r.clamped->first) + ")";
     }
     return text;
 }
@@ -273,9 +275,15 @@ public:
                 continue;
             }
             // What re-encoding cannot keep of the line, as the window's Update would not either.
+            const std::string where = name + ":" + std::to_string(i + 1) + ": avviso: ";
             for (const auto& lost : core::unwrittenBits(parsed->numbers)) {
-                outcome.listing +=
-                    name + ":" + std::to_string(i + 1) + ": avviso: " + lost + ": la riga riscritta non lo tiene\n";
+                outcome.listing += where + lost + ": la riga riscritta non lo tiene\n";
+            }
+            if (!team.lines[i].starts_with("p" + std::to_string(player) + "=")) {
+                outcome.listing += where + "la riga cominciava con " +
+                                   terminalText(core::quoted(team.lines[i].substr(0, team.lines[i].find('=') + 1))) +
+                                   ": riscritta comincia con " + core::quoted("p" + std::to_string(player) + "=") +
+                                   ", il numero del suo posto\n";
             }
             outcome.lines[i] = std::move(encoded.line);
             ++outcome.changedPlayers;
@@ -306,11 +314,11 @@ private:
                                          : c.operation == '-' ? static_cast<long long>(change.after) - c.amount
                                                               : c.amount;
                 change.after = static_cast<int>(std::clamp<long long>(result, kLowest, kHighest));
-                if (change.after != result && !change.unclamped) {
-                    change.unclamped = static_cast<int>(std::clamp<long long>(result, -999999, 999999));
+                if (change.after != result && !change.clamped) {
+                    change.clamped = {static_cast<int>(std::clamp<long long>(result, -999999, 999999)), change.after};
                 }
             }
-            if (touched && (change.after != change.before || change.unclamped)) {
+            if (touched && (change.after != change.before || change.clamped)) {
                 text = core::numberText(change.after);
                 done.push_back(change);
             }
@@ -410,6 +418,21 @@ int adjustCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     for (const FileOperand& file : files) {
         if (file.name == kStandardStream && output == nullptr && !dryRun) {
             return usageError(err, "adjust", "lo standard input non si può sostituire: indica -o FILE");
+        }
+    }
+
+    // A file given twice would be changed twice from the same bytes, and its backup would hold the
+    // first of the two.
+    std::set<std::filesystem::path> seen;
+    for (const FileOperand& file : files) {
+        std::error_code ec;
+        const std::filesystem::path given = core::pathFromUtf8(file.name);
+        std::filesystem::path where = std::filesystem::weakly_canonical(given, ec);
+        if (ec) {
+            where = std::filesystem::absolute(given, ec).lexically_normal();
+        }
+        if (!seen.insert(file.name == kStandardStream ? given : where).second) {
+            return usageError(err, "adjust", "il file " + core::quotedWhole(file.name) + " è dato due volte");
         }
     }
 

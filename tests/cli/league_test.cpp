@@ -253,17 +253,33 @@ TEST_F(League, AdjustWithTutteOutputAndDryRun)
     EXPECT_EQ(names(), (std::vector<std::string>{"Copia.DAT", "Tigri.DAT"}));
 }
 
+TEST_F(League, AdjustAppliesTheChangesInOrderEachHeldAtTheLimits)
+{
+    const std::string tigri = file("Tigri.DAT", teamBytes({"", "", "Tigri", ""}, players(22, "18")));
+    const auto r = runCli({"adjust", tigri, "Velocità+5", "Velocità-5", "Difesa=5", "Tecnica=25", "Passaggi=18",
+                           "--players", "1", "--dry-run"});
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_EQ(r.out, tigri +
+                         ": giocatore 1 (\"G1\"): Velocità 18 → 14 (fermato a 19 invece di 23), Tecnica 18 → 19 "
+                         "(fermato a 19 invece di 25), Difesa 18 → 12 (fermato a 12 invece di 5)\n" +
+                         tigri + ": 1 giocatore cambia (--dry-run: nessun file scritto)\n")
+        << "Passaggi=18 changes nothing and is not listed";
+}
+
 TEST_F(League, AdjustSaysWhatRewritingAPlayerLosesAndLeavesAFileWithoutChangesAlone)
 {
     std::string bytes = teamBytes({"", "", "Tigri", ""}, players(2, "12", 2));
     // Bit 3 of the first number, which the window never writes.
-    bytes.replace(bytes.find("p2=-2140143616"), 14, "p2=-2140143608");
+    bytes.replace(bytes.find("p2=-2140143616"), 14, "p02=-2140143608");
     const std::string tigri = file("Tigri.DAT", bytes);
     const auto r = runCli({"adjust", tigri, "Velocità+1", "--players", "2", "--force"});
     EXPECT_EQ(r.code, kExitSound) << r.err;
     EXPECT_EQ(r.out, tigri + ": giocatore 2 (\"G2\"): Velocità 12 → 13\n" + tigri +
                          ":7: avviso: il bit 3 del primo numero è acceso, ma non viene mai scritto: la riga riscritta "
                          "non lo tiene\n" +
+                         tigri +
+                         ":7: avviso: la riga cominciava con \"p02=\": riscritta comincia con \"p2=\", il numero del "
+                         "suo posto\n" +
                          tigri + ": 1 giocatore cambia, file scritto\n");
     EXPECT_EQ(linesOf(bytesOf("Tigri.DAT"))[6].substr(0, 15), "p2=-2140143616,");
 
@@ -310,6 +326,7 @@ TEST_F(League, AdjustRefusesWrongUseAndWritesNothing)
         {{"Velocità+1", "--players", "a"}, "l'elenco di giocatori \"a\" ha \"a\", che non è un numero né N-M" + list},
         {{}, "indica almeno un cambio, come Velocità+1"},
         {{"Velocità+1", "-o", "x.DAT"}, "-o vale con un solo file di squadra; per più file si usa --force"},
+        {{core::utf8FromPath(m_dir.path() / "." / "Tigri.DAT"), "Velocità+1"}, "__twice__"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{"adjust", tigri, leoni};
@@ -318,9 +335,12 @@ TEST_F(League, AdjustRefusesWrongUseAndWritesNothing)
             args.push_back("--force");
         }
         const auto r = runCli(args);
-        EXPECT_EQ(r.code, kExitError) << c.message;
+        // A file given twice, here under two names.
+        const std::string message =
+            c.message == "__twice__" ? "il file \"" + c.args[0] + "\" è dato due volte" : c.message;
+        EXPECT_EQ(r.code, kExitError) << message;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "rivlo-dat: adjust: " + c.message + "\nPer l'aiuto: rivlo-dat adjust --help\n");
+        EXPECT_EQ(r.err, "rivlo-dat: adjust: " + message + "\nPer l'aiuto: rivlo-dat adjust --help\n");
     }
     const auto noMode = runCli({"adjust", tigri, "Velocità+1"});
     EXPECT_EQ(noMode.code, kExitError);
