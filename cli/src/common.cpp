@@ -360,13 +360,14 @@ CsvTable::CsvTable(const ParsedArgs& parsed)
     }
 }
 
-void CsvTable::add(const std::vector<std::string>& cells)
+void CsvTable::add(const std::vector<std::string>& cells, const std::vector<bool>& texts)
 {
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) {
             m_text += m_writer.separator();
         }
-        m_writer.appendField(m_text, cells[c], m_safe ? csv::formulaSafePrefix(cells[c]) : std::string_view());
+        const bool text = c < texts.size() && texts[c];
+        m_writer.appendField(m_text, cells[c], m_safe && text ? csv::formulaSafePrefix(cells[c]) : std::string_view());
     }
     m_text += core::kRecordEnd;
 }

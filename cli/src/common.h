@@ -195,8 +195,10 @@ public:
     // Whether --csv was given; without it, --semicolon, --bom and --safe are refused by
     // csvOptionProblem().
     bool wanted() const { return m_wanted; }
-    // A record of cells: every cell that begins like a formula made safe with --safe.
-    void add(const std::vector<std::string>& cells);
+    // A record of cells. With --safe, each cell that `texts` marks as a text of the user's (a name,
+    // a file name) is kept from being run as a formula as export --safe keeps it; numbers and list
+    // values are written as they are.
+    void add(const std::vector<std::string>& cells, const std::vector<bool>& texts = {});
     // The CSV so far, the byte order mark first with --bom.
     const std::string& text() const { return m_text; }
 

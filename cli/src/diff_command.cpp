@@ -126,7 +126,10 @@ int diffCommand(Args args, std::istream& in, std::ostream& out, std::ostream& er
                 d.kind == core::TeamDifference::Kind::OnlyInSecond) {
                 note = "solo in " + (d.kind == core::TeamDifference::Kind::OnlyInFirst ? files[0].name : files[1].name);
             }
-            table.add({d.player > 0 ? std::to_string(d.player) : std::string{}, d.caption, d.first, d.second, note});
+            // A value is the user's text where the line quotes it: a name, a header value, a line.
+            const bool text = core::differenceValue(d, d.first) != d.first;
+            table.add({d.player > 0 ? std::to_string(d.player) : std::string{}, d.caption, d.first, d.second, note},
+                      {false, false, text, text, false});
         }
         out << table.text();
     } else {

@@ -30,8 +30,8 @@ constexpr std::string_view kHelpSummary = R"(
 Con --summary, una riga per squadra: il file, il nome, l'abbreviazione, il numero, i
 giocatori, i cinque valori della squadra in percentuale (come Calcola Valori nella
 finestra) e la loro media arrotondata; l'ultima riga porta la media della lega di ogni
-valore, sulle squadre di 22 o 23 giocatori (le altre non hanno valori, come nella
-finestra). Per esempio
+valore sulle squadre di 22 o 23 giocatori, e quante sono (le altre non hanno valori, come
+nella finestra). Per esempio
   rivlo-dat show --summary *.DAT
   rivlo-dat show --summary --csv --semicolon *.DAT > lega.csv
 )";
@@ -341,16 +341,20 @@ int showSummary(const ParsedArgs& parsed, std::istream& in, std::ostream& out, s
     }
     std::vector<std::string> league(firstValue, std::string{});
     league[0] = std::string(kLeagueLabel);
-    league[firstValue - 1] = std::to_string(rows.size()) + (rows.size() == 1 ? " squadra" : " squadre");
+    // How many teams the means are of: those that have values.
+    league[1] = std::to_string(valued) + (valued == 1 ? " squadra" : " squadre");
     for (std::size_t v = 0; v < totals.size(); ++v) {
         league.push_back(valued > 0 ? std::to_string(roundedMean(totals[v], valued)) : std::string{});
     }
 
     CsvTable csvTable(parsed);
     if (csvTable.wanted()) {
+        // The file, the name, the abbreviation and the number are the user's texts.
+        std::vector<bool> texts(titles.size(), false);
+        std::fill(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(firstValue - 1), true);
         csvTable.add(titles);
         for (const auto& cells : table) {
-            csvTable.add(cells);
+            csvTable.add(cells, texts);
         }
         csvTable.add(league);
         out << csvTable.text();
@@ -364,7 +368,6 @@ int showSummary(const ParsedArgs& parsed, std::istream& in, std::ostream& out, s
             cells[c] = c >= firstValue ? (cells[c].empty() ? "-" : cells[c] + " %") : terminalText(cells[c]);
         }
     }
-    table.back()[firstValue - 1] = league[firstValue - 1];
     std::vector<Column> columns;
     for (std::size_t c = 0; c < titles.size(); ++c) {
         columns.push_back({titles[c], c + 1 >= firstValue});

@@ -123,6 +123,15 @@ TEST_F(League, DiffTellsEveryDifferenceAndExitsAsDiffDoes)
                            b + "\r\n");
     EXPECT_EQ(runCli({"diff", "--csv", a, a}).out, "Giocatore,Campo," + a + "," + a + ",Nota\r\n")
         << "the same teams give the header row alone";
+
+    // --safe keeps a name from being run as a formula; a rating stays a number.
+    auto formula = changed;
+    formula[1].txtName = "=Somma";
+    const std::string f = file("F.DAT", teamBytes({"Prova", "13", "Tigri", "TIG"}, formula));
+    EXPECT_EQ(runCli({"diff", "--csv", "--safe", b, f}).out,
+              "Giocatore,Campo," + b + "," + f + ",Nota\r\n2,Nome,G2,'=Somma,\r\n");
+    EXPECT_EQ(runCli({"diff", "--csv", "--safe", a, b}).out, runCli({"diff", "--csv", a, b}).out)
+        << "nothing to protect";
 }
 
 TEST_F(League, DiffTellsLinesThatEndDifferently)
@@ -448,14 +457,20 @@ TEST_F(League, SummaryGivesALineATeamAndTheLeagueAverages)
                          "  LEO            7              22    0 %      0 %      0 %    0 %      0 %    0 %\n" +
                          pad(few, w) + "  " + pad("Pochi", 18) +
                          "                                 3      -        -        -      -        -      -\n\n" +
-                         pad("Media della lega", w) + "  " + pad("", 18) +
-                         "                         3 squadre   34 %     34 %     34 %   34 %     34 %   34 %\n");
+                         pad("Media della lega", w) + "  " + pad("2 squadre", 18) +
+                         "                                     34 %     34 %     34 %   34 %     34 %   34 %\n");
 
     const auto csv = runCli({"show", "--summary", "--csv", tigri, few});
     EXPECT_EQ(csv.code, kExitSound);
     EXPECT_EQ(csv.out, "File,Squadra,Abbreviazione,Numero,Giocatori,Speed,Offense,Defence,Power,Tecnica,Media\r\n" +
                            tigri + ",Tigri,TIG,12,23,68,68,68,68,68,68\r\n" + few +
-                           ",Pochi,,,3,,,,,,\r\nMedia della lega,,,,2 squadre,68,68,68,68,68,68\r\n");
+                           ",Pochi,,,3,,,,,,\r\nMedia della lega,1 squadra,,,,68,68,68,68,68,68\r\n");
+
+    // --safe keeps the user's texts from being run as formulas, and leaves the numbers as they are.
+    const std::string formula = file("F.DAT", teamBytes({"", "-1", "=Somma", "@A"}, players(23, "16")));
+    EXPECT_EQ(runCli({"show", "--summary", "--csv", "--safe", formula}).out,
+              "File,Squadra,Abbreviazione,Numero,Giocatori,Speed,Offense,Defence,Power,Tecnica,Media\r\n" + formula +
+                  ",'=Somma,'@A,'-1,23,68,68,68,68,68,68\r\nMedia della lega,1 squadra,,,,68,68,68,68,68,68\r\n");
 }
 
 TEST_F(League, SummaryReportsWhatItCannotRead)
