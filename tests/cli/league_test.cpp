@@ -275,6 +275,25 @@ TEST_F(League, AdjustAppliesTheChangesInOrderEachHeldAtTheLimits)
         << "Passaggi=18 changes nothing and is not listed";
 }
 
+TEST_F(League, AdjustReadsStandardInputIntoTheFileOfDashO)
+{
+    const std::string bytes = teamBytes({"", "", "Tigri", ""}, players(22, "15"));
+    const std::string copy = path("Copia.DAT");
+    const auto r = runCliWithInput({"adjust", "-", "Velocità+1", "--players", "1", "-o", copy}, bytes);
+    EXPECT_EQ(r.code, kExitSound) << r.err;
+    EXPECT_EQ(r.out,
+              "-: giocatore 1 (\"G1\"): Velocità 15 → 16\n-: 1 giocatore cambia, file scritto in " + copy + "\n");
+    auto expected = players(22, "15")[0];
+    expected.cboVel = "16";
+    EXPECT_EQ(linesOf(bytesOf("Copia.DAT"))[5], core::EncodePlayer("1", expected).line);
+
+    const auto replace = runCliWithInput({"adjust", "-", "Velocità+1", "--force"}, bytes);
+    EXPECT_EQ(replace.code, kExitError);
+    EXPECT_EQ(replace.err, "rivlo-dat: adjust: lo standard input non si può sostituire: indica -o FILE\nPer l'aiuto: "
+                           "rivlo-dat adjust --help\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"Copia.DAT"});
+}
+
 TEST_F(League, AdjustSaysWhatRewritingAPlayerLosesAndLeavesAFileWithoutChangesAlone)
 {
     std::string bytes = teamBytes({"", "", "Tigri", ""}, players(2, "12", 2));
