@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <unordered_map>
 
@@ -69,10 +70,12 @@ class ClashFinder
 {
 public:
     // Takes the header values of a team file that begins as one.
-    void add(const std::string& file, const std::vector<std::string>& lines)
+    void add(const std::string& file, const TeamInput& team)
     {
+        const std::vector<std::string>& lines = team.lines;
         const std::size_t index = m_files.size();
         m_files.push_back(file);
+        m_hashes.push_back(std::hash<std::string_view>{}(team.bytes));
         for (std::size_t k = 0; k < kClashValues.size(); ++k) {
             const ClashValue& value = kClashValues[k];
             const auto text = core::headerValue(value.line, lines[value.line]);
@@ -81,7 +84,7 @@ public:
             }
             const std::string key = value.anyCase ? core::toUpperWindows1252(*text) : *text;
             const auto [first, isFirst] = m_seen[k].try_emplace(key, Seen{index, *text});
-            if (!isFirst && !sameFile(m_files[first->second.file], file)) {
+            if (!isFirst && !sameFile(first->second.file, index)) {
                 m_clashes.push_back({index, first->second.file, k, *text, first->second.text});
             }
         }
@@ -118,20 +121,22 @@ private:
         std::string earlierText;
     };
 
-    // The same file given twice clashes with nothing.
-    static bool sameFile(const std::string& a, const std::string& b)
+    // The same file given twice clashes with nothing. Only files of the same bytes can be one; the
+    // system is asked only about those.
+    bool sameFile(std::size_t a, std::size_t b) const
     {
-        if (a == b) {
+        if (m_files[a] == m_files[b]) {
             return true;
         }
-        if (a == kStandardStream || b == kStandardStream) {
+        if (m_hashes[a] != m_hashes[b] || m_files[a] == kStandardStream || m_files[b] == kStandardStream) {
             return false;
         }
         std::error_code ec;
-        return std::filesystem::equivalent(core::pathFromUtf8(a), core::pathFromUtf8(b), ec) && !ec;
+        return std::filesystem::equivalent(core::pathFromUtf8(m_files[a]), core::pathFromUtf8(m_files[b]), ec) && !ec;
     }
 
     std::vector<std::string> m_files;
+    std::vector<std::size_t> m_hashes; // of each file's bytes
     std::array<std::unordered_map<std::string, Seen>, kClashValues.size()> m_seen;
     std::vector<Clash> m_clashes;
 };
@@ -175,7 +180,7 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
             }
         }
         if (files.size() > 1 && startsAsTeamFile(team.lines)) {
-            clashes.add(operand.name, team.lines);
+            clashes.add(operand.name, team);
         }
     }
     if (clashes.report(output.text()) && strict) {

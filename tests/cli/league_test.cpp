@@ -532,6 +532,10 @@ TEST_F(League, CheckWarnsAboutTwoTeamsThatClash)
     EXPECT_EQ(strict.code, kExitProblems);
     EXPECT_EQ(strict.out, clashes);
     EXPECT_EQ(runCli({"check", tigri, tigri}).out, "") << "the same file twice";
+    EXPECT_EQ(runCli({"check", tigri, core::utf8FromPath(m_dir.path() / "." / "Tigri.DAT")}).out, "")
+        << "the same file under two names";
+    const std::string copy = file("Copia.DAT", bytesOf("Tigri.DAT"));
+    EXPECT_EQ(runCli({"check", tigri, copy}).out.substr(0, copy.size() + 3), copy + ":3:") << "a copy clashes";
 }
 
 // --- help -------------------------------------------------------------------------------------
