@@ -17,14 +17,18 @@ using Kind = TeamDifference::Kind;
 // The caption of a difference between two player lines as a whole.
 constexpr std::string_view kLineCaption = "Riga";
 
-// The header values in the order of the window's boxes, each with its line and the characters the
-// window keeps of it when it opens the file (0: all).
+// The header values in the order of the window's boxes, each with its box's caption, its line and
+// the characters the window keeps of it when it opens the file (0: all).
 struct HeaderBox
 {
+    std::string_view caption;
     std::size_t line;
     std::size_t limit;
 };
-constexpr std::array<HeaderBox, 4> kHeaderBoxes{{{3, kTeamNameLength}, {4, kAbbrLength}, {2, 0}, {1, 0}}};
+constexpr std::array<HeaderBox, 4> kHeaderBoxes{{{kCaptionTeamName, 3, kTeamNameLength},
+                                                 {kCaptionAbbr, 4, kAbbrLength},
+                                                 {kCaptionTeamNumber, 2, 0},
+                                                 {kCaptionIntro, 1, 0}}};
 
 // A header value as the file holds it: the line without its key, or the line itself when it is
 // missing or shorter than its key.
@@ -103,8 +107,7 @@ std::vector<TeamDifference> compareTeams(std::span<const std::string> first, std
         std::string b = headerText(second, box.line);
         if (a != b) {
             std::string note = cutNote(a, b, box.limit);
-            found.push_back(
-                {Kind::Header, 0, std::string(kHeaderCaptions[box.line]), std::move(a), std::move(b), std::move(note)});
+            found.push_back({Kind::Header, 0, std::string(box.caption), std::move(a), std::move(b), std::move(note)});
         }
     }
     const std::size_t lineCount = std::max(first.size(), second.size());

@@ -118,13 +118,13 @@ std::string_view headerCaption(Control control)
 {
     switch (control) {
     case Control::txtSquadra:
-        return core::kHeaderCaptions[3];
+        return core::kCaptionTeamName;
     case Control::txtAbbr:
-        return core::kHeaderCaptions[4];
+        return core::kCaptionAbbr;
     case Control::txtID:
-        return core::kHeaderCaptions[2];
+        return core::kCaptionTeamNumber;
     case Control::txtIntro:
-        return core::kHeaderCaptions[1];
+        return core::kCaptionIntro;
     default:
         return {};
     }

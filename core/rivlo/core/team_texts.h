@@ -2,7 +2,6 @@
 
 // Texts and limits that the window and the command-line tool share.
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -13,10 +12,11 @@ namespace rivlo::core {
 inline constexpr std::size_t kTeamNameLength = 15;
 inline constexpr std::size_t kAbbrLength = 3;
 
-// The captions of the header boxes' labels, by the header line that holds their value (1 to 4;
-// line 0, "[data]", has no box).
-inline constexpr std::array<std::string_view, 5> kHeaderCaptions{"", "Descrizione", "N° Squadra", "Nome Squadra",
-                                                                 "Abbreviazione"};
+// The captions of the four header boxes, which also name their columns in a spreadsheet.
+inline constexpr std::string_view kCaptionTeamName = "Nome Squadra";
+inline constexpr std::string_view kCaptionAbbr = "Abbreviazione";
+inline constexpr std::string_view kCaptionTeamNumber = "N° Squadra";
+inline constexpr std::string_view kCaptionIntro = "Descrizione";
 
 inline constexpr std::string_view kMsgTeamNameMissing = "Inserisci il nome della squadra";
 inline constexpr std::string_view kMsgFileCreated = "File creato con successo";

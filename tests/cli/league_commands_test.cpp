@@ -63,7 +63,7 @@ std::vector<std::string> linesOf(const std::string& bytes)
     return core::decodeTeamFile(bytes).value();
 }
 
-class League : public ::testing::Test
+class LeagueFiles : public ::testing::Test
 {
 protected:
     std::string file(const std::string& name, std::string_view bytes)
@@ -89,7 +89,7 @@ protected:
 
 // --- diff -------------------------------------------------------------------------------------
 
-TEST_F(League, DiffTellsEveryDifferenceAndExitsAsDiffDoes)
+TEST_F(LeagueFiles, DiffTellsEveryDifferenceAndExitsAsDiffDoes)
 {
     auto changed = players(3, "15");
     changed[1].cboVel = "17";
@@ -134,7 +134,7 @@ TEST_F(League, DiffTellsEveryDifferenceAndExitsAsDiffDoes)
         << "nothing to protect";
 }
 
-TEST_F(League, DiffTellsLinesThatEndDifferently)
+TEST_F(LeagueFiles, DiffTellsLinesThatEndDifferently)
 {
     const std::string bytes = teamBytes({"", "", "Tigri", ""}, players(2, "12"));
     std::string lf = bytes;
@@ -151,7 +151,7 @@ TEST_F(League, DiffTellsLinesThatEndDifferently)
               "Fine delle righe: \"CR LF\" → \"CR LF (l'ultima riga senza)\" (vedi rivlo-dat check)\n");
 }
 
-TEST_F(League, DiffNamesControlCharactersOnTheTerminalAndKeepsThemInTheCsv)
+TEST_F(LeagueFiles, DiffNamesControlCharactersOnTheTerminalAndKeepsThemInTheCsv)
 {
     auto tabbed = players(1, "12");
     tabbed[0].txtName = "G\t1";
@@ -161,7 +161,7 @@ TEST_F(League, DiffNamesControlCharactersOnTheTerminalAndKeepsThemInTheCsv)
     EXPECT_NE(runCli({"diff", "--csv", a, b}).out.find(",G\t1,"), std::string::npos);
 }
 
-TEST_F(League, DiffErrorsExitWithTwo)
+TEST_F(LeagueFiles, DiffErrorsExitWithTwo)
 {
     const std::string a = file("A.DAT", teamBytes({"", "", "Tigri", ""}, players(1, "12")));
     const std::string notTeam = file("x.DAT", "ciao\r\n");
@@ -190,7 +190,7 @@ TEST_F(League, DiffErrorsExitWithTwo)
 
 // --- adjust -----------------------------------------------------------------------------------
 
-TEST_F(League, AdjustChangesTheChosenPlayersAndLeavesEveryOtherByteAsItWas)
+TEST_F(LeagueFiles, AdjustChangesTheChosenPlayersAndLeavesEveryOtherByteAsItWas)
 {
     auto list = players(22, "15", 2);
     list[2].cboAttacco = "12"; // "Attacco" code 0 grows from 12
@@ -229,7 +229,7 @@ TEST_F(League, AdjustChangesTheChosenPlayersAndLeavesEveryOtherByteAsItWas)
     EXPECT_EQ(now[7], core::EncodePlayer("3", expected).line);
 }
 
-TEST_F(League, AdjustWithTutteOutputAndDryRun)
+TEST_F(LeagueFiles, AdjustWithTutteOutputAndDryRun)
 {
     const std::string before = teamBytes({"", "", "Tigri", ""}, players(22, "18"));
     const std::string tigri = file("Tigri.DAT", before);
@@ -262,7 +262,7 @@ TEST_F(League, AdjustWithTutteOutputAndDryRun)
     EXPECT_EQ(names(), (std::vector<std::string>{"Copia.DAT", "Tigri.DAT"}));
 }
 
-TEST_F(League, AdjustAppliesTheChangesInOrderEachHeldAtTheLimits)
+TEST_F(LeagueFiles, AdjustAppliesTheChangesInOrderEachHeldAtTheLimits)
 {
     const std::string tigri = file("Tigri.DAT", teamBytes({"", "", "Tigri", ""}, players(22, "18")));
     const auto r = runCli({"adjust", tigri, "Velocità+5", "Velocità-5", "Difesa=5", "Tecnica=25", "Passaggi=18",
@@ -275,7 +275,7 @@ TEST_F(League, AdjustAppliesTheChangesInOrderEachHeldAtTheLimits)
         << "Passaggi=18 changes nothing and is not listed";
 }
 
-TEST_F(League, AdjustReadsStandardInputIntoTheFileOfDashO)
+TEST_F(LeagueFiles, AdjustReadsStandardInputIntoTheFileOfDashO)
 {
     const std::string bytes = teamBytes({"", "", "Tigri", ""}, players(22, "15"));
     const std::string copy = path("Copia.DAT");
@@ -294,7 +294,7 @@ TEST_F(League, AdjustReadsStandardInputIntoTheFileOfDashO)
     EXPECT_EQ(names(), std::vector<std::string>{"Copia.DAT"});
 }
 
-TEST_F(League, AdjustSaysWhatRewritingAPlayerLosesAndLeavesAFileWithoutChangesAlone)
+TEST_F(LeagueFiles, AdjustSaysWhatRewritingAPlayerLosesAndLeavesAFileWithoutChangesAlone)
 {
     std::string bytes = teamBytes({"", "", "Tigri", ""}, players(2, "12", 2));
     // Bit 3 of the first number, which the window never writes.
@@ -319,7 +319,7 @@ TEST_F(League, AdjustSaysWhatRewritingAPlayerLosesAndLeavesAFileWithoutChangesAl
     EXPECT_EQ(bytesOf("Tigri.DAT.bak"), bytes) << "no second backup";
 }
 
-TEST_F(League, AdjustRefusesWrongUseAndWritesNothing)
+TEST_F(LeagueFiles, AdjustRefusesWrongUseAndWritesNothing)
 {
     const std::string before = teamBytes({"", "", "Tigri", ""}, players(22, "15"));
     const std::string tigri = file("Tigri.DAT", before);
@@ -378,7 +378,7 @@ TEST_F(League, AdjustRefusesWrongUseAndWritesNothing)
     EXPECT_EQ(bytesOf("Leoni.DAT"), before);
 }
 
-TEST_F(League, AdjustWritesNoFileWhenAnyFileHasAProblem)
+TEST_F(LeagueFiles, AdjustWritesNoFileWhenAnyFileHasAProblem)
 {
     const std::string sound = teamBytes({"", "", "Tigri", ""}, players(22, "15"));
     const std::string badLine = breakLine(teamBytes({"", "", "Leoni", ""}, players(22, "15")), 9);
@@ -427,7 +427,7 @@ TEST_F(League, AdjustWritesNoFileWhenAnyFileHasAProblem)
     EXPECT_EQ(runCli({"adjust", other, "Velocità+1", "--players", "1-8", "--force"}).code, kExitSound);
 }
 
-TEST_F(League, AdjustThatCannotWriteAFileWritesNone)
+TEST_F(LeagueFiles, AdjustThatCannotWriteAFileWritesNone)
 {
     const std::string before = teamBytes({"", "", "Tigri", ""}, players(22, "15"));
     const std::string tigri = file("Tigri.DAT", before);
@@ -455,7 +455,7 @@ TEST_F(League, AdjustThatCannotWriteAFileWritesNone)
 
 // --- show --summary ---------------------------------------------------------------------------
 
-TEST_F(League, SummaryGivesALineATeamAndTheLeagueAverages)
+TEST_F(LeagueFiles, SummaryGivesALineATeamAndTheLeagueAverages)
 {
     // 23 players rated 16 give 68 % in every group; 22 rated 12 give 0 % (12 × 22 / 22 = 12).
     const std::string tigri = file("Tigri.DAT", teamBytes({"", "12", "Tigri", "TIG"}, players(23, "16")));
@@ -492,7 +492,7 @@ TEST_F(League, SummaryGivesALineATeamAndTheLeagueAverages)
                   ",'=Somma,'@A,'-1,23,68,68,68,68,68,68\r\nMedia della lega,1 squadra,,,,68,68,68,68,68,68\r\n");
 }
 
-TEST_F(League, SummaryReportsWhatItCannotRead)
+TEST_F(LeagueFiles, SummaryReportsWhatItCannotRead)
 {
     const std::string bytes = breakLine(teamBytes({"", "", "Tigri", ""}, players(22, "15")), 9);
     const std::string bad = file("Tigri.DAT", bytes);
@@ -510,7 +510,7 @@ TEST_F(League, SummaryReportsWhatItCannotRead)
 
 // --- check across teams -----------------------------------------------------------------------
 
-TEST_F(League, CheckWarnsAboutTwoTeamsThatClash)
+TEST_F(LeagueFiles, CheckWarnsAboutTwoTeamsThatClash)
 {
     const std::string tigri = file("Tigri.DAT", teamBytes({"", "12", "Tigri", "TIG"}, players(22, "15")));
     const std::string leoni = file("Leoni.DAT", teamBytes({"", "12", "TIGRI", "LEO"}, players(22, "15")));
@@ -540,7 +540,7 @@ TEST_F(League, CheckWarnsAboutTwoTeamsThatClash)
 
 // --- help -------------------------------------------------------------------------------------
 
-TEST(LeagueHelp, EachCommandExplainsItselfWithAnExampleWithinTheHelpWidth)
+TEST(LeagueCommandsHelp, EachCommandExplainsItselfWithAnExampleWithinTheHelpWidth)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"diff", "--help"},
                                                  {"adjust", "-h"},
