@@ -15,34 +15,21 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     for (const auto& info : rivlo::core::playerFieldTable()) {
         EXPECT_NE(page.find(std::string(info.caption)), std::string::npos) << info.caption;
     }
-    static constexpr const char* kWords[] = {".BR Giocatore",
-                                             ".BR File",
-                                             "check",
-                                             "export",
-                                             "import",
-                                             "show",
-                                             "\\-\\-semicolon",
-                                             "\\-\\-name",
-                                             "\\-\\-abbr",
-                                             "\\-\\-id",
-                                             "\\-\\-intro",
-                                             "\\-\\-output",
-                                             "\\-\\-force",
-                                             "\\-\\-help",
-                                             "\\-\\-version",
-                                             "\\-\\-strict",
-                                             "\\-\\-bom",
-                                             "\\-\\-safe",
-                                             ".bak",
-                                             "diff",
-                                             "adjust",
-                                             "\\-\\-summary",
-                                             "\\-\\-csv",
-                                             "\\-\\-role",
-                                             "\\-\\-players",
-                                             "\\-\\-dry\\-run",
-                                             "avviso:",
-                                             "CODICI DI USCITA"};
+    static constexpr const char* kWords[] = {
+        ".BR Giocatore", ".BR File",     "check",     "export",      "import",       "show",        "\\-\\-semicolon",
+        "\\-\\-name",    "\\-\\-abbr",   "\\-\\-id",  "\\-\\-intro", "\\-\\-output", "\\-\\-force", "\\-\\-help",
+        "\\-\\-version", "\\-\\-strict", "\\-\\-bom", "\\-\\-safe",  ".bak",         "avviso:",     "CODICI DI USCITA"};
+    for (const char* word : kWords) {
+        EXPECT_NE(page.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(ManPage, NamesTheCommandsForALeague)
+{
+    const std::string page = rivlo::testing::readBytes(RIVLO_MAN_PAGE);
+    static constexpr const char* kWords[] = {".BI diff",         ".BI adjust",    "\\-\\-summary",   "\\-\\-csv",
+                                             "\\-\\-role",       "\\-\\-players", "\\-\\-dry\\-run", "Media della lega",
+                                             "Fine delle righe", "tutte"};
     for (const char* word : kWords) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
     }
