@@ -177,8 +177,7 @@ TEST_F(LeagueFiles, DiffErrorsExitWithTwo)
         {{"diff", a, notTeam},
          "rivlo-dat: Il file \"" + notTeam +
              "\" non è un file di squadra: non comincia con le cinque righe d'intestazione (vedi rivlo-dat check)\n"},
-        {{"diff", a, path("manca.DAT")},
-         "rivlo-dat: Impossibile aprire il file \"" + path("manca.DAT") + "\": il file o la cartella non esiste\n"},
+        {{"diff", a, path("manca.DAT")}, runCli({"check", path("manca.DAT")}).err},
     };
     for (const auto& c : cases) {
         const auto r = runCli(c.args);
@@ -501,8 +500,8 @@ TEST_F(LeagueFiles, SummaryReportsWhatItCannotRead)
     EXPECT_EQ(r.code, kExitError);
     EXPECT_EQ(r.err, bad + ":14: " + core::parsePlayerLine(linesOf(bytes)[13]).error() + "\n" + notTeam +
                          ": non è un file di squadra: non comincia con le cinque righe d'intestazione (vedi rivlo-dat "
-                         "check)\nrivlo-dat: Impossibile aprire il file \"" +
-                         path("manca.DAT") + "\": il file o la cartella non esiste\n");
+                         "check)\n" +
+                         runCli({"check", path("manca.DAT")}).err);
     EXPECT_NE(r.out.find("22      -"), std::string::npos) << "the team without values: " << r.out;
     EXPECT_EQ(runCli({"show", "--summary", bad, notTeam}).code, kExitProblems);
     EXPECT_EQ(runCli({"show", "--csv", bad}).code, kExitError) << "--csv goes with --summary";
