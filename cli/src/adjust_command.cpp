@@ -471,61 +471,76 @@ int adjustCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     if (unreadable) {
         return kExitError;
     }
-    // Where the files go, told before anything is written: a folder, a device or a link to nothing
-    // there fails, and without --force an existing file is refused.
-    const auto writes = [&](const Planned& plan) { return output != nullptr || plan.outcome.changedPlayers > 0; };
-    if (problemCount == 0 && !dryRun) {
-        for (const Planned& plan : planned) {
-            if (!writes(plan)) {
-                continue;
-            }
-            const auto exists = core::saveTargetExists(plan.target);
-            if (!exists) {
-                errorLine(err, exists.error() + " Nessun file scritto.");
-                return kExitError;
-            }
-            if (*exists && !force) {
-                errorLine(err, plan.targetName + ": il file esiste già; usa --force per sostituirlo");
-                ++problemCount;
-            }
-        }
-    }
     if (problemCount > 0) {
         errorLine(err, std::to_string(problemCount) + (problemCount == 1 ? " problema" : " problemi") +
                            ": nessun file scritto");
         return kExitProblems;
     }
 
+    // The files are written as import writes them, all in one batch: whatever can be told
+    // beforehand (an existing file without --force, a folder or a device in a file's place) is told
+    // of every file before any is written.
+    const auto writes = [&](const Planned& plan) { return output != nullptr || plan.outcome.changedPlayers > 0; };
+    std::vector<core::TeamFileSave> saves;
+    std::vector<std::size_t> planOf; // the plan of each save
+    if (!dryRun) {
+        for (std::size_t f = 0; f < planned.size(); ++f) {
+            if (writes(planned[f])) {
+                saves.push_back({planned[f].target, planned[f].outcome.lines});
+                planOf.push_back(f);
+            }
+        }
+    }
+    const core::TeamFilesSaved saved =
+        core::saveTeamFiles(saves, force ? core::ExistingTeamFile::ReplaceWithBackup : core::ExistingTeamFile::Refuse);
+
+    // What was done, file by file: the files a failure left unwritten are not told.
     OutputBuffer listing(out);
-    for (std::size_t f = 0; f < planned.size(); ++f) {
-        const Planned& plan = planned[f];
+    std::size_t save = 0;
+    for (const Planned& plan : planned) {
         std::string text = plan.outcome.listing + plan.name + ": ";
         if (!writes(plan)) {
             text += "nessun giocatore cambia, file lasciato com'era\n";
         } else if (dryRun) {
             text += playersText(plan.outcome.changedPlayers) + " (--dry-run: nessun file scritto)\n";
-        } else {
-            if (const auto saved = core::saveTeamFile(plan.target, plan.outcome.lines); !saved) {
-                // What was written before stays told on standard output, then what failed.
-                listing.flush();
-                errorLine(err, saved.error());
-                if (f > 0) {
-                    errorLine(err, "i file prima di " + core::quotedWhole(plan.name) +
-                                       " sono già stati scritti, questo e quelli dopo no");
-                }
-                return kExitError;
-            }
+        } else if (save++ < saved.saved) {
             text += playersText(plan.outcome.changedPlayers) + ", file scritto";
             if (output != nullptr) {
                 text += " in " + plan.targetName;
             }
             text += '\n';
+        } else {
+            continue;
         }
         listing.text() += text;
         listing.writeIfFull();
     }
     listing.flush();
-    return kExitSound;
+    if (saved.problems.empty()) {
+        return kExitSound;
+    }
+    bool refused = true; // whether every problem is a file that exists or one given twice
+    std::string problems;
+    for (const core::TeamFileProblem& p : saved.problems) {
+        const Planned& plan = planned[planOf[p.file]];
+        std::string message = p.message;
+        if (p.kind == core::TeamFileProblem::Exists) {
+            message = plan.targetName + ": il file esiste già; usa --force per sostituirlo";
+        } else if (p.kind == core::TeamFileProblem::SameFile) {
+            message = plan.targetName + ": è lo stesso file di " + planned[planOf[p.other]].targetName;
+        } else {
+            refused = false;
+        }
+        errorLine(err, message);
+    }
+    if (saved.saved > 0) {
+        errorLine(err,
+                  std::to_string(saved.saved) + " file scritti su " + std::to_string(saves.size()) + ", gli altri no");
+        return kExitError;
+    }
+    errorLine(err, std::to_string(saved.problems.size()) + (saved.problems.size() == 1 ? " problema" : " problemi") +
+                       ": nessun file scritto");
+    return refused ? kExitProblems : kExitError;
 }
 
 } // namespace rivlo::cli

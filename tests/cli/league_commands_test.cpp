@@ -438,7 +438,7 @@ TEST_F(LeagueFiles, AdjustThatCannotWriteAFileWritesNone)
     EXPECT_EQ(folder.code, kExitError);
     EXPECT_EQ(folder.out, "");
     EXPECT_TRUE(folder.err.starts_with("rivlo-dat: Impossibile salvare il file")) << folder.err;
-    EXPECT_TRUE(folder.err.ends_with(" Nessun file scritto.\n")) << folder.err;
+    EXPECT_TRUE(folder.err.ends_with("nessun file scritto\n")) << folder.err;
 
     // A folder that does not exist is found by the save itself.
     const auto missing = runCli({"adjust", tigri, "Velocità+1", "-o", path("manca/x.DAT")});
