@@ -6,6 +6,7 @@
 #include "fuzz_check.h"
 #include "player_line_properties.h"
 #include "rivlo/core/team_check.h"
+#include "rivlo/core/team_diff.h"
 #include "rivlo/core/team_file.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (std::size_t i = kHeaderLineCount; i < lines->size(); ++i) {
         rivlo::fuzz::checkPlayerLine((*lines)[i]);
+    }
+
+    // A team compared with itself differs in nothing; compared with the same file less its first
+    // player line, every difference one way is one the other way, its two sides swapped.
+    RIVLO_FUZZ_REQUIRE(compareTeams(*lines, *lines).empty());
+    std::vector<std::string> other = *lines;
+    if (other.size() > kHeaderLineCount) {
+        other.erase(other.begin() + static_cast<std::ptrdiff_t>(kHeaderLineCount));
+    }
+    const auto there = compareTeams(*lines, other);
+    const auto back = compareTeams(other, *lines);
+    RIVLO_FUZZ_REQUIRE(there.size() == back.size());
+    RIVLO_FUZZ_REQUIRE(there.empty() == (other == *lines));
+    using Kind = TeamDifference::Kind;
+    for (std::size_t d = 0; d < there.size(); ++d) {
+        const auto mirrored = [](Kind kind) {
+            return kind == Kind::OnlyInFirst    ? Kind::OnlyInSecond
+                   : kind == Kind::OnlyInSecond ? Kind::OnlyInFirst
+                                                : kind;
+        };
+        RIVLO_FUZZ_REQUIRE(there[d].kind == mirrored(back[d].kind) && there[d].player == back[d].player &&
+                           there[d].caption == back[d].caption && there[d].first == back[d].second &&
+                           there[d].second == back[d].first);
+        RIVLO_FUZZ_REQUIRE(there[d].player <= lines->size() &&
+                           (there[d].player > 0) == (there[d].kind != Kind::Header));
+        RIVLO_FUZZ_REQUIRE(!differenceLine(there[d], "A", "B").empty());
     }
     return 0;
 }

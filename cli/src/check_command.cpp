@@ -3,9 +3,14 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/team_check.h"
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/text.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
 #include <ostream>
+#include <unordered_map>
 
 namespace rivlo::cli {
 namespace {
@@ -31,6 +36,13 @@ Sono avvisi: il nome o l'abbreviazione della squadra più lunghi di quanto la fi
 tiene, il nome di un giocatore più lungo di 10 caratteri, i numeri non scritti nella forma
 usuale (zeri iniziali o segni) e i bit che la finestra non scrive mai.
 
+Con più file, dopo i problemi di ogni file si segnalano come avvisi due squadre con lo
+stesso numero, lo stesso nome o la stessa abbreviazione (maiuscole e minuscole valgono
+uguali), alla riga del secondo file e nominando il primo. Per esempio
+  rivlo-dat check Tigri.DAT Leoni.DAT
+scrive, se le due squadre hanno il numero 12,
+  Leoni.DAT:3: avviso: la squadra ha lo stesso numero di Tigri.DAT: "12"
+
 Opzioni:
   --strict     esce con 1 anche quando ci sono solo avvisi
   -h, --help   mostra questo aiuto
@@ -42,6 +54,92 @@ Codici di uscita:
 )";
 
 constexpr Option kOptions[] = {{"--strict", "", false}};
+
+// The header values two teams of a league should not share, each with its line.
+struct ClashValue
+{
+    std::size_t line;      // the header line's index
+    bool anyCase;          // whether capitals and small letters count the same
+    std::string_view what; // "lo stesso numero"
+};
+constexpr std::array<ClashValue, 3> kClashValues{
+    {{2, false, "lo stesso numero"}, {3, true, "lo stesso nome"}, {4, true, "la stessa abbreviazione"}}};
+
+// Finds two teams that share a value of kClashValues, file by file in the order given.
+class ClashFinder
+{
+public:
+    // Takes the header values of a team file that begins as one.
+    void add(const std::string& file, const TeamInput& team)
+    {
+        const std::vector<std::string>& lines = team.lines;
+        const std::size_t index = m_files.size();
+        m_files.push_back(file);
+        m_hashes.push_back(std::hash<std::string_view>{}(team.bytes));
+        for (std::size_t k = 0; k < kClashValues.size(); ++k) {
+            const ClashValue& value = kClashValues[k];
+            const auto text = core::headerValue(value.line, lines[value.line]);
+            if (!text || text->empty()) {
+                continue;
+            }
+            const std::string key = value.anyCase ? core::toUpperWindows1252(*text) : *text;
+            const auto [first, isFirst] = m_seen[k].try_emplace(key, Seen{index, *text});
+            if (!isFirst && !sameFile(first->second.file, index)) {
+                m_clashes.push_back({index, first->second.file, k, *text, first->second.text});
+            }
+        }
+    }
+
+    // Writes the clashes as warnings of the later file; true when there are any.
+    bool report(std::string& text) const
+    {
+        for (const Clash& clash : m_clashes) {
+            const ClashValue& value = kClashValues[clash.value];
+            std::string message = "la squadra ha " + std::string(value.what) + " di " + m_files[clash.earlier] + ": " +
+                                  core::quoted(clash.text);
+            if (clash.text != clash.earlierText) {
+                message += " (" + core::quoted(clash.earlierText) + ")";
+            }
+            ProblemReport report(text, m_files[clash.file]);
+            report.add(value.line + 1, "avviso: ", message);
+        }
+        return !m_clashes.empty();
+    }
+
+private:
+    struct Seen
+    {
+        std::size_t file;
+        std::string text;
+    };
+    struct Clash
+    {
+        std::size_t file;
+        std::size_t earlier;
+        std::size_t value;
+        std::string text;
+        std::string earlierText;
+    };
+
+    // The same file given twice clashes with nothing. Only files of the same bytes can be one; the
+    // system is asked only about those.
+    bool sameFile(std::size_t a, std::size_t b) const
+    {
+        if (m_files[a] == m_files[b]) {
+            return true;
+        }
+        if (m_hashes[a] != m_hashes[b] || m_files[a] == kStandardStream || m_files[b] == kStandardStream) {
+            return false;
+        }
+        std::error_code ec;
+        return std::filesystem::equivalent(core::pathFromUtf8(m_files[a]), core::pathFromUtf8(m_files[b]), ec) && !ec;
+    }
+
+    std::vector<std::string> m_files;
+    std::vector<std::size_t> m_hashes; // of each file's bytes
+    std::array<std::unordered_map<std::string, Seen>, kClashValues.size()> m_seen;
+    std::vector<Clash> m_clashes;
+};
 
 } // namespace
 
@@ -64,7 +162,9 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
     // standard error after the reports of the files before it.
     OutputBuffer output(out);
     TeamInput team; // each file in turn, in the same strings
-    for (const FileOperand& operand : fileOperands(parsed->operands)) {
+    const auto files = fileOperands(parsed->operands);
+    ClashFinder clashes;
+    for (const FileOperand& operand : files) {
         if (!readTeamOperand(operand, in, err, team, &output)) {
             code = kExitError;
             continue;
@@ -79,6 +179,12 @@ int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& e
                 code = std::max(code, kExitProblems);
             }
         }
+        if (files.size() > 1 && startsAsTeamFile(team.lines)) {
+            clashes.add(operand.name, team);
+        }
+    }
+    if (clashes.report(output.text()) && strict) {
+        code = std::max(code, kExitProblems);
     }
     output.flush();
     return code;

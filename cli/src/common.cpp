@@ -1,5 +1,6 @@
 #include "common.h"
 
+#include "rivlo/cli/csv.h"
 #include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/team_file.h"
@@ -344,6 +345,53 @@ std::string wrapList(const std::vector<std::string>& words, std::string_view sep
         column += length;
     }
     return text;
+}
+
+CsvTable::CsvTable(const ParsedArgs& parsed)
+    : m_wanted(parsed.has(kCsvOption.name))
+    , m_safe(!parsed.has(kRawOption.name))
+    , m_writer(csv::writer(parsed.has(kSemicolonOption.name) ? ';' : ','))
+{
+    if (parsed.has(kBomOption.name)) {
+        m_text += csv::kByteOrderMark;
+    }
+}
+
+void CsvTable::add(const std::vector<std::string>& cells, const std::vector<bool>& texts)
+{
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            m_text += m_writer.separator();
+        }
+        const bool text = c < texts.size() && texts[c];
+        m_writer.appendField(m_text, cells[c], m_safe && text ? csv::formulaSafePrefix(cells[c]) : std::string_view());
+    }
+    m_text += core::kRecordEnd;
+}
+
+std::string csvOptionProblem(const ParsedArgs& parsed)
+{
+    if (parsed.has(kCsvOption.name)) {
+        const auto formulas = formulaCells(parsed);
+        return formulas ? std::string() : formulas.error();
+    }
+    for (const Option& option : {kSemicolonOption, kBomOption, kRawOption, kSafeOption}) {
+        if (parsed.has(option.name)) {
+            return "l'opzione " + std::string(option.name) + " vale solo con --csv";
+        }
+    }
+    return {};
+}
+
+std::string csvOptionsHelp()
+{
+    return "  --csv        scrive la tabella in CSV (UTF-8, righe chiuse da CR LF) per un foglio di\n"
+           "               calcolo, con la prima riga dei nomi delle colonne\n"
+           "  --semicolon  con --csv, separa i campi con il punto e virgola (Excel in italiano)\n"
+           "  --bom        con --csv, comincia con il BOM UTF-8 (per Excel)\n"
+           "  --raw        con --csv, scrive i testi come sono: senza --raw un testo che comincia\n"
+           "               con =, +, -, @, una tabulazione o un CR ha davanti un apostrofo, come in\n"
+           "               export\n";
 }
 
 std::string padRight(std::string_view text, std::size_t width)

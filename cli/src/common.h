@@ -197,6 +197,41 @@ inline std::vector<std::string> csvHeader()
     return core::playerColumnNames();
 }
 
+// How a command that can give its table as CSV writes it: with --csv, the options export takes for
+// spreadsheets (--semicolon, --bom, --raw; --safe, which is the default).
+inline constexpr Option kCsvOption{"--csv", "", false};
+inline constexpr Option kSemicolonOption{"--semicolon", "", false};
+inline constexpr Option kBomOption{"--bom", "", false};
+
+class CsvTable
+{
+public:
+    explicit CsvTable(const ParsedArgs& parsed);
+
+    // Whether --csv was given; without it, --semicolon, --bom, --raw and --safe are refused by
+    // csvOptionProblem().
+    bool wanted() const { return m_wanted; }
+    // A record of cells. Unless --raw, each cell that `texts` marks as a text of the user's (a name,
+    // a file name) is kept from being run as a formula as export keeps it; numbers and list values
+    // are written as they are.
+    void add(const std::vector<std::string>& cells, const std::vector<bool>& texts = {});
+    // The CSV so far, the byte order mark first with --bom.
+    const std::string& text() const { return m_text; }
+
+private:
+    bool m_wanted = false;
+    bool m_safe = false;
+    core::DelimitedWriter m_writer;
+    std::string m_text;
+};
+
+// The usage error for --semicolon, --bom, --raw or --safe without --csv, or for --raw with --safe;
+// empty when there is none.
+std::string csvOptionProblem(const ParsedArgs& parsed);
+
+// The help lines of the four options above, for a command whose table is `what`.
+std::string csvOptionsHelp();
+
 // The words joined by `separator` and broken into lines of at most `width` characters, every
 // line after the first starting with `indent` spaces; the first line starts at column `indent`.
 std::string wrapList(const std::vector<std::string>& words, std::string_view separator, std::size_t indent,

@@ -23,6 +23,13 @@ Comandi:
   import --teams CAMPIONATO.csv [--folder DIR] [--force] [--raw]
                          costruisce un file di squadra per squadra di un campionato
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
+  show --summary [--csv] FILE.DAT...
+                         una riga per squadra con i suoi valori, e le medie della lega
+  diff [--csv] A.DAT B.DAT
+                         confronta due file di squadra, campo per campo
+  adjust FILE.DAT... CAMBIO... [--role RUOLO] [--players ELENCO]
+         (--force | -o FILE | --dry-run)
+                         cambia le valutazioni di molti giocatori, per esempio Velocità+1
 
 "-" al posto di un file vuol dire lo standard input (dove si legge) o lo standard output
 (dove si scrive). Gli errori cominciano con "rivlo-dat:" o con FILE:RIGA:.
@@ -39,7 +46,7 @@ Esempio, un campionato in un foglio di calcolo e di nuovo nei suoi file:
 
 Codici di uscita:
   0  tutto in ordine
-  1  problemi trovati (per check: errori, o avvisi con --strict)
+  1  problemi trovati (per check: errori, o avvisi con --strict; per diff: file diversi)
   2  errore d'uso, file illeggibile o non scrivibile
 )";
 
@@ -77,6 +84,12 @@ int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const
     }
     if (command == "show") {
         return showCommand(rest, in, out, err);
+    }
+    if (command == "diff") {
+        return diffCommand(rest, in, out, err);
+    }
+    if (command == "adjust") {
+        return adjustCommand(rest, in, out, err);
     }
     return usageError(err, "", "comando sconosciuto " + core::quoted(command));
 }

@@ -36,7 +36,7 @@ using Check = CliFiles;
 
 TEST_F(Check, SoundFilesPrintNothing)
 {
-    const auto r = runCli({"check", file("a.DAT", teamBytes(22)), file("b.DAT", teamBytes(23))});
+    const auto r = runCli({"check", file("a.DAT", teamBytes(22)), file("b.DAT", ownTeam(teamBytes(23), "Leoni"))});
     EXPECT_EQ(r.code, kExitSound);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");

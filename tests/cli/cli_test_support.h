@@ -84,6 +84,16 @@ inline constexpr std::string_view kExampleHeaderBytes = "[data]\r\n"
                                                         "longname=Tigri\r\n"
                                                         "shortname=TIG\r\n";
 
+// Team bytes that begin with kExampleHeaderBytes given a header of their own: `name` as the team's
+// name and number, the abbreviation empty. Files made so share no number, name or abbreviation,
+// which check warns about when it is given several (`name` at most 15 characters).
+inline std::string ownTeam(std::string bytes, const std::string& name)
+{
+    const std::string header =
+        "[data]\r\nintro=Squadra di prova\r\nid=n" + name + "\r\nlongname=" + name + "\r\nshortname=\r\n";
+    return header + bytes.substr(kExampleHeaderBytes.size());
+}
+
 // The header row export writes, columns joined by `separator`.
 inline std::string exportHeader(char separator)
 {

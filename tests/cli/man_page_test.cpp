@@ -26,4 +26,15 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     }
 }
 
+TEST(ManPage, NamesTheCommandsForALeague)
+{
+    const std::string page = rivlo::testing::readBytes(RIVLO_MAN_PAGE);
+    static constexpr const char* kWords[] = {".BI diff",         ".BI adjust",    "\\-\\-summary",   "\\-\\-csv",
+                                             "\\-\\-role",       "\\-\\-players", "\\-\\-dry\\-run", "Media della lega",
+                                             "Fine delle righe", "tutte"};
+    for (const char* word : kWords) {
+        EXPECT_NE(page.find(word), std::string::npos) << word;
+    }
+}
+
 } // namespace

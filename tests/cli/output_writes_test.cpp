@@ -128,7 +128,8 @@ protected:
     {
         std::vector<std::string> files;
         for (std::size_t k = 0; k < count; ++k) {
-            files.push_back(file(stem + std::to_string(k) + ".DAT", teamWithBrokenLines("G" + std::to_string(k), 60)));
+            const std::string name = stem + std::to_string(k);
+            files.push_back(file(name + ".DAT", ownTeam(teamWithBrokenLines("G" + std::to_string(k), 60), name)));
         }
         return files;
     }

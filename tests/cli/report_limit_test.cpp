@@ -62,7 +62,7 @@ TEST_P(ReportLimitPerFile, ShowsTheFirst100ProblemsPerFileAndCountsTheRest)
     const std::string first = (dir / "a.DAT").string();
     const std::string second = (dir / "b.DAT").string();
     writeBytes(first, teamWithBrokenLines(c.brokenLines));
-    writeBytes(second, teamWithBrokenLines(c.brokenLines));
+    writeBytes(second, ownTeam(teamWithBrokenLines(c.brokenLines), "Leoni"));
     const auto r = runCli({c.command, first, second});
     EXPECT_EQ(r.code, kExitProblems);
 

@@ -24,7 +24,8 @@ using Args = std::span<const std::string>;
 inline constexpr std::string_view kMsgOutputFailed = "impossibile scrivere sullo standard output";
 
 // check [--strict] TEAM.DAT...: every problem of the team files as FILE:LINE: message (a warning
-// as FILE:LINE: avviso: message), on `out`.
+// as FILE:LINE: avviso: message), on `out`; with several files, also two teams that share a
+// number, a name or an abbreviation.
 int checkCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // export [--semicolon] [--bom] [--raw] TEAM.DAT...: the players as CSV (UTF-8, CR LF) on `out`,
@@ -38,8 +39,17 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
 int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err,
                   const std::filesystem::path& folder);
 
-// show TEAM.DAT...: the header values, a table of the players and the team values, on `out`.
+// show TEAM.DAT...: the header values, a table of the players and the team values, on `out`;
+// show --summary [--csv] TEAM.DAT...: one line per team and the league's averages.
 int showCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// diff [--csv] A.DAT B.DAT: every difference between two team files, one a line, on `out`; exits
+// with 0 when they are the same and 1 when they differ.
+int diffCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
+
+// adjust TEAM.DAT... CHANGE... [--role ROLE] [--players LIST] (--force | -o FILE | --dry-run):
+// changes ratings in bulk and says, player by player, what it changed, on `out`.
+int adjustCommand(Args args, std::istream& in, std::ostream& out, std::ostream& err);
 
 // The whole command line without the program's name: a command and its words, or --help.
 int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const std::filesystem::path& folder);
