@@ -79,10 +79,8 @@ QString rosterKeysHelp()
     return text + QLatin1Char('\n') + wrapped(qs(form::kDropHelp), 0, 0);
 }
 
-QString helpText()
+QString helpText(const std::filesystem::path& folder)
 {
-    const QString rivloInDocuments =
-        QDir(documentsFolder()).filePath(QString::fromUtf8(rivlo::editing::kDocumentsSubfolder));
     return QStringLiteral("Uso: rivlo [OPZIONI] [FILE.DAT]\n"
                           "\n"
                           "Crea i file di squadra .DAT per l'editor di squadre di WE2K2: una squadra di 23\n"
@@ -101,12 +99,13 @@ QString helpText()
                           "%2"
                           "\n"
                           "Dove vanno i file di squadra:\n"
-                          "  nella cartella del programma, quando il programma può scriverci (una copia\n"
-                          "  compilata o scompattata in una cartella dell'utente); altrimenti, come per una\n"
-                          "  copia installata, nella cartella Rivlo dentro i documenti dell'utente, creata al\n"
-                          "  primo salvataggio: %1\n"
-                          "  Con --cartella, nella cartella indicata.\n")
-        .arg(QDir::toNativeSeparators(rivloInDocuments), rosterKeysHelp());
+                          "  nella cartella indicata con --cartella; altrimenti nella cartella del\n"
+                          "  programma, quando il programma può scriverci (una copia compilata o\n"
+                          "  scompattata in una cartella dell'utente); altrimenti, come per una copia\n"
+                          "  installata, nella cartella Rivlo dentro i documenti dell'utente, creata al\n"
+                          "  primo salvataggio.\n"
+                          "  Questa copia li salva in: %1\n")
+        .arg(QDir::toNativeSeparators(QFile::decodeName(folder.native().c_str())), rosterKeysHelp());
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -122,12 +121,36 @@ int usageError(const QString& message)
     return kExitUsage;
 }
 
+// Why the window cannot open for want of a display, in Italian; empty when it can. Qt would stop
+// with its own English message: a desktop platform (X11, or Qt's choice between it and Wayland)
+// without the variable that names its display. Any other platform (offscreen, Wayland named
+// outright) is Qt's to start.
+QString missingDisplay()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    QString unset;
+    if (platform.isEmpty() && x11 && wayland) {
+        unset = QStringLiteral("DISPLAY e WAYLAND_DISPLAY sono vuote");
+    } else if (platform == QLatin1String("xcb") && x11) {
+        unset = QStringLiteral("DISPLAY è vuota");
+    } else {
+        return {};
+    }
+    return QStringLiteral("nessuno schermo trovato su cui aprire la finestra (%1). Avvia rivlo da una "
+                          "sessione grafica (X11 o Wayland), o da remoto con ssh -X. Le opzioni --help "
+                          "e --version rispondono anche senza schermo")
+        .arg(unset);
+}
+
 // Where team files go: --cartella when given; the program's folder when the program can write
 // there; otherwise the documents folder plus "Rivlo". A copy in the folder it is installed to
 // counts as installed even where it could write (run by root), so it never fills a system folder.
 std::filesystem::path teamFolder(const std::optional<QString>& chosen)
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // The program's own file, as the system started it: known before the application exists.
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     const QFileInfo program(programFolder);
     const bool installed =
         program.canonicalFilePath() == QFileInfo(QStringLiteral(RIVLO_INSTALL_BINDIR)).canonicalFilePath();
@@ -152,8 +175,12 @@ int main(int argc, char* argv[])
     if (!commandLine) {
         return usageError(QString::fromUtf8(commandLine.error()));
     }
+    std::optional<QString> chosenFolder;
+    if (commandLine->folder) {
+        chosenFolder = QString::fromLocal8Bit(*commandLine->folder);
+    }
     if (commandLine->help) {
-        print(stdout, helpText());
+        print(stdout, helpText(teamFolder(chosenFolder)));
         return 0;
     }
     if (commandLine->version) {
@@ -161,13 +188,12 @@ int main(int argc, char* argv[])
               QStringLiteral("rivlo %1\n").arg(QString::fromUtf8(rivlo::kVersion.data(), rivlo::kVersion.size())));
         return 0;
     }
+    if (const QString missing = missingDisplay(); !missing.isEmpty()) {
+        return usageError(missing);
+    }
     QStringList files;
     if (commandLine->file) {
         files << QString::fromLocal8Bit(*commandLine->file);
-    }
-    std::optional<QString> chosenFolder;
-    if (commandLine->folder) {
-        chosenFolder = QString::fromLocal8Bit(*commandLine->folder);
     }
 
     QApplication app(argc, argv);

@@ -53,17 +53,18 @@ std::wstring rosterKeysHelp()
     return text + wide(form::kRosterKeysWhere) + L"\n\n" + wide(form::kDropHelp);
 }
 
-std::wstring helpText(const std::filesystem::path& rivloInDocuments)
+std::wstring helpText(const std::filesystem::path& folder)
 {
     return kUsage +
            L"\n\n"
            L"FILE.DAT: apre questo file di squadra all'avvio, come \"Apri File\".\n"
            L"--cartella CARTELLA (o --folder CARTELLA): salva i file di squadra in CARTELLA, "
            L"creata al primo salvataggio; anche \"Apri File\" parte da lì.\n\n"
-           L"Dove vanno i file di squadra: nella cartella di rivlo.exe, quando il programma può "
-           L"scriverci e non è installato; altrimenti (installato, o per esempio sotto \"Programmi\") "
-           L"nella cartella Rivlo dentro i documenti dell'utente, creata al primo salvataggio: " +
-           rivloInDocuments.wstring() + L"\n\n" + rosterKeysHelp();
+           L"Dove vanno i file di squadra: nella cartella indicata con --cartella; altrimenti nella "
+           L"cartella di rivlo.exe, quando il programma può scriverci e non è installato; altrimenti "
+           L"(installato, o per esempio sotto \"Programmi\") nella cartella Rivlo dentro i documenti "
+           L"dell'utente, creata al primo salvataggio.\nQuesta copia li salva in: " +
+           folder.wstring() + L"\n\n" + rosterKeysHelp();
 }
 
 // A path named on the command line, made absolute against the folder the program started in.
@@ -87,17 +88,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         return usageError(rivlo::core::pathFromUtf8(commandLine.error()).wstring());
     }
 
-    const std::filesystem::path documents = win32::documentsFolder();
-    const std::filesystem::path rivloInDocuments = documents / std::string(rivlo::editing::kDocumentsSubfolder);
-    if (commandLine->help) {
-        tell(helpText(rivloInDocuments), MB_ICONINFORMATION);
-        return 0;
-    }
-    if (commandLine->version) {
-        tell(L"rivlo " + std::filesystem::path(std::string(rivlo::kVersion)).wstring(), MB_ICONINFORMATION);
-        return 0;
-    }
-
     // Where team files go: --cartella when given; the program's folder when the program can
     // write there and the installer's marker is not beside it; otherwise the documents folder plus
     // "Rivlo", as for a copy under Program Files or one the installer put in place.
@@ -107,11 +97,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     }
     choice.programFolder = win32::programFolder();
     choice.programFolderWritable = win32::canCreateFilesIn(choice.programFolder);
-    choice.documentsFolder = documents;
+    choice.documentsFolder = win32::documentsFolder();
+    const std::filesystem::path folder = rivlo::editing::teamFolder(choice);
+
+    if (commandLine->help) {
+        tell(helpText(folder), MB_ICONINFORMATION);
+        return 0;
+    }
+    if (commandLine->version) {
+        tell(L"rivlo " + std::filesystem::path(std::string(rivlo::kVersion)).wstring(), MB_ICONINFORMATION);
+        return 0;
+    }
 
     std::optional<std::filesystem::path> fileToOpen;
     if (commandLine->file) {
         fileToOpen = absoluteOf(*commandLine->file);
     }
-    return win32::runFrmRivlo(instance, rivlo::editing::teamFolder(choice), fileToOpen, show);
+    return win32::runFrmRivlo(instance, folder, fileToOpen, show);
 }

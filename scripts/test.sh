@@ -34,7 +34,7 @@ elif [[ $only == linux ]]; then
 fi
 source scripts/need.sh
 if part linux; then
-    need cmake ninja g++ clang++ clang-format-14 file dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli
+    need cmake ninja g++ clang++ clang-format-14 file dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli groff
 fi
 
 jobs=$(nproc)
