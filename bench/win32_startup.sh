@@ -4,6 +4,12 @@
 # interleaved round after round on one virtual display (Xvfb) and one Wine server kept running, so
 # that none pays for starting Wine and a drift of the machine hits all alike.
 #
+# The first paint is seen from outside the program: before each start the probe of the Windows
+# tests (rivlo_probe painted) is already watching for the program's window, and the moment the
+# window and every control shown in it have nothing left to paint it notes the time; then the
+# program is killed, its window on the screen to the end. The wall time of a start runs from
+# starting the program to that moment; the processor time is the program's until it was killed.
+#
 # Goal: rivlo.exe within 1.5x of the floor in wall time to its first paint (median of the rounds).
 # Also printed: the fastest round, and the processor time (user and system of the program's
 # processes, not the Wine server's).
@@ -26,9 +32,10 @@ build=$(realpath "${1:-build-windows}")
 rounds=${2:-40}
 rivlo_exe=$build/app/rivlo.exe
 floor_exe=$build/tests/win32/rivlo_one_edit_box.exe
-for exe in "$rivlo_exe" "$floor_exe"; do
+probe_exe=$build/tests/win32/rivlo_probe.exe
+for exe in "$rivlo_exe" "$floor_exe" "$probe_exe"; do
     if [[ ! -f $exe ]]; then
-        echo "win32_startup.sh: $exe is missing: build the targets rivlo and rivlo_one_edit_box first" >&2
+        echo "win32_startup.sh: $exe is missing: build the targets rivlo, rivlo_one_edit_box and rivlo_probe first" >&2
         exit 1
     fi
 done
@@ -66,17 +73,48 @@ mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 "$wine" wineboot --init >/dev/null 2>&1 || true
 
-# One start of a program: "WALL_MS CPU_MS", or nothing when it did not end well.
+# Processor time, in milliseconds, of the children this shell has waited for, from a file `times`
+# wrote.
+children_cpu_ms() {
+    tail -n 1 "$1" | awk '{
+        split($1, u, /[ms]/); split($2, s, /[ms]/)
+        printf "%.0f\n", (u[1] * 60 + u[2] + s[1] * 60 + s[2]) * 1000 }'
+}
+
+# One start of a program whose window has the class CLASS, seen painted by the probe and then
+# killed (SIGKILL: the window stays on the screen to the end, and no way out of the program is
+# counted): "WALL_MS CPU_MS", or nothing when it did not start well. The probe's output (its last
+# line: the thread of the program's window and the moment of the paint) is left in $scratch/probe.
 run_once() {
-    local start end
-    local TIMEFORMAT='%U %S'
-    start=$(date +%s%N)
-    if ! { time "$wine" "$@" >/dev/null 2>&1; } 2>"$scratch/times"; then
+    local class=$1 start painted probe program before after
+    shift
+    "$wine" "$probe_exe" painted "$class" >"$scratch/probe" 2>/dev/null &
+    probe=$!
+    # The probe's own start is not the program's.
+    until grep -q '^ready' "$scratch/probe" 2>/dev/null; do
+        if ! kill -0 "$probe" 2>/dev/null; then
+            wait "$probe" 2>/dev/null || true
+            return 0
+        fi
+        sleep 0.005
+    done
+    start=$(($(date +%s%N) / 1000))
+    "$wine" "$@" >/dev/null 2>&1 &
+    program=$!
+    local seen=1
+    wait "$probe" || seen=0
+    # The processor time of the children waited for so far, then of the program as well.
+    times >"$scratch/times-before"
+    kill -KILL "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    times >"$scratch/times-after"
+    if ((!seen)); then
         return 0
     fi
-    end=$(date +%s%N)
-    read -r user sys <"$scratch/times"
-    awk -v w="$(((end - start) / 1000))" -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f %.2f\n", w / 1000, (u + s) * 1000 }'
+    read -r _ painted < <(tail -n 1 "$scratch/probe" | tr -d '\r')
+    before=$(children_cpu_ms "$scratch/times-before")
+    after=$(children_cpu_ms "$scratch/times-after")
+    awk -v w="$((painted - start))" -v c="$((after - before))" 'BEGIN { printf "%.2f %.2f\n", w / 1000, c }'
 }
 
 # The drop-down combo boxes of rivlo.exe's window.
@@ -85,9 +123,9 @@ combo_boxes=26
 # One start of each of the three, by name.
 start() {
     case $1 in
-    floor) run_once "$floor_exe" --exit-after-paint ;;
-    combos) run_once "$floor_exe" --exit-after-paint --combo-boxes "$combo_boxes" ;;
-    rivlo) RIVLO_EXIT_AFTER_FIRST_PAINT=1 run_once "$rivlo_exe" ;;
+    floor) run_once RivloOneEditBox "$floor_exe" ;;
+    combos) run_once RivloOneEditBox "$floor_exe" --combo-boxes "$combo_boxes" ;;
+    rivlo) run_once RivloFrmRivlo "$rivlo_exe" ;;
     esac
 }
 
@@ -147,7 +185,8 @@ printf '%d combo boxes alone, wall ratio  %s (median), %s (min)\n' "$combo_boxes
     "$(ratio "$combos_wall_med" "$floor_wall_med")" "$(ratio "$combos_wall_min" "$floor_wall_min")"
 
 # Requests to the Wine server: one start of each under a Wine server that traces them. The program
-# measured is the process that ends last in the trace; its threads are those it made.
+# measured is the process of the window the probe saw painted (the probe's own requests are left
+# out); its threads are those it made.
 count_requests() {
     local trace=$scratch/requests.trace
     "$wineserver" -k 2>/dev/null || true
@@ -156,9 +195,11 @@ count_requests() {
     local server=$!
     sleep 0.5
     start "$1" >/dev/null
+    local program
+    read -r program _ < <(tail -n 1 "$scratch/probe" | tr -d '\r')
     "$wineserver" -k 2>/dev/null || true
     wait "$server" 2>/dev/null || true
-    awk '
+    awk -v program="$program" '
         match($0, /^[0-9a-f]+: [a-z_]+\(/) {
             tid = substr($0, 1, index($0, ":") - 1)
             rest = substr($0, index($0, ": ") + 2)
@@ -171,15 +212,15 @@ count_requests() {
             if ((tid in owner) && !reply) {
                 count[owner[tid] SUBSEP name]++
                 total[owner[tid]]++
-                if (name == "terminate_process") last = owner[tid]
             }
         }
         END {
-            printf "%d", total[last]
+            measured = owner[program]
+            printf "%d", total[measured]
             n = 0
             for (key in count) {
                 split(key, part, SUBSEP)
-                if (part[1] == last) kinds[++n] = sprintf("%07d %s", count[key], part[2])
+                if (part[1] == measured) kinds[++n] = sprintf("%07d %s", count[key], part[2])
             }
             # The five kinds asked most, largest first.
             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (kinds[j] > kinds[i]) { t = kinds[i]; kinds[i] = kinds[j]; kinds[j] = t }

@@ -12,7 +12,7 @@
 set -euo pipefail
 
 linux_packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core groff-base
@@ -20,11 +20,12 @@ linux_packages=(
     clang-format-14 valgrind strace
 )
 # The cross compiler, Wine to run the Windows tests, GoogleTest's sources (libgtest-dev) to build
-# it for Windows, and a Linux build of rivlo-dat to compare the Windows one with; a virtual display
-# with a keyboard (xvfb, xdotool) for the test of rivlo.exe; wixl and msitools for the installer.
+# it for Windows, zlib for Windows (libz-mingw-w64-dev) for the picture generator, and a Linux
+# build of rivlo-dat to compare the Windows one with; a virtual display with a keyboard (xvfb,
+# xdotool) for the test of rivlo.exe; wixl and msitools for the installer.
 windows_packages=(
     cmake ninja-build g++ libgtest-dev
-    g++-mingw-w64-x86-64-posix wine64 zip wixl msitools
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 zip wixl msitools
     xvfb xdotool
 )
 

@@ -1,13 +1,16 @@
 // Writers for the picture formats the program ships: 24-bit BMP and a 16-colour ICO (both
 // little-endian Windows formats), and PNG with transparency for the desktop's icons. Every field
-// is written byte by byte, so the output does not depend on the host.
+// is written byte by byte, so the output does not depend on the host; zlib compresses the PNG's
+// pixels and sums its chunks.
 #pragma once
 
 #include "raster.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+#include <zlib.h>
 
 namespace rivlo::tools {
 
@@ -170,108 +173,9 @@ inline void putBig32(Bytes& out, std::uint32_t v)
     out.push_back(static_cast<std::uint8_t>(v & 0xFFU));
 }
 
-inline std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
-{
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc & 1U) != 0 ? (crc >> 1) ^ 0xEDB88320U : crc >> 1;
-        }
-    }
-    return crc ^ 0xFFFFFFFFU;
-}
-
-// Bits into bytes, least significant bit first, as deflate packs them.
-class BitWriter
-{
-public:
-    void bits(std::uint32_t value, int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            bit((value >> i) & 1U);
-        }
-    }
-    // A Huffman code goes most significant bit first.
-    void code(std::uint32_t value, int count)
-    {
-        for (int i = count - 1; i >= 0; --i) {
-            bit((value >> i) & 1U);
-        }
-    }
-    Bytes finish()
-    {
-        if (m_used > 0) {
-            m_out.push_back(m_byte);
-        }
-        return std::move(m_out);
-    }
-
-private:
-    void bit(std::uint32_t b)
-    {
-        m_byte = static_cast<std::uint8_t>(m_byte | (b << m_used));
-        if (++m_used == 8) {
-            m_out.push_back(m_byte);
-            m_byte = 0;
-            m_used = 0;
-        }
-    }
-    Bytes m_out;
-    std::uint8_t m_byte = 0;
-    int m_used = 0;
-};
-
-// One deflate block with the fixed Huffman codes. Its only matches repeat the byte before (distance
-// 1), which is all a picture with flat and transparent areas needs after the Sub filter.
-inline Bytes deflateFixed(const Bytes& data)
-{
-    static constexpr std::array<int, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                                     31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr std::array<int, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    BitWriter w;
-    w.bits(1, 1); // the last block
-    w.bits(1, 2); // fixed codes
-    const auto symbol = [&w](std::uint32_t s) {
-        if (s < 144) {
-            w.code(0x30U + s, 8);
-        } else if (s < 256) {
-            w.code(0x190U + s - 144, 9);
-        } else if (s < 280) {
-            w.code(s - 256, 7);
-        } else {
-            w.code(0xC0U + s - 280, 8);
-        }
-    };
-    std::size_t i = 0;
-    while (i < data.size()) {
-        std::size_t run = 0;
-        if (i > 0) {
-            while (i + run < data.size() && run < 258 && data[i + run] == data[i - 1]) {
-                ++run;
-            }
-        }
-        if (run < 3) {
-            symbol(data[i]);
-            ++i;
-            continue;
-        }
-        std::size_t code = kLengthBase.size() - 1;
-        while (kLengthBase[code] > static_cast<int>(run)) {
-            --code;
-        }
-        symbol(257 + static_cast<std::uint32_t>(code));
-        w.bits(static_cast<std::uint32_t>(static_cast<int>(run) - kLengthBase[code]), kLengthExtra[code]);
-        w.code(0, 5); // distance 1
-        i += run;
-    }
-    symbol(256); // end of block
-    return w.finish();
-}
-
-// A PNG of the image: 8-bit RGBA, straight alpha from the coverage, each row Sub-filtered.
-inline Bytes encodePng(const Image& img)
+// A PNG of the image: 8-bit RGBA, straight alpha from the coverage, each row Sub-filtered; nothing
+// when zlib cannot compress it (out of memory).
+inline std::optional<Bytes> encodePng(const Image& img)
 {
     Bytes raw;
     const std::size_t stride = static_cast<std::size_t>(img.w) * 4;
@@ -289,16 +193,13 @@ inline Bytes encodePng(const Image& img)
         }
     }
 
-    Bytes zlib{0x78, 0x01};
-    const Bytes deflated = deflateFixed(raw);
-    zlib.insert(zlib.end(), deflated.begin(), deflated.end());
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (const std::uint8_t byte : raw) {
-        a = (a + byte) % 65521U;
-        b = (b + a) % 65521U;
+    // zlib's best compression; its output depends on nothing but its input and the library.
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK) {
+        return std::nullopt;
     }
-    putBig32(zlib, (b << 16) | a);
+    packed.resize(packedSize);
 
     Bytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const auto chunk = [&out](const char* type, const Bytes& data) {
@@ -306,14 +207,14 @@ inline Bytes encodePng(const Image& img)
         const std::size_t start = out.size();
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), data.begin(), data.end());
-        putBig32(out, crc32(out.data() + start, out.size() - start));
+        putBig32(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
     };
     Bytes header;
     putBig32(header, u32(img.w));
     putBig32(header, u32(img.h));
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
     chunk("IHDR", header);
-    chunk("IDAT", zlib);
+    chunk("IDAT", packed);
     chunk("IEND", {});
     return out;
 }

@@ -1,6 +1,7 @@
 // rivlo_make_assets OUTDIR: draws the 62 preview pictures (<NAME>.bmp), the window icon
 // (rivlo.ico) and the same icon as PNG for the desktop at each size (rivlo-<SIZE>.png) into OUTDIR. The output depends
-// on nothing but this program, so the pictures committed under assets/ can be made again byte for byte.
+// on nothing but this program and zlib (which packs the PNGs), so the pictures committed under assets/ can be made
+// again byte for byte.
 
 #include "figures.h"
 #include "image_files.h"
@@ -133,7 +134,7 @@ Bytes makeIcon()
 // up to 16 pixels it takes the small icon's simpler shape, as the .ico does.
 constexpr std::array<int, 6> kDesktopIconSizes{16, 32, 48, 64, 128, 256};
 
-Bytes makeDesktopIcon(int size)
+std::optional<Bytes> makeDesktopIcon(int size)
 {
     Canvas canvas(size, size, std::clamp(256 / size, 2, 8));
     canvas.view(double(size) / 32, 0, 0);
@@ -173,7 +174,13 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const int size : kDesktopIconSizes) {
-        if (!writeFile(dir / ("rivlo-" + std::to_string(size) + ".png"), makeDesktopIcon(size))) {
+        const std::string name = "rivlo-" + std::to_string(size) + ".png";
+        const std::optional<Bytes> png = makeDesktopIcon(size);
+        if (!png) {
+            std::fprintf(stderr, "rivlo_make_assets: zlib could not compress %s\n", name.c_str());
+            return 1;
+        }
+        if (!writeFile(dir / name, *png)) {
             return 1;
         }
     }

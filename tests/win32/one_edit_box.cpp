@@ -2,7 +2,9 @@
 // start is measured against (bench/win32_startup.sh): a top-level window holding one text box, in
 // the window class and styles of rivlo.exe's main window.
 //
-// With --exit-after-paint it ends as soon as the window and its text box have been painted once.
+// The benchmark sees its first paint from outside (rivlo_probe painted) and then ends it, as it does
+// rivlo.exe.
+//
 // With --combo-boxes N it holds N drop-down combo boxes too, each given a list, a font and a box
 // height as rivlo.exe's are: what that many of the system's combo boxes cost on their own.
 
@@ -12,26 +14,11 @@
 
 namespace {
 
-bool g_exitAfterPaint = false;
-
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_PAINT:
-        if (g_exitAfterPaint) {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-            // The text box too, at once, rather than when the queue next runs dry.
-            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            GdiFlush();
-            PostQuitMessage(0);
-            return result;
-        }
-        break;
-    case WM_DESTROY:
+    if (message == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
-    default:
-        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -40,8 +27,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR commandLine, int show)
 {
-    g_exitAfterPaint = commandLine != nullptr && std::strstr(commandLine, "--exit-after-paint") != nullptr;
-
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &windowProc;

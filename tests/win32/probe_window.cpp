@@ -22,6 +22,13 @@
 //                               colours drawn on the screen where the icon is), then its text
 //   rivlo_probe clipboard HEX…  puts the text on the clipboard, one character's code in
 //                               hexadecimal per argument (20 for a space)
+//   rivlo_probe painted CLASS   prints "ready", then waits (a minute at most) for a top-level
+//                               window of that class to be on the screen with itself and every
+//                               control shown in it painted; prints the id of the window's thread
+//                               in hexadecimal (as a trace of the Wine server names threads) and the
+//                               moment the paint was seen, in microseconds since 1970 (UTC): TID US.
+//                               The end of a program's start, seen from outside it
+//                               (bench/win32_startup.sh)
 // Exit status 0, or 1 when the window, control or message box is not there.
 
 #include "rivlo/ui/form/layout.h"
@@ -261,6 +268,74 @@ int clipboard(int count, char* codes[])
     return put ? 0 : 1;
 }
 
+// The controls shown in a window.
+BOOL CALLBACK collectShown(HWND child, LPARAM data)
+{
+    if (IsWindowVisible(child) != FALSE) {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(child);
+    }
+    return TRUE;
+}
+
+// Now, in microseconds since 1970 (UTC): under Wine the host's clock, as `date +%s%N` reads it.
+long long unixMicroseconds()
+{
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const auto ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32U) | now.dwLowDateTime;
+    // 100 ns ticks since 1601.
+    return static_cast<long long>(ticks / 10) - 11'644'473'600'000'000LL;
+}
+
+// Waits for a window of the class to be on the screen and painted, itself and every control shown
+// in it: none with an update region left. A control once seen painted is not asked again, and each
+// look stops at the first control still waiting for its paint, so that the looking costs the Wine
+// server (which the program's painting needs too) about one request a millisecond.
+HWND waitForFirstPaint(const std::wstring& windowClass, ULONGLONG deadline)
+{
+    HWND window = nullptr;
+    std::vector<HWND> waiting;
+    bool shown = false;
+    for (; GetTickCount64() < deadline; Sleep(1)) {
+        if (!shown) {
+            window = FindWindowW(windowClass.c_str(), nullptr);
+            if (window == nullptr || IsWindowVisible(window) == FALSE) {
+                continue;
+            }
+            // Its controls get their update regions as it is shown.
+            shown = true;
+            EnumChildWindows(window, collectShown, reinterpret_cast<LPARAM>(&waiting));
+        }
+        if (GetUpdateRect(window, nullptr, FALSE) != FALSE) {
+            continue;
+        }
+        const auto unpainted = std::find_if(waiting.begin(), waiting.end(), [](HWND control) {
+            return GetUpdateRect(control, nullptr, FALSE) != FALSE;
+        });
+        waiting.erase(waiting.begin(), unpainted);
+        if (waiting.empty()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+int reportFirstPaint(const std::wstring& windowClass)
+{
+    // Connected to the desktop before it says it is ready: the program's start is not to wait for that.
+    FindWindowW(windowClass.c_str(), nullptr);
+    std::puts("ready");
+    std::fflush(stdout);
+    HWND window = waitForFirstPaint(windowClass, GetTickCount64() + 60'000);
+    if (window == nullptr) {
+        return 1;
+    }
+    const long long paintedAt = unixMicroseconds();
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    std::printf("%04lx %lld\n", static_cast<unsigned long>(thread), paintedAt);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -276,6 +351,9 @@ int main(int argc, char* argv[])
     }
     if (command == "clipboard") {
         return clipboard(argc - 2, argv + 2);
+    }
+    if (command == "painted" && argc == 3) {
+        return reportFirstPaint(toWide(argv[2]));
     }
     if (command == "message" && argc == 3) {
         const std::wstring title = toWide(argv[2]);

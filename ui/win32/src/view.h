@@ -175,8 +175,6 @@ private:
     // Set while the controls are placed and given their fonts, which centres each combo box's text
     // once at its end.
     bool m_placing = false;
-    // The start-up benchmark's: end once the window has been painted (see window.cpp).
-    bool m_exitAfterFirstPaint = false;
 
     form::Scene m_shown; // what the controls show
     // Set while outputs are applied: what the controls report then is the view's own doing.

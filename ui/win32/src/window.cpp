@@ -15,11 +15,6 @@ namespace {
 // Posted once the window is on the screen, to open the team file named on the command line.
 constexpr UINT kOpenAtStartMessage = WM_APP + 3;
 
-// Set (to anything) by the start-up benchmark (bench/win32_startup.sh) alone: the program then
-// ends as soon as its window has been painted once, the end of its start. Not for users, and
-// therefore named nowhere they would look.
-constexpr wchar_t kExitAfterFirstPaint[] = L"RIVLO_EXIT_AFTER_FIRST_PAINT";
-
 HICON icon(HINSTANCE instance, int width, int height)
 {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(RIVLO_ICON), IMAGE_ICON, GetSystemMetrics(width),
@@ -59,7 +54,6 @@ bool FrmRivlo::create(int show, std::optional<std::filesystem::path> fileToOpen)
     if (m_window == nullptr) {
         return false;
     }
-    m_exitAfterFirstPaint = GetEnvironmentVariableW(kExitAfterFirstPaint, nullptr, 0) > 0;
     const UINT dpi = GetDpiForWindow(m_window);
     (void)m_look.setDpi(dpi);
     // The client area has a fixed size in twips: its pixels follow the monitor's DPI.
@@ -120,19 +114,6 @@ LRESULT FrmRivlo::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         drawImage(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
-    case WM_PAINT:
-        if (m_exitAfterFirstPaint) {
-            DefWindowProcW(m_window, message, wParam, lParam);
-            // The controls too, at once, rather than when the queue next runs dry.
-            RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            GdiFlush();
-            // The end of the start: the process ends with its window on the screen, as the
-            // benchmark's floor program does. Taking the window down first would add what closing
-            // costs, which on a display without a window manager is a two-second wait for the
-            // window to be withdrawn.
-            ExitProcess(0);
-        }
-        break;
     case kOpenAtStartMessage:
         if (m_fileToOpen) {
             apply(m_controller.openNamed(*std::exchange(m_fileToOpen, std::nullopt)));
