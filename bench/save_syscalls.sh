@@ -4,7 +4,7 @@
 # saves (10 unless given) into one new folder, the process's start left out. The figure set beside
 # the goal and the one before saving and reading were trimmed is that of each save after the
 # first; the first save of a process also does what a process does once (it sets the file-size
-# limit's signal and looks into the folder for stale temporary files), and the mean over all COUNT
+# limit's signal), and the mean over all COUNT
 # saves is printed beside it. With --breakdown, also the calls by name: per save and read-back over
 # all COUNT, for the first save and for each later one. With --backup the saves are the window's
 # (saveTeamFile: it keeps the replaced file as .bak and reads the new one back itself), counted

@@ -9,18 +9,28 @@
 // names as export writes a file, read back to the same rows with either separator, and from the
 // file's bytes too, with or without a byte order mark, in UTF-8 or not.
 //
+// As a league: "import --teams" of the bytes on standard input, into a folder that cannot be made
+// (a file stands where it would go), so that nothing is ever written. Whatever the sheet holds,
+// the command ends with a problem (1) or a failed write (2), prints nothing on standard output,
+// and reports one line each, FILE:ROW… or "rivlo-dat: …"; problems end with "nessun file scritto".
+//
 // As rows pasted from a spreadsheet: tab-separated, a quote never closed taken as text. Every byte
 // goes into some row, a text without quotes reads to exactly its lines cut at the tabs, and the
 // rows written as the window copies them read back the same.
 
 #include "fuzz_check.h"
+#include "rivlo/cli/commands.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/delimited.h"
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -218,6 +228,56 @@ void checkPastedRows(std::string_view text)
     RIVLO_FUZZ_REQUIRE(!again.next());
 }
 
+// A file in the temporary folder, removed when the run ends; the folder import is sent to lies
+// below it, so it can never be made.
+class BlockedFolder
+{
+public:
+    BlockedFolder()
+        : m_file(std::filesystem::temp_directory_path() /
+                 ("rivlo-fuzz-league-" + std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+    {
+        std::ofstream(m_file) << "not a folder";
+    }
+    ~BlockedFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove(m_file, ec);
+    }
+    BlockedFolder(const BlockedFolder&) = delete;
+    BlockedFolder& operator=(const BlockedFolder&) = delete;
+
+    std::filesystem::path folder() const { return m_file / "squadre"; }
+
+private:
+    std::filesystem::path m_file;
+};
+
+void checkLeagueImport(std::string_view bytes)
+{
+    static const BlockedFolder blocked;
+    const std::string folder = rivlo::core::utf8FromPath(blocked.folder());
+    const std::vector<std::string> args{"import", "--teams", "-", "--folder", folder};
+    std::istringstream in{std::string(bytes)};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = rivlo::cli::run(args, in, out, err, blocked.folder());
+    RIVLO_FUZZ_REQUIRE(code == rivlo::cli::kExitProblems || code == rivlo::cli::kExitError);
+    RIVLO_FUZZ_REQUIRE(out.str().empty());
+    const std::string text = err.str();
+    RIVLO_FUZZ_REQUIRE(!text.empty() && text.back() == '\n');
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        RIVLO_FUZZ_REQUIRE(line.starts_with("-:") || line.starts_with("rivlo-dat: "));
+        start = end + 1;
+    }
+    if (code == rivlo::cli::kExitProblems) {
+        RIVLO_FUZZ_REQUIRE(text.ends_with(": nessun file scritto\n"));
+    }
+    RIVLO_FUZZ_REQUIRE(!std::filesystem::exists(blocked.folder()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -245,5 +305,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.text != bytes) {
         checkReading(bytes); // the reader takes any bytes, UTF-8 or not
     }
+    checkLeagueImport(bytes);
     return 0;
 }

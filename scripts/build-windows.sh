@@ -51,7 +51,7 @@ cmake --build "$build" -j "$jobs"
 
 step "Imported DLLs: Windows' own only"
 # What every Windows has: the system's own libraries and the C runtime that comes with it.
-system_dll='^(kernel32|user32|gdi32|shell32|advapi32|comdlg32|comctl32|ole32|oleaut32|shlwapi|uxtheme|dwmapi|imm32|winmm|version|ws2_32|bcrypt|crypt32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dll='^(kernel32|user32|gdi32|shell32|advapi32|comdlg32|comctl32|ole32|oleaut32|oleacc|shlwapi|uxtheme|dwmapi|imm32|winmm|version|ws2_32|bcrypt|crypt32|msvcrt|ucrtbase|api-ms-win-[a-z0-9-]+)\.dll$'
 # The Wine prefixes (wine-prefix, wine-prefix-ui) hold Wine's own programs: not ours.
 mapfile -t programs < <(find "$build" -path "$build/wine-prefix*" -prune -o -name '*.exe' -type f -print | sort)
 if [[ ${#programs[@]} -eq 0 ]]; then

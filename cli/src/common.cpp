@@ -144,6 +144,20 @@ void OutputBuffer::flush()
     m_stream.flush();
 }
 
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (const char ch : text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F) {
+            line += core::describeCharacter(b);
+        } else {
+            line += ch;
+        }
+    }
+    return line;
+}
+
 int usageError(std::ostream& err, std::string_view command, std::string_view message)
 {
     std::string text(kProgram);

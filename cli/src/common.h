@@ -8,7 +8,9 @@
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/result.h"
 #include "rivlo/core/team_check.h"
+#include "rivlo/core/team_texts.h"
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -150,6 +152,10 @@ std::vector<core::Problem> teamProblems(const TeamInput& team);
 // for a warning.
 void reportTeamProblems(ProblemReport& report, const std::vector<core::Problem>& problems);
 
+// A message as one line: control characters that a cell may hold (a line break inside quotes, a
+// tab) are named instead of printed.
+std::string oneLine(std::string_view text);
+
 // Writes a usage error and the hint to the command's help; returns kExitError.
 int usageError(std::ostream& err, std::string_view command, std::string_view message);
 
@@ -161,6 +167,12 @@ core::Result<std::string> readFileBytes(const std::string& path, std::size_t lim
 // The CSV columns, in the order export writes them (the window's copy uses the same).
 using core::kColumnFile;
 using core::kColumnPlayer;
+
+// The columns of a team's header that "export --teams" writes after kColumnFile, in the window's
+// order, and the header line each value comes from (core::headerValue()).
+inline constexpr std::array<std::string_view, 4> kTeamColumns{core::kCaptionTeamName, core::kCaptionAbbr,
+                                                              core::kCaptionTeamNumber, core::kCaptionIntro};
+inline constexpr std::array<std::size_t, 4> kTeamColumnLines{3, 4, 2, 1};
 
 // "Nome" first, then the other 29 fields in player-line order.
 inline const std::vector<const core::PlayerFieldInfo*>& csvFields()

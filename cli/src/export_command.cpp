@@ -14,7 +14,7 @@
 namespace rivlo::cli {
 namespace {
 
-constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--semicolon] [--bom] [--safe] FILE.DAT...
+constexpr std::string_view kHelpStart = R"(Uso: rivlo-dat export [--teams] [--semicolon] [--bom] [--safe] FILE.DAT...
 
 Scrive i giocatori dei file di squadra in CSV sullo standard output: UTF-8, righe chiuse da
 CR LF, campi fra virgolette quando serve (RFC 4180). La prima riga porta i nomi delle
@@ -28,6 +28,12 @@ Colonne:
 
 constexpr std::string_view kHelpEnd = R"(
 Opzioni:
+  --teams      un foglio per un campionato intero: ogni riga porta anche la colonna "File"
+               (anche con un file solo) e l'intestazione della sua squadra: "Nome Squadra",
+               "Abbreviazione", "N° Squadra" e "Descrizione", come la finestra le legge
+               aprendo il file. Un file senza giocatori dà una riga con la sola
+               intestazione. "rivlo-dat import --teams" rifà i file da questo foglio, uguali
+               byte per byte
   --semicolon  separa i campi con il punto e virgola, come si aspettano i fogli di
                calcolo in italiano (Excel con le impostazioni italiane)
   --bom        comincia con il BOM UTF-8, senza il quale Excel legge male le lettere
@@ -36,6 +42,8 @@ Opzioni:
                un foglio di calcolo prenderebbe per una formula; "import --safe" lo
                toglie. Senza, i testi sono scritti come sono
   -h, --help   mostra questo aiuto
+
+Esempio: rivlo-dat export --teams --semicolon campionato/*.DAT > campionato.csv
 
 Un file che non comincia con le cinque righe d'intestazione di un file di squadra
 ("[data]", "intro=", "id=n", "longname=", "shortname=") non è un file di squadra: non se
@@ -48,7 +56,8 @@ Codici di uscita:
   2  errore d'uso o file illeggibile (nulla scritto sullo standard output)
 )";
 
-constexpr Option kOptions[] = {{"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
+constexpr Option kOptions[] = {
+    {"--teams", "", false}, {"--semicolon", "", false}, {"--bom", "", false}, {"--safe", "", false}};
 
 // A field's cell is the same for every player with the same code in its bits. The cells of a run of
 // coded columns are made once for every code, the separator before each, and a row's cells are then
@@ -132,7 +141,10 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
     }
     const auto files = fileOperands(parsed->operands);
     const char separator = parsed->has("--semicolon") ? ';' : ',';
-    const bool withFile = files.size() > 1;
+    // With --teams every row carries its file and its team's header, so that the sheet holds whole
+    // teams.
+    const bool teams = parsed->has("--teams");
+    const bool withFile = files.size() > 1 || teams;
     const core::DelimitedWriter writer = csv::writer(separator);
     // The texts of the file: with --safe, made safe from being taken for a formula.
     const bool safe = parsed->has("--safe");
@@ -167,6 +179,9 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         csvText += csv::kByteOrderMark;
     }
     std::vector<std::string> names = csvHeader();
+    if (teams) {
+        names.insert(names.begin(), kTeamColumns.begin(), kTeamColumns.end());
+    }
     if (withFile) {
         names.insert(names.begin(), std::string(kColumnFile));
     }
@@ -194,8 +209,21 @@ int exportCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         }
         if (withFile) {
             fileCell.clear();
-            appendText(fileCell, operand.name);
+            // Standard input has no name: its team is named by its team name when imported.
+            appendText(fileCell, teams && operand.name == kStandardStream ? std::string_view() : operand.name);
             fileCell += separator;
+        }
+        if (teams) {
+            for (const std::size_t line : kTeamColumnLines) {
+                appendText(fileCell, core::headerValue(line, lines[line]).value());
+                fileCell += separator;
+            }
+            if (lines.size() == core::kHeaderLineCount) {
+                // No player: the team's row has its header alone.
+                csvText += fileCell;
+                csvText.append(csvFields().size(), separator);
+                csvText += core::kRecordEnd;
+            }
         }
         for (std::size_t i = core::kHeaderLineCount; i < lines.size(); ++i) {
             const auto parsedLine = core::parsePlayerLine(lines[i]);

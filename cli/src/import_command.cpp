@@ -1,4 +1,5 @@
 #include "common.h"
+#include "league.h"
 #include "report.h"
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/path_text.h"
@@ -25,6 +26,7 @@ using core::PlayerFieldInfo;
 constexpr std::string_view kHelpStart =
     R"(Uso: rivlo-dat import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO
                         [-o FILE] [--force] [--safe]
+     rivlo-dat import --teams CAMPIONATO.csv [--folder DIR] [--force] [--safe]
 
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
@@ -56,7 +58,7 @@ Opzioni:
                  il file da scrivere; senza, NOME.DAT nella cartella corrente; con "-", il
                  file di squadra va sullo standard output
   --force        sostituisce un file che esiste già; la versione precedente resta in
-                 FILE.bak (una sola, sostituita ogni volta)
+                 FILE.bak (una sola, sostituita ogni volta); con --teams vale per ogni file
   --safe         toglie l'apostrofo che "export --safe" mette davanti a un nome che
                  comincia con =, +, - o @ (uno solo, e solo davanti a questi caratteri)
   -h, --help     mostra questo aiuto
@@ -69,36 +71,23 @@ con "rivlo-dat:".
 Scritto il file, lo si rilegge e lo si confronta con quello che si voleva scrivere: se
 non è uguale lo si dice (e la versione precedente resta in FILE.bak).
 
+Esempio: rivlo-dat import tigri.csv --name Tigri --abbr TIG --id 12 --intro "" --force
+%TEAMS%
 Codici di uscita:
-  0  file scritto
+  0  file scritto (con --teams: tutti i file)
   1  problemi trovati, nessun file scritto
   2  errore d'uso, CSV illeggibile, file non scrivibile o, riletto, diverso da quello
      voluto
 )";
 
 constexpr Option kOptions[] = {
-    {"--name", "", true},     {"--abbr", "", true},   {"--id", "", true},    {"--intro", "", true},
-    {"--output", "-o", true}, {"--force", "", false}, {"--safe", "", false},
+    {"--name", "", true},  {"--abbr", "", true},     {"--id", "", true},
+    {"--intro", "", true}, {"--output", "-o", true}, {"--force", "", false},
+    {"--safe", "", false}, {"--teams", "", false},   {"--folder", "", true},
 };
 
 // The width of the column names in the help.
 constexpr std::size_t kColumnWidth = 15;
-
-// A message as one line: control characters that a cell may hold (a line break inside quotes, a
-// tab) are named instead of printed.
-std::string oneLine(std::string_view text)
-{
-    std::string line;
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F) {
-            line += core::describeCharacter(b);
-        } else {
-            line += ch;
-        }
-    }
-    return line;
-}
 
 class Importer
 {
@@ -277,7 +266,8 @@ void printHelp(std::ostream& out)
     for (const auto* info : csvFields()) {
         out << "  " << padRight(info->caption, kColumnWidth) << "  " << accepted(*info) << '\n';
     }
-    out << kHelpEnd;
+    const std::size_t teams = kHelpEnd.find("%TEAMS%");
+    out << kHelpEnd.substr(0, teams) << kLeagueImportHelp << kHelpEnd.substr(teams + 7);
 }
 
 } // namespace
@@ -298,7 +288,25 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return usageError(err, "import",
                           files.empty() ? "indica il file CSV dei giocatori" : "indica un solo file CSV");
     }
+    const bool teams = parsed->has("--teams");
+    if (teams) {
+        for (const std::string_view single : {"--name", "--abbr", "--id", "--intro", "--output"}) {
+            if (parsed->has(single)) {
+                return usageError(err, "import",
+                                  "l'opzione " + std::string(single) +
+                                      " non vale con --teams: le squadre e i loro file vengono dal CSV");
+            }
+        }
+        if (const std::string* dir = parsed->value("--folder"); dir != nullptr && dir->empty()) {
+            return usageError(err, "import", "il valore dell'opzione --folder è vuoto: indica la cartella");
+        }
+    } else if (parsed->has("--folder")) {
+        return usageError(err, "import", "l'opzione --folder vale solo con --teams (per un file solo: -o FILE)");
+    }
     for (const std::string_view required : {"--name", "--abbr", "--id", "--intro"}) {
+        if (teams) {
+            break;
+        }
         if (!parsed->has(required)) {
             return usageError(err, "import",
                               "manca l'opzione " + std::string(required) +
@@ -315,7 +323,7 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
         return kExitError;
     }
     const std::string& file = files.front().name;
-    const auto bytes = readInputBytes(file, in, csv::kMaxFileBytes);
+    const auto bytes = readInputBytes(file, in, teams ? kMaxLeagueBytes : csv::kMaxFileBytes);
     if (!bytes) {
         errorLine(err, bytes.error());
         return kExitError;
@@ -326,6 +334,10 @@ int importCommand(Args args, std::istream& in, std::ostream& out, std::ostream& 
                       " non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 dal foglio di "
                       "calcolo)");
         return kExitError;
+    }
+
+    if (teams) {
+        return importLeague(*parsed, file, *bytes, out, err, folder);
     }
 
     Importer importer(file, err, parsed->has("--safe"));

@@ -37,6 +37,7 @@ public:
     void finish();
 
     std::size_t count() const { return m_count; }
+    std::string_view file() const { return m_file; }
 
 private:
     // Where the next line goes: the caller's text, or a text of its own for the stream.

@@ -15,10 +15,13 @@ Guarda dentro i file di squadra .DAT e li costruisce da un foglio di calcolo.
 Comandi:
   check [--strict] FILE.DAT...
                          controlla i file di squadra e ne elenca errori e avvisi
-  export [--semicolon] [--bom] [--safe] FILE.DAT...
-                         scrive i giocatori in CSV sullo standard output
+  export [--teams] [--semicolon] [--bom] [--safe] FILE.DAT...
+                         scrive i giocatori in CSV sullo standard output (con --teams
+                         anche il file e l'intestazione di ogni squadra)
   import GIOCATORI.csv --name NOME --abbr ABC --id N --intro TESTO [-o FILE] [--force]
          [--safe]        costruisce un file di squadra da un CSV
+  import --teams CAMPIONATO.csv [--folder DIR] [--force] [--safe]
+                         costruisce un file di squadra per squadra di un campionato
   show FILE.DAT...       mostra l'intestazione, i giocatori e i valori della squadra
 
 "-" al posto di un file vuol dire lo standard input (dove si legge) o lo standard output
@@ -29,6 +32,10 @@ Opzioni:
   -v, --version          mostra la versione
 
 "rivlo-dat COMANDO --help" mostra l'aiuto di un comando.
+
+Esempio, un campionato in un foglio di calcolo e di nuovo nei suoi file:
+  rivlo-dat export --teams --semicolon campionato/*.DAT > campionato.csv
+  rivlo-dat import --teams campionato.csv --folder campionato --force
 
 Codici di uscita:
   0  tutto in ordine

@@ -14,6 +14,7 @@
 //   ("errore di sistema 123").
 // - No call blocks on a special file (a FIFO, a terminal, a device).
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -161,6 +162,26 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
 // then makes the rename itself durable (flushes the folder where the system needs it). `to`'s
 // folder holds `from`.
 Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The same rename, but where the system makes a rename durable only by a flush of its folder
+// (POSIX), that flush is left to flushFolder(), so that several renames into one folder share one
+// flush. On Windows each rename is written through, as replaceFile()'s is.
+Outcome<void> renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Puts the folder's entries, the renames into it included, on the disk (POSIX); nothing to do on
+// Windows. Best effort: the files are in place already, so a folder that cannot be flushed fails
+// nothing.
+void flushFolder(const std::filesystem::path& folder);
+
+// Whether `path` is a regular file (not followed through a symbolic link) with no other name that
+// has not been written for longer than `age`. A file with a second name (a hard link, as a save
+// makes for a backup, with the earlier file's time) is still in use: it is never taken for old.
+bool unchangedFor(const std::filesystem::path& path, std::chrono::seconds age);
+
+// Gives the regular file `existing` a second name `link` in the same folder (a hard link): the
+// same bytes, permissions and owner, with nothing copied or written. ErrorKind::Exists when the name
+// is taken; any other failure (a disk without links) means the caller copies instead.
+Outcome<void> linkFile(const std::filesystem::path& existing, const std::filesystem::path& link);
 
 // Creates the folder `path`; the folder above it must exist. ErrorKind::Exists when something is
 // there already (a folder or not), ErrorKind::NotFound when a folder above it is missing.

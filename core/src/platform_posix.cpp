@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <string>
@@ -397,18 +398,50 @@ Outcome<WriteFile> createTemporaryFile(const std::filesystem::path& path, const 
     return file;
 }
 
-Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+Outcome<void> renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         return failure(errno);
     }
-    // The rename is an entry in the folder: flush the folder too, so it survives a power cut. The
-    // file is already in place, so a folder that cannot be flushed does not fail the save.
-    const std::filesystem::path folder = to.has_parent_path() ? to.parent_path() : std::filesystem::path(".");
-    const int fd = openFile(folder, O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+void flushFolder(const std::filesystem::path& folder)
+{
+    const int fd = openFile(folder.empty() ? std::filesystem::path(".") : folder, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         (void)::fsync(fd);
         ::close(fd);
+    }
+}
+
+Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (auto renamed = renameFile(from, to); !renamed) {
+        return renamed;
+    }
+    // The rename is an entry in the folder: flush the folder too, so it survives a power cut. The
+    // file is already in place, so a folder that cannot be flushed does not fail the save.
+    flushFolder(to.has_parent_path() ? to.parent_path() : std::filesystem::path("."));
+    return {};
+}
+
+bool unchangedFor(const std::filesystem::path& path, std::chrono::seconds age)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        return false;
+    }
+    return ::time(nullptr) - info.st_mtime > static_cast<time_t>(age.count());
+}
+
+Outcome<void> linkFile(const std::filesystem::path& existing, const std::filesystem::path& link)
+{
+    if (::link(existing.c_str(), link.c_str()) != 0) {
+        const int error = errno;
+        return failure(error, error == EEXIST ? ErrorKind::Exists : ErrorKind::Other);
     }
     return {};
 }

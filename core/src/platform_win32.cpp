@@ -628,6 +628,41 @@ Outcome<void> replaceFile(const std::filesystem::path& from, const std::filesyst
     return failure(error);
 }
 
+Outcome<void> renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return replaceFile(from, to);
+}
+
+void flushFolder(const std::filesystem::path&)
+{
+    // Every rename was written through.
+}
+
+bool unchangedFor(const std::filesystem::path& path, std::chrono::seconds age)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+        return false;
+    }
+    if (std::filesystem::hard_link_count(path, ec) != 1 || ec) {
+        return false;
+    }
+    const auto written = std::filesystem::last_write_time(path, ec);
+    return !ec && std::filesystem::file_time_type::clock::now() - written > age;
+}
+
+Outcome<void> linkFile(const std::filesystem::path& existing, const std::filesystem::path& link)
+{
+    if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr) == 0) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+            return Error{ErrorKind::Exists, reason(error)};
+        }
+        return failure(error);
+    }
+    return {};
+}
+
 Outcome<void> createFolder(const std::filesystem::path& path)
 {
     if (CreateDirectoryW(path.c_str(), nullptr) == 0) {

@@ -7,14 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
+#include <map>
 #include <optional>
-#include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace rivlo::core {
@@ -77,62 +78,6 @@ bool isReservedDeviceName(std::string_view name)
         return (tail.size() == 1 && tail[0] >= '0' && tail[0] <= '9') || tail == "¹" || tail == "²" || tail == "³";
     }
     return false;
-}
-
-std::string temporaryName()
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    char text[32];
-    std::snprintf(text, sizeof text, "~rivlo-%08llx.tmp", static_cast<unsigned long long>(generator() & 0xFFFFFFFFULL));
-    return text;
-}
-
-// Whether a file name is one temporaryName() makes: "~rivlo-", eight lower-case hex digits, ".tmp".
-bool isTemporaryName(std::string_view name)
-{
-    constexpr std::string_view kStart = "~rivlo-";
-    constexpr std::string_view kEnd = ".tmp";
-    constexpr std::size_t kDigits = 8;
-    if (name.size() != kStart.size() + kDigits + kEnd.size() || !name.starts_with(kStart) || !name.ends_with(kEnd)) {
-        return false;
-    }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kStart.size()),
-                       name.end() - static_cast<std::ptrdiff_t>(kEnd.size()),
-                       [](char ch) { return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'); });
-}
-
-// Removes the temporary files that earlier saves into `folder` left when they were killed before
-// their rename. Best effort: whatever cannot be listed or removed stays.
-void removeStaleTemporaryFiles(const std::filesystem::path& folder)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        if (!isTemporaryName(utf8FromPath(path.filename()))) {
-            continue;
-        }
-        std::error_code fileEc;
-        if (!fs::is_regular_file(fs::symlink_status(path, fileEc))) {
-            continue;
-        }
-        const auto written = fs::last_write_time(path, fileEc);
-        if (!fileEc && now - written > kStaleTemporaryFileAge) {
-            platform::removeFile(path);
-        }
-    }
-}
-
-// Whether no save of this process has looked into `folder` for stale temporary files yet; from
-// now on one has. Looking once is enough: what is left behind later is left by a save killed
-// meanwhile, which the next process to save there removes.
-bool firstLookInto(const std::filesystem::path& folder)
-{
-    static std::mutex mutex;
-    static std::set<std::filesystem::path> looked;
-    const std::lock_guard lock(mutex);
-    return looked.insert(folder.lexically_normal()).second;
 }
 
 } // namespace
@@ -340,13 +285,49 @@ Result<bool> saveTargetExists(const std::filesystem::path& path)
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The attempts at a free temporary name for one file: far more than saves of one file ever run
+// at once, or killed saves leave within kStaleTemporaryFileAge.
+constexpr unsigned kTemporaryNameAttempts = 100;
+
+// Makes a temporary file for `key` in `folder` with `make` (a call that fails with
+// ErrorKind::Exists when the name is taken), at the first of its names that is free or taken by
+// a leftover of a killed save, which is removed first. Gives the path made.
+template <class Make> platform::Outcome<fs::path> makeTemporary(const fs::path& folder, std::string_view key, Make make)
+{
+    platform::Error error{platform::ErrorKind::Exists, "troppi file temporanei di salvataggi in corso"};
+    for (unsigned attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+        const fs::path path = folder / temporaryFileName(key, attempt);
+        for (int pass = 0; pass < 2; ++pass) {
+            platform::Outcome<void> made = make(path);
+            if (made) {
+                return path;
+            }
+            if (made.error().kind != platform::ErrorKind::Exists) {
+                return made.error();
+            }
+            // Older than any running save: left by a killed one, and of no use to anybody.
+            if (pass > 0 || !platform::unchangedFor(path, kStaleTemporaryFileAge) || !platform::removeFile(path)) {
+                break;
+            }
+        }
+    }
+    return error;
+}
+
+std::string nameKey(const fs::path& file, std::string_view purpose)
+{
+    return utf8FromPath(file.filename()) + std::string(purpose);
+}
+
 // A temporary file beside the file it is to replace, removed when dropped unless it was renamed
 // into place.
 class TemporaryFile
 {
 public:
     TemporaryFile() = default;
-    explicit TemporaryFile(std::filesystem::path path) : m_path(std::move(path)) {}
+    explicit TemporaryFile(fs::path path) : m_path(std::move(path)) {}
     ~TemporaryFile() { remove(); }
     TemporaryFile(TemporaryFile&& other) noexcept : m_path(std::exchange(other.m_path, {})) {}
     TemporaryFile& operator=(TemporaryFile&& other) noexcept
@@ -362,14 +343,15 @@ public:
 
     explicit operator bool() const { return !m_path.empty(); }
 
-    // Renames it over `target` in one step; it is no longer this object's to remove then.
-    platform::Outcome<void> renameOver(const std::filesystem::path& target)
+    // Renames it over `target` in one step; it is no longer this object's to remove then. The
+    // rename is made durable by a flush of the folder afterwards (platform::flushFolder()).
+    platform::Outcome<void> renameOver(const fs::path& target)
     {
-        auto replaced = platform::replaceFile(m_path, target);
-        if (replaced) {
+        auto renamed = platform::renameFile(m_path, target);
+        if (renamed) {
             m_path.clear();
         }
-        return replaced;
+        return renamed;
     }
 
     // Leaves the file where it is.
@@ -384,12 +366,12 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    fs::path m_path;
 };
 
-std::filesystem::path folderOf(const std::filesystem::path& file)
+fs::path folderOf(const fs::path& file)
 {
-    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
 // Why prepareFile() failed.
@@ -402,29 +384,22 @@ struct PrepareFailure
 // Writes `bytes` to a new file beside `target`, flushes it to the disk and closes it, so that all
 // that is left is to rename it over `target`. The new file takes the permissions of `like` (the
 // file it will replace) or, without it, those of a new file. On failure nothing is left.
-std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, const platform::SaveTarget* like,
+std::optional<PrepareFailure> prepareFile(const fs::path& target, const platform::SaveTarget* like,
                                           std::string_view bytes, TemporaryFile& prepared)
 {
-    const std::filesystem::path folder = folderOf(target);
-    platform::Error openError;
-    TemporaryFile temporary; // declared first: the file is closed before it is removed
     std::optional<platform::WriteFile> file;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        const std::filesystem::path name = folder / temporaryName();
-        auto created = platform::createTemporaryFile(name, like);
-        if (created) {
-            file = std::move(created.value());
-            temporary = TemporaryFile(name);
-        } else {
-            openError = created.error();
-            if (openError.kind != platform::ErrorKind::Exists) {
-                break;
-            }
+    auto made = makeTemporary(folderOf(target), nameKey(target, ""), [&](const fs::path& path) {
+        auto created = platform::createTemporaryFile(path, like);
+        if (!created) {
+            return platform::Outcome<void>(created.error());
         }
+        file = std::move(created.value());
+        return platform::Outcome<void>();
+    });
+    if (!made) {
+        return PrepareFailure{made.error(), false};
     }
-    if (!file) {
-        return PrepareFailure{openError, false};
-    }
+    TemporaryFile temporary(made.value()); // declared first: the file is closed before it is removed
     const auto fail = [&](const platform::Error& error) {
         file.reset();
         return PrepareFailure{error, true};
@@ -449,35 +424,29 @@ std::optional<PrepareFailure> prepareFile(const std::filesystem::path& target, c
 class EarlierBackup
 {
 public:
-    EarlierBackup(const std::filesystem::path& backup, bool exists) : m_backup(backup), m_existed(exists)
+    EarlierBackup(const fs::path& backup, bool exists) : m_backup(backup), m_existed(exists)
     {
         if (!exists) {
             return;
         }
-        const std::filesystem::path folder = folderOf(backup);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path name = folder / temporaryName();
-            std::error_code ec;
-            std::filesystem::create_hard_link(backup, name, ec);
-            if (!ec) {
-                m_kept = TemporaryFile(name);
-                m_linked = true;
-                return;
-            }
-            if (ec != std::errc::file_exists) {
-                break;
-            }
-        }
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::filesystem::path name = folder / temporaryName();
-            std::error_code ec;
-            if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
-                continue;
-            }
-            if (platform::replaceFile(backup, name)) {
-                m_kept = TemporaryFile(name);
-            }
+        const fs::path folder = folderOf(backup);
+        const std::string key = nameKey(backup, "\x01");
+        auto linked =
+            makeTemporary(folder, key, [&](const fs::path& name) { return platform::linkFile(backup, name); });
+        if (linked) {
+            m_kept = TemporaryFile(linked.value());
+            m_linked = true;
             return;
+        }
+        auto moved = makeTemporary(folder, key, [&](const fs::path& name) {
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(name, ec))) {
+                return platform::Outcome<void>(platform::Error{platform::ErrorKind::Exists, {}});
+            }
+            return platform::renameFile(backup, name);
+        });
+        if (moved) {
+            m_kept = TemporaryFile(moved.value());
         }
     }
 
@@ -506,7 +475,7 @@ public:
     // earlier backup is gone, as a backup of one level is.
 
 private:
-    std::filesystem::path m_backup;
+    fs::path m_backup;
     bool m_existed = false;
     bool m_linked = false;
     bool m_replaced = false;
@@ -514,119 +483,258 @@ private:
 };
 
 // The backup's path: beside the file, its name followed by kBackupSuffix.
-std::filesystem::path backupPath(const std::filesystem::path& file)
+fs::path backupPath(const fs::path& file)
 {
-    std::filesystem::path backup = file;
-    backup += std::filesystem::path(std::u8string(kBackupSuffix.begin(), kBackupSuffix.end()));
+    fs::path backup = file;
+    backup += fs::path(std::u8string(kBackupSuffix.begin(), kBackupSuffix.end()));
     return backup;
 }
 
-// What saveBytes() wrote.
-struct Saved
+// Where the disk has links, a backup is a second name of the earlier file; Windows copies it, so
+// that a file another program holds is refused before anything is written, as it always was.
+#ifdef _WIN32
+constexpr bool kBackupByLink = false;
+#else
+constexpr bool kBackupByLink = true;
+#endif
+
+const std::string kUnchanged = ". Il file precedente, se c'era, è rimasto com'era.";
+const std::string kKept = ". Il file precedente è rimasto com'era.";
+
+// A save worked out before anything is written.
+struct PlannedSave
 {
-    std::filesystem::path file; // the save target, links followed
+    fs::path path;               // as given, for the messages
+    platform::SaveTarget target; // `path` with its links followed
     std::string bytes;
-    bool backedUp = false; // whether the earlier file was copied to its backup
+    fs::path backup;                    // empty: no backup
+    bool backupExists = false;          // whether there is a backup to be replaced
+    std::optional<std::string> earlier; // the earlier file's bytes, where the backup is a copy
+    bool backedUp = false;              // whether the backup was put in its place
+
+    std::string failure(const std::string& reason) const
+    {
+        return "Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason;
+    }
+    std::string backupFailure(const std::string& reason) const
+    {
+        return failure("la copia di sicurezza " + quotedWhole(shownPath(backup)) + " non si può scrivere: " + reason +
+                       kKept);
+    }
 };
 
-// Writes the lines' bytes over the save target of `path`; when `keepBackup` and the target exists,
-// the earlier file goes to its backup. Everything that can be told beforehand is checked before a
-// byte is written; then the backup's copy and the new file are written whole beside their places,
-// and only then renamed into them, the backup first. A save failing on its last rename puts the
-// earlier backup back, so a failed save leaves both the file and its backup as they were.
-Result<Saved> saveBytes(const std::filesystem::path& path, const std::vector<std::string>& lines, bool keepBackup)
+// The earlier file's bytes for a backup that is a copy; fails with the message of the save.
+Result<void> readEarlier(PlannedSave& plan)
 {
-    using R = Result<Saved>;
+    auto read = platform::readRegularFile(plan.target.file, kMaxBackupBytes);
+    if (!read) {
+        return Result<void>::failure(plan.failure(
+            "il file precedente non si può leggere per farne la copia di sicurezza: " + read.error().reason + kKept));
+    }
+    if (read.value().size() > kMaxBackupBytes) {
+        return Result<void>::failure(plan.failure("il file precedente è più grande di " +
+                                                  std::to_string(kMaxBackupBytes / (1024 * 1024)) +
+                                                  " MB: non se ne fa la copia di sicurezza" + kKept));
+    }
+    plan.earlier = std::move(read.value());
+    return Result<void>::success();
+}
+
+// Everything about saving the lines to `path` that can be told before writing: the bytes, the
+// target, and with `keepBackup` whether the backup's place can take it.
+Result<PlannedSave> planSave(const fs::path& path, const std::vector<std::string>& lines, bool keepBackup)
+{
+    using R = Result<PlannedSave>;
+    PlannedSave plan;
+    plan.path = path;
     auto bytes = encodeTeamFile(lines);
     if (!bytes) {
         return R::failure(bytes.error() + ". Il file non è stato scritto.");
     }
-    const auto failure = [&](const std::string& reason) {
-        return R::failure("Impossibile salvare il file " + quotedWhole(shownPath(path)) + ": " + reason);
-    };
-    const std::string unchanged = ". Il file precedente, se c'era, è rimasto com'era.";
+    plan.bytes = std::move(bytes.value());
 
     // A symbolic link is saved through: the file it finally names is the one replaced.
     auto resolved = platform::resolveSaveTarget(path);
     if (!resolved) {
-        return failure(resolved.error().reason + ". Il file non è stato scritto.");
+        return R::failure(plan.failure(resolved.error().reason + ". Il file non è stato scritto."));
     }
-    const platform::SaveTarget& target = resolved.value();
-
-    Saved saved{target.file, std::move(bytes.value()), false};
-    const std::filesystem::path backup = backupPath(target.file);
-    const std::string kept = ". Il file precedente è rimasto com'era.";
-    const auto backupFailure = [&](const std::string& reason) {
-        return failure("la copia di sicurezza " + quotedWhole(shownPath(backup)) + " non si può scrivere: " + reason +
-                       kept);
-    };
-    std::optional<std::string> earlier; // the bytes the backup gets
-    bool backupExists = false;
-    if (keepBackup && target.exists) {
+    plan.target = std::move(resolved.value());
+    if (keepBackup && plan.target.exists) {
+        plan.backup = backupPath(plan.target.file);
         // A folder, a device or a FIFO in the backup's place is refused as it is in the file's.
-        auto place = platform::checkReplaceable(backup);
+        auto place = platform::checkReplaceable(plan.backup);
         if (!place) {
-            return backupFailure(place.error().reason);
+            return R::failure(plan.backupFailure(place.error().reason));
         }
-        backupExists = place.value();
-        auto read = platform::readRegularFile(target.file, kMaxBackupBytes);
-        if (!read) {
-            return failure(
-                "il file precedente non si può leggere per farne la copia di sicurezza: " + read.error().reason + kept);
-        }
-        if (read.value().size() > kMaxBackupBytes) {
-            return failure("il file precedente è più grande di " + std::to_string(kMaxBackupBytes / (1024 * 1024)) +
-                           " MB: non se ne fa la copia di sicurezza" + kept);
-        }
-        earlier = std::move(read.value());
-    }
-    if (target.exists) {
-        if (auto replaceable = platform::checkTargetReplaceable(target); !replaceable) {
-            return failure(replaceable.error().reason + unchanged);
+        plan.backupExists = place.value();
+        if (!kBackupByLink) {
+            if (auto read = readEarlier(plan); !read) {
+                return R::failure(read.error());
+            }
         }
     }
+    if (plan.target.exists) {
+        if (auto replaceable = platform::checkTargetReplaceable(plan.target); !replaceable) {
+            return R::failure(plan.failure(replaceable.error().reason + kUnchanged));
+        }
+    }
+    return R::success(std::move(plan));
+}
 
-    // Nothing was written so far. The backup's copy and the new file are written whole, each
-    // beside its place, before either is renamed into it.
-    TemporaryFile backupCopy;
-    if (earlier) {
-        if (const auto failed = prepareFile(backup, &target, *earlier, backupCopy)) {
-            return backupFailure(failed->error.reason);
-        }
-        earlier.reset();
-    }
+// The files of a save, whole and on the disk under their temporary names.
+struct PreparedSave
+{
+    TemporaryFile backup;
+    TemporaryFile file;
+};
 
+// Makes the backup (a second name of the earlier file, or a copy) and writes the new file, each
+// beside its place, before either is renamed into it. On failure nothing is left.
+Result<void> prepareSave(PlannedSave& plan, PreparedSave& prepared)
+{
+    if (!plan.backup.empty() && !plan.earlier) {
+        auto linked = makeTemporary(folderOf(plan.backup), nameKey(plan.backup, ""),
+                                    [&](const fs::path& name) { return platform::linkFile(plan.target.file, name); });
+        if (linked) {
+            prepared.backup = TemporaryFile(linked.value());
+        } else if (linked.error().kind == platform::ErrorKind::Exists) {
+            return Result<void>::failure(plan.backupFailure(linked.error().reason));
+        } else if (auto read = readEarlier(plan); !read) {
+            return read; // a disk without links: the backup is a copy
+        }
+    }
+    if (plan.earlier) {
+        if (const auto failed = prepareFile(plan.backup, &plan.target, *plan.earlier, prepared.backup)) {
+            return Result<void>::failure(plan.backupFailure(failed->error.reason));
+        }
+        plan.earlier.reset();
+    }
     // Everything goes into a new file beside the target, which is then renamed over it: the target
     // is either the earlier file or the complete new one, never a half-written one.
-    TemporaryFile newFile;
-    if (const auto failed = prepareFile(target.file, target.exists ? &target : nullptr, saved.bytes, newFile)) {
-        return failure(failed->error.reason + (failed->fileMade ? unchanged : ""));
+    if (const auto failed =
+            prepareFile(plan.target.file, plan.target.exists ? &plan.target : nullptr, plan.bytes, prepared.file)) {
+        return Result<void>::failure(plan.failure(failed->error.reason + (failed->fileMade ? kUnchanged : "")));
     }
+    return Result<void>::success();
+}
 
+// Renames the prepared files into their places, the backup first. A failed last rename puts the
+// earlier backup back. The renames are made durable by a flush of the folder afterwards.
+Result<void> commitSave(PlannedSave& plan, PreparedSave& prepared)
+{
     std::optional<EarlierBackup> earlierBackup;
-    if (backupCopy) {
-        earlierBackup.emplace(backup, backupExists);
-        if (auto replaced = backupCopy.renameOver(backup); !replaced) {
+    if (prepared.backup) {
+        earlierBackup.emplace(plan.backup, plan.backupExists);
+        if (auto replaced = prepared.backup.renameOver(plan.backup); !replaced) {
             earlierBackup->restore();
-            return backupFailure(replaced.error().reason);
+            return Result<void>::failure(plan.backupFailure(replaced.error().reason));
         }
         earlierBackup->replaced();
-        saved.backedUp = true;
+        plan.backedUp = true;
     }
-    if (auto replaced = newFile.renameOver(target.file); !replaced) {
+    if (auto replaced = prepared.file.renameOver(plan.target.file); !replaced) {
         if (earlierBackup) {
             earlierBackup->restore();
         }
-        return failure(replaced.error().reason + unchanged);
+        plan.backedUp = false;
+        return Result<void>::failure(plan.failure(replaced.error().reason + kUnchanged));
     }
-    earlierBackup.reset();
-    if (const std::filesystem::path folder = folderOf(target.file); firstLookInto(folder)) {
-        removeStaleTemporaryFiles(folder);
+    return Result<void>::success();
+}
+
+Result<void> verifySaved(const PlannedSave& plan)
+{
+    return verifyWrittenFile(plan.target.file, plan.bytes, plan.backedUp ? &plan.backup : nullptr);
+}
+
+// Writes the lines' bytes over the save target of `path`; when `keepBackup` and the target exists,
+// the earlier file is kept as its backup.
+Result<PlannedSave> saveBytes(const fs::path& path, const std::vector<std::string>& lines, bool keepBackup)
+{
+    using R = Result<PlannedSave>;
+    auto plan = planSave(path, lines, keepBackup);
+    if (!plan) {
+        return plan;
     }
-    return R::success(std::move(saved));
+    PreparedSave prepared;
+    if (auto made = prepareSave(plan.value(), prepared); !made) {
+        return R::failure(made.error());
+    }
+    if (auto committed = commitSave(plan.value(), prepared); !committed) {
+        return R::failure(committed.error());
+    }
+    platform::flushFolder(folderOf(plan->target.file));
+    return plan;
+}
+
+// Runs `work(i)` for every i below `count` on a few threads side by side; each stops taking more
+// once `work` returned false on any of them.
+template <class Work> void runSideBySide(std::size_t count, Work work)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto worker = [&] {
+        for (std::size_t i = next++; i < count && !failed.load(); i = next++) {
+            if (!work(i)) {
+                failed.store(true);
+            }
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    worker(); // the browser's files are in memory: nothing to wait for
+#else
+    // The threads that write the files side by side: enough for the disk to take their flushes
+    // together, few enough to leave the machine to others.
+    constexpr std::size_t kBatchWriters = 16;
+    std::vector<std::thread> threads;
+    const std::size_t extra = std::min(count, kBatchWriters) - (count > 0 ? 1 : 0);
+    for (std::size_t t = 0; t < extra; ++t) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // no more threads to be had: fewer do the work
+        }
+    }
+    worker();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+#endif
+}
+
+// How two paths to be saved to compare as places: the same text, on Windows in either case.
+std::string placeKey(const fs::path& file)
+{
+    std::string key = utf8FromPath(fs::absolute(file).lexically_normal());
+#ifdef _WIN32
+    for (char& ch : key) {
+        if (ch >= 'A' && ch <= 'Z') {
+            ch = static_cast<char>(ch - 'A' + 'a');
+        }
+    }
+#endif
+    return key;
 }
 
 } // namespace
+
+std::filesystem::path temporaryFileName(std::string_view fileName, unsigned attempt)
+{
+    std::uint32_t hash = 2166136261U; // FNV-1a
+    const auto mix = [&hash](unsigned char b) {
+        hash ^= b;
+        hash *= 16777619U;
+    };
+    for (const char ch : fileName) {
+        mix(static_cast<unsigned char>(ch));
+    }
+    mix(0);
+    mix(static_cast<unsigned char>(attempt & 0xFFU));
+    mix(static_cast<unsigned char>((attempt >> 8) & 0xFFU));
+    char text[32];
+    std::snprintf(text, sizeof text, "~rivlo-%08lx.tmp", static_cast<unsigned long>(hash));
+    return fs::path(text);
+}
 
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines)
 {
@@ -668,8 +776,102 @@ Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<s
     if (!saved) {
         return Result<void>::failure(saved.error());
     }
-    const std::filesystem::path backup = backupPath(saved->file);
-    return verifyWrittenFile(saved->file, saved->bytes, saved->backedUp ? &backup : nullptr);
+    return verifySaved(*saved);
+}
+
+TeamFilesSaved saveTeamFiles(std::span<const TeamFileSave> files, ExistingTeamFile existing)
+{
+    TeamFilesSaved outcome;
+    const auto problem = [&outcome](std::size_t file, std::string message) {
+        outcome.problems.push_back({TeamFileProblem::Other, file, 0, std::move(message)});
+    };
+    const bool replace = existing == ExistingTeamFile::ReplaceWithBackup;
+
+    // Every file is looked at before any is written.
+    std::vector<PlannedSave> plans(files.size());
+    std::map<std::string, std::size_t> places;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto plan = planSave(files[i].path, files[i].lines, replace);
+        if (!plan) {
+            problem(i, plan.error());
+            continue;
+        }
+        plans[i] = std::move(plan.value());
+        if (plans[i].target.exists && !replace) {
+            outcome.problems.push_back({TeamFileProblem::Exists, i, 0, {}});
+            continue;
+        }
+        const auto [first, isFirst] = places.try_emplace(placeKey(plans[i].target.file), i);
+        if (!isFirst) {
+            outcome.problems.push_back(
+                {TeamFileProblem::SameFile, i, first->second,
+                 plans[i].failure("è lo stesso file di " + quotedWhole(shownPath(files[first->second].path)) +
+                                  ". Il file non è stato scritto.")});
+        }
+    }
+    if (!outcome.problems.empty()) {
+        return outcome;
+    }
+
+    // Every file whole and on the disk under its temporary name, the flushes side by side.
+    std::vector<PreparedSave> prepared(files.size());
+    std::vector<std::optional<std::string>> failures(files.size());
+    runSideBySide(files.size(), [&](std::size_t i) {
+        if (auto made = prepareSave(plans[i], prepared[i]); !made) {
+            failures[i] = made.error();
+            return false;
+        }
+        return true;
+    });
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (failures[i]) {
+            problem(i, *failures[i]);
+        }
+    }
+    if (!outcome.problems.empty()) {
+        return outcome; // every temporary file goes with `prepared`
+    }
+
+    // The renames, in order; then each folder's one flush.
+    std::set<fs::path> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (auto committed = commitSave(plans[i], prepared[i]); !committed) {
+            problem(i, committed.error());
+            break;
+        }
+        folders.insert(folderOf(plans[i].target.file));
+        outcome.saved = i + 1;
+    }
+    for (const fs::path& folder : folders) {
+        platform::flushFolder(folder);
+    }
+    for (std::size_t i = 0; i < outcome.saved; ++i) {
+        if (auto verified = verifySaved(plans[i]); !verified) {
+            problem(i, verified.error());
+        }
+    }
+    return outcome;
+}
+
+std::string fileNameProblem(std::string_view name)
+{
+    if (name.empty()) {
+        return "è vuoto";
+    }
+    static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
+    for (const char ch : name) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
+            return "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
+        }
+    }
+    if (name == "." || name == "..") {
+        return "non può essere \".\" o \"..\"";
+    }
+    if (isReservedDeviceName(name)) {
+        return "è un nome riservato di Windows";
+    }
+    return {};
 }
 
 std::string teamNameProblem(std::string_view teamName)
@@ -677,22 +879,11 @@ std::string teamNameProblem(std::string_view teamName)
     if (teamName.empty()) {
         return std::string(kMsgTeamNameMissing);
     }
-    const std::string start =
-        "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: ";
-    static constexpr std::string_view kForbidden = "\\/:*?\"<>|";
-    for (const char ch : teamName) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b == 0x7F || kForbidden.find(ch) != std::string_view::npos) {
-            return start + "contiene " + describeCharacter(b) + ", che un nome di file non può contenere";
-        }
+    const std::string problem = fileNameProblem(teamName);
+    if (problem.empty()) {
+        return {};
     }
-    if (teamName == "." || teamName == "..") {
-        return start + "non può essere \".\" o \"..\"";
-    }
-    if (isReservedDeviceName(teamName)) {
-        return start + "è un nome riservato di Windows";
-    }
-    return {};
+    return "Il nome della squadra " + core::quoted(teamName) + " non si può usare come nome di file: " + problem;
 }
 
 Result<void> createTeamFolder(const std::filesystem::path& folder)

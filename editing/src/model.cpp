@@ -1,6 +1,7 @@
 #include "rivlo/editing/model.h"
 
 #include "rivlo/core/team_file.h"
+#include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
 #include <algorithm>
@@ -117,13 +118,13 @@ std::string_view headerCaption(Control control)
 {
     switch (control) {
     case Control::txtSquadra:
-        return "Nome Squadra";
+        return core::kCaptionTeamName;
     case Control::txtAbbr:
-        return "Abbreviazione";
+        return core::kCaptionAbbr;
     case Control::txtID:
-        return "N° Squadra";
+        return core::kCaptionTeamNumber;
     case Control::txtIntro:
-        return "Descrizione";
+        return core::kCaptionIntro;
     default:
         return {};
     }

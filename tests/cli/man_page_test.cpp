@@ -15,10 +15,30 @@ TEST(ManPage, NamesEveryColumnCommandAndOption)
     for (const auto& info : rivlo::core::playerFieldTable()) {
         EXPECT_NE(page.find(std::string(info.caption)), std::string::npos) << info.caption;
     }
-    static constexpr const char* kWords[] = {
-        ".BR Giocatore", ".BR File",     "check",     "export",      "import",       "show",        "\\-\\-semicolon",
-        "\\-\\-name",    "\\-\\-abbr",   "\\-\\-id",  "\\-\\-intro", "\\-\\-output", "\\-\\-force", "\\-\\-help",
-        "\\-\\-version", "\\-\\-strict", "\\-\\-bom", "\\-\\-safe",  ".bak",         "avviso:",     "CODICI DI USCITA"};
+    static constexpr const char* kWords[] = {".BR Giocatore",
+                                             ".BR File",
+                                             "check",
+                                             "export",
+                                             "import",
+                                             "show",
+                                             "\\-\\-semicolon",
+                                             "\\-\\-name",
+                                             "\\-\\-abbr",
+                                             "\\-\\-id",
+                                             "\\-\\-intro",
+                                             "\\-\\-output",
+                                             "\\-\\-force",
+                                             "\\-\\-help",
+                                             "\\-\\-version",
+                                             "\\-\\-strict",
+                                             "\\-\\-bom",
+                                             "\\-\\-safe",
+                                             ".bak",
+                                             "avviso:",
+                                             "CODICI DI USCITA",
+                                             "\\-\\-teams",
+                                             "\\-\\-folder",
+                                             ".BR \"Nome Squadra\""};
     for (const char* word : kWords) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
     }

@@ -198,10 +198,12 @@ row_file_size_limit() {
     expect_no_temporary
 }
 row_file_size_limit_on_the_backup() {
+    # The backup is a second name of the earlier file: nothing of it is written, and the new file
+    # meets the limit.
     earlier out.DAT
     import_with_no_file_size -o out.DAT --force
     expect_code 2
-    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": la copia di sicurezza \"out.DAT.bak\" non si può scrivere: il file è troppo grande. Il file precedente è rimasto com'era."
+    expect_err "rivlo-dat: Impossibile salvare il file \"out.DAT\": il file è troppo grande. Il file precedente, se c'era, è rimasto com'era."
     expect_earlier out.DAT
     expect_absent out.DAT.bak
     expect_no_temporary
@@ -239,14 +241,39 @@ row_owner_group_and_mode_kept() {
     expect_earlier out.DAT.bak
     [[ $(stat -c '%a %u %g' out.DAT.bak) == "$before" ]] || fail "backup's mode, owner, group $(stat -c '%a %u %g' out.DAT.bak), were $before"
 }
+# The temporary name a save of the file named $1 takes at attempt $2 (0 first): "~rivlo-", the
+# FNV-1a hash of the name, a NUL byte and the attempt's two bytes in eight hex digits, ".tmp".
+temporary_name() {
+    local name=$1 attempt=$2 hash=2166136261 i byte
+    for ((i = 0; i < ${#name}; ++i)); do
+        printf -v byte '%d' "'${name:i:1}"
+        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
+    done
+    for byte in 0 $((attempt & 255)) $((attempt >> 8)); do
+        hash=$(((hash ^ byte) * 16777619 & 0xFFFFFFFF))
+    done
+    printf '~rivlo-%08x.tmp' "$hash"
+}
 row_stale_temporary_files_removed() {
-    touch -d '-1 hour' '~rivlo-0123abcd.tmp' '~rivlo-notours.tmp'
-    touch '~rivlo-89abcdef.tmp'
+    # What a killed save of out.DAT left an hour ago goes; a recent one (a save running now) stays
+    # and the save takes its next name; another file's, and other patterns, are not looked at.
+    local stale young other
+    stale=$(temporary_name out.DAT 0)
+    young=$(temporary_name out.DAT 1)
+    other=$(temporary_name other.DAT 0)
+    touch -d '-1 hour' "$stale" "$other" '~rivlo-notours.tmp'
     import_to -o out.DAT
     expect_code 0
-    expect_absent '~rivlo-0123abcd.tmp'
-    [[ -e '~rivlo-89abcdef.tmp' ]] || fail "a recent temporary file (a save running now) was removed"
+    expect_absent "$stale"
+    expect_bytes out.DAT "$TEAM"
+    touch -d '-1 hour' "$stale" && touch "$young"
+    import_to -o out.DAT --force
+    expect_code 0
+    expect_absent "$stale"
+    [[ -e $young ]] || fail "a recent temporary file (a save running now) was removed"
+    [[ -e $other ]] || fail "another file's temporary file was removed"
     [[ -e '~rivlo-notours.tmp' ]] || fail "a file of another pattern was removed"
+    rm -f "$young" "$other" '~rivlo-notours.tmp'
 }
 row_import_with_full_stdout() {
     timeout 10 "$EXE" import p.csv "${TEAM_OPTS[@]}" -o out.DAT >/dev/full 2>err.txt

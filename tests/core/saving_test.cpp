@@ -370,61 +370,59 @@ TEST(Saving, TheTemporaryFileIsTheEarlierFilesBeforeAnythingIsWritten)
     EXPECT_EQ(taken.error().kind, platform::ErrorKind::Exists);
 }
 
-// A save removes the temporary files that killed saves left, once they are old enough that no
-// running save can still own them, and nothing else.
-TEST(Saving, RemovesStaleTemporaryFilesOfItsOwnPatternOnly)
+// A save of a file takes the temporary names of that file in turn: one left by a killed save is
+// removed and used once it is old enough that no running save can still own it; a younger one (a
+// save running now) and everything else in the folder stay as they are.
+TEST(Saving, RemovesWhatAKilledSaveOfTheSameFileLeftAndNothingElse)
 {
-    TempDir dir;
+    TempDir temp;
+    const fs::path dir = temp.path();
     const auto old = fs::file_time_type::clock::now() - kStaleTemporaryFileAge - std::chrono::minutes(1);
-    const std::vector<std::string> kept{"~rivlo-89abcdef.tmp", "~rivlo-0123abc.tmp", "~rivlo-0123ABCD.tmp",
-                                        "~rivlo-0123abcd.tmp.bak", "rivlo-0123abcd.tmp"};
+    const fs::path first = temporaryFileName("Tigri.DAT", 0);
+    const fs::path second = temporaryFileName("Tigri.DAT", 1);
+    const std::vector<fs::path> kept{temporaryFileName("Leoni.DAT", 0), "~rivlo-0123abcd.tmp", "rivlo-0123abcd.tmp",
+                                     fs::path(first.string() + ".bak")};
     for (const auto& name : kept) {
         writeBytes(dir / name, "x");
-        if (name != "~rivlo-89abcdef.tmp") {
-            fs::last_write_time(dir / name, old);
-        }
+        fs::last_write_time(dir / name, old);
     }
-    writeBytes(dir / "~rivlo-0123abcd.tmp", "left by a killed save");
-    fs::last_write_time(dir / "~rivlo-0123abcd.tmp", old);
-    fs::create_directory(dir / "~rivlo-fedcba98.tmp");
-    fs::last_write_time(dir / "~rivlo-fedcba98.tmp", old);
+    writeBytes(dir / first, "left by a killed save");
+    fs::last_write_time(dir / first, old);
 
     ASSERT_TRUE(writeTeamFile(dir / "Tigri.DAT", kNewLines).ok());
-    EXPECT_FALSE(fs::exists(dir / "~rivlo-0123abcd.tmp"));
+    EXPECT_FALSE(fs::exists(dir / first));
+    EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kNewBytes);
+
+    // A young one belongs to a save running now: the next name is taken, and it stays.
+    writeBytes(dir / first, "a save running now");
+    writeBytes(dir / second, "left by a killed save");
+    fs::last_write_time(dir / second, old);
+    ASSERT_TRUE(saveTeamFile(dir / "Tigri.DAT", kNewLines).ok());
+    EXPECT_EQ(readBytes(dir / first), "a save running now");
+    EXPECT_FALSE(fs::exists(dir / second));
+    // A folder, or a file with a second name (a backup being made), is never taken for a leftover.
+    fs::remove(dir / first);
+    fs::create_directory(dir / first);
+    fs::last_write_time(dir / first, old);
+    fs::create_hard_link(dir / "Tigri.DAT", dir / second);
+    fs::last_write_time(dir / second, old);
+    ASSERT_TRUE(writeTeamFile(dir / "Tigri.DAT", kNewLines).ok());
+    EXPECT_TRUE(fs::is_directory(dir / first));
+    EXPECT_TRUE(fs::exists(dir / second));
     for (const auto& name : kept) {
         EXPECT_TRUE(fs::exists(dir / name)) << name;
     }
-    EXPECT_TRUE(fs::is_directory(dir / "~rivlo-fedcba98.tmp"));
-    EXPECT_EQ(readBytes(dir / "Tigri.DAT"), kNewBytes);
 }
 
-// Each folder is looked into by the first save of the process there, whichever folder the process
-// saved into before; later saves into it do not look again.
-TEST(Saving, TheFirstSaveIntoEachFolderRemovesItsStaleTemporaryFiles)
+// The names come from the file's name alone: the same for every save of it, different for others.
+TEST(Saving, TemporaryNamesFollowTheirPattern)
 {
-    TempDir first;
-    TempDir second;
-    const fs::path stale = "~rivlo-0123abcd.tmp";
-    const auto leaveStale = [&](const TempDir& dir) {
-        writeBytes(dir.path() / stale, "left by a killed save");
-        fs::last_write_time(dir.path() / stale,
-                            fs::file_time_type::clock::now() - kStaleTemporaryFileAge - std::chrono::minutes(1));
-    };
-    leaveStale(first);
-    leaveStale(second);
-
-    ASSERT_TRUE(writeTeamFile(first / "Tigri.DAT", kNewLines).ok());
-    EXPECT_FALSE(fs::exists(first.path() / stale));
-    EXPECT_TRUE(fs::exists(second.path() / stale));
-
-    ASSERT_TRUE(saveTeamFile(second / "Leoni.DAT", kNewLines).ok());
-    EXPECT_FALSE(fs::exists(second.path() / stale));
-
-    // Left after the process looked: the next process to save there removes it.
-    leaveStale(first);
-    ASSERT_TRUE(writeTeamFile(first / "Tigri.DAT", kNewLines).ok());
-    EXPECT_TRUE(fs::exists(first.path() / stale));
-    EXPECT_EQ(readBytes(first / "Tigri.DAT"), kNewBytes);
+    const std::string name = temporaryFileName("Tigri.DAT", 0).string();
+    EXPECT_EQ(name.size(), std::string("~rivlo-01234567.tmp").size());
+    EXPECT_TRUE(name.starts_with("~rivlo-") && name.ends_with(".tmp")) << name;
+    EXPECT_EQ(name, temporaryFileName("Tigri.DAT", 0).string());
+    EXPECT_NE(name, temporaryFileName("Tigri.DAT", 1).string());
+    EXPECT_NE(name, temporaryFileName("Tigri.DAT.bak", 0).string());
 }
 
 // --- Faults while a save runs ----------------------------------------------------------------------

@@ -170,6 +170,92 @@ TEST(FormLayout, CaptionsMarkEachAccessKeyOnceAndOnlyOnButtons)
     EXPECT_EQ(accessKeyOf("Calcola Valori "), std::nullopt);
 }
 
+// Every box, bar and picture the user meets is named by a label of its own frame, placed above it
+// or, for a bar, on its row to the left; only the roster list and txtOffset, which no label names,
+// have names of their own.
+TEST(FormLayout, EveryBoxBarAndPictureIsNamedByTheLabelBesideIt)
+{
+    for (const ControlLayout& row : windowLayout()) {
+        SCOPED_TRACE(std::string(row.name));
+        const bool needsLabel = row.kind == ControlKind::TextBox || row.kind == ControlKind::ComboBox ||
+                                row.kind == ControlKind::ListBox || row.kind == ControlKind::ImageBox ||
+                                row.kind == ControlKind::ProgressBar;
+        if (!row.everShown || !needsLabel) {
+            EXPECT_TRUE(row.ownName.empty());
+            continue;
+        }
+        if (row.labelledBy.empty()) {
+            EXPECT_FALSE(row.ownName.empty());
+            EXPECT_TRUE(row.name == "listDat" || row.name == "txtOffset");
+            continue;
+        }
+        const ControlLayout* label = layoutOf(row.labelledBy);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->kind, ControlKind::Label);
+        EXPECT_EQ(label->parent, row.parent);
+        EXPECT_FALSE(label->caption.empty());
+        if (row.kind == ControlKind::ProgressBar) {
+            EXPECT_EQ(label->place.top + 60, row.place.top);
+            EXPECT_LT(label->place.left, row.place.left);
+            const ControlLayout* percentage = layoutOf(row.valueLabel);
+            ASSERT_NE(percentage, nullptr);
+            EXPECT_EQ(percentage->place.top, label->place.top);
+        } else {
+            EXPECT_LT(label->place.top, row.place.top);
+        }
+    }
+}
+
+TEST(FormLayout, ControlsReadAsTheWindowShowsThem)
+{
+    const auto shown = [](std::string_view name) -> std::string {
+        if (name == "lblPcSp") {
+            return "56 %";
+        }
+        if (name == "lblPos") {
+            return "12";
+        }
+        return std::string(layoutOf(name)->caption);
+    };
+    const struct
+    {
+        std::string_view control;
+        std::string_view picture;
+        Accessible read;
+    } cases[] = {
+        {"txtSquadra", {}, {"Nome Squadra", {}}},
+        {"cboRuolo", {}, {"Ruolo", {}}},
+        {"cboVel", {}, {"Velocità", {}}},
+        {"txtEta", {}, {"Età", {}}},
+        {"pbSpeed", {}, {"Speed", "56 %"}},
+        {"imgStile", {}, {"Stile Capelli, nessuna immagine", {}}},
+        {"imgStile", "J1", {"Stile Capelli J1", {}}},
+        {"imgColBar", "DD1", {"Colore Barba D", {}}},
+        {"imgScarpa", "FS", {"Colore Scarpa F", {}}},
+        {"listDat", {}, {"Rosa della squadra", {}}},
+        {"txtOffset", {}, {"Riga selezionata", {}}},
+        {"cmdApri", {}, {"Apri File", {}}},
+        {"cmdValori", {}, {"Calcola Valori", {}}},
+        {"fraValori", {}, {"Valori Totali Squadra", {}}},
+        {"Frame4", {}, {}},
+        {"lblPos", {}, {"12", {}}},
+        {"Label18", {}, {"Velocità", {}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + " " + std::string(c.picture));
+        EXPECT_EQ(accessibleOf(*layoutOf(c.control), shown, c.picture), c.read);
+    }
+}
+
+TEST(FormLayout, ACaptionReadsWithoutItsAccessKeyMarkOrOuterSpaces)
+{
+    EXPECT_EQ(readCaption("A&vanti -->"), "Avanti -->");
+    EXPECT_EQ(readCaption("Calcola Valori "), "Calcola Valori");
+    EXPECT_EQ(readCaption("Sale && &Pepe"), "Sale & Pepe");
+    EXPECT_EQ(readCaption("  "), "");
+    EXPECT_EQ(readCaption("fine&"), "fine&");
+}
+
 TEST(FormFocusOrder, IsTheWindowsOwnAndHoldsEveryControlThatCanTakeTheFocusOnce)
 {
     const std::vector<std::string_view> expected{

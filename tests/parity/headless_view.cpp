@@ -174,6 +174,13 @@ ShownControl HeadlessView::shown(std::string_view control) const
             scene.value, scene.picture, scene.items,   scene.place.width};
 }
 
+// The controller's own account: the role of the control's kind, the name and value of its scene.
+ReadControl HeadlessView::read(std::string_view control) const
+{
+    const form::ControlScene& scene = m_shown.of(control);
+    return {roleOf(form::layoutOf(control)->kind), scene.read.name, scene.read.value};
+}
+
 std::string HeadlessView::focused() const
 {
     return std::string(editing::controlName(m_shown.focus));

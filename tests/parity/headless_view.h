@@ -24,6 +24,7 @@ public:
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override { return m_messages; }
     bool ended() const override { return m_ended; }
+    ReadControl read(std::string_view control) const override;
 
     // The outputs of every event, in order, as the view received them.
     const ui::form::Outputs& received() const { return m_received; }

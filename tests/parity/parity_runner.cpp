@@ -1,5 +1,6 @@
 #include "parity_view.h"
 #include "rivlo/core/path_text.h"
+#include "rivlo/ui/form/layout.h"
 #include "test_support.h"
 
 #include <sstream>
@@ -79,7 +80,60 @@ std::string quoted(const std::vector<std::string>& lines)
     return out.str();
 }
 
+// What each control on the screen must read, by the layout's names and what the view shows, beside
+// what it reads; one line per control that reads otherwise.
+std::vector<std::string> readOtherwise(const ParityView& view)
+{
+    std::vector<std::string> differences;
+    const auto shownText = [&view](std::string_view name) { return view.shown(name).text; };
+    for (const ui::form::ControlLayout& row : ui::form::windowLayout()) {
+        bool onScreen = true;
+        for (const auto* at = &row; at != nullptr && onScreen; at = ui::form::layoutOf(at->parent)) {
+            onScreen = at->everShown && view.shown(at->name).visible;
+        }
+        if (!onScreen) {
+            continue;
+        }
+        const auto laid = ui::form::accessibleOf(row, shownText, view.shown(row.name).picture);
+        const std::string expected = readLine({roleOf(row.kind), laid.name, laid.value});
+        const std::string read = readLine(view.read(row.name));
+        if (read != expected) {
+            differences.push_back(std::string(row.name) + ": expected [" + expected + "], read [" + read + "]");
+        }
+    }
+    return differences;
+}
+
 } // namespace
+
+std::string roleOf(ui::form::ControlKind kind)
+{
+    using K = ui::form::ControlKind;
+    switch (kind) {
+    case K::Frame:
+        return "frame";
+    case K::Label:
+        return "label";
+    case K::TextBox:
+        return "text box";
+    case K::ComboBox:
+        return "combo box";
+    case K::ListBox:
+        return "list";
+    case K::ImageBox:
+        return "picture";
+    case K::Button:
+        return "button";
+    case K::ProgressBar:
+        return "progress bar";
+    }
+    return {};
+}
+
+std::string readLine(const ReadControl& read)
+{
+    return read.role + ": " + read.name + (read.value.empty() ? "" : " = " + read.value);
+}
 
 std::string ParityView::shownFile(const std::filesystem::path& file) const
 {
@@ -150,6 +204,18 @@ RunResult runSession(const Session& session, ParityView& view)
         case Do::ExpectEnded:
             if (!view.ended()) {
                 fail("end", "ended", "running");
+            }
+            return;
+        case Do::ExpectRead: {
+            const std::string read = readLine(view.read(step.control));
+            if (read != step.expected) {
+                fail(step.control + " read", step.expected, read);
+            }
+            return;
+        }
+        case Do::ExpectReadAsLaid:
+            for (const std::string& difference : readOtherwise(view)) {
+                result.failures.push_back(where + difference);
             }
             return;
         default:

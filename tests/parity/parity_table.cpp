@@ -678,6 +678,59 @@ Session arrowsInComboBoxes()
     return s;
 }
 
+// ---- What assistive technology reads ------------------------------------------------------------
+
+Step reads(std::string control, std::string line)
+{
+    Step step = with(Do::ExpectRead, std::move(control));
+    step.expected = std::move(line);
+    return step;
+}
+
+Step readAsLaid()
+{
+    return with(Do::ExpectReadAsLaid, {});
+}
+
+// Every control is read by what the window shows for it, never by its name in the layout: a box by
+// the caption of its label, a picture by what it shows, the list and txtOffset by names of their
+// own, and the combo boxes' parts by the box's name.
+Session namesAsShown()
+{
+    Session s{"every control read by what the window shows", {}, std::nullopt, {}};
+    append(s.steps,
+           {readAsLaid(), reads("txtSquadra", "text box: Nome Squadra"), reads("txtID", "text box: N° Squadra"),
+            reads("cboRuolo", "combo box: Ruolo"), reads("txtAlt", "text box: Altezza"),
+            reads("cboVel", "combo box: Velocità"), reads("cboTesta", "combo box: Colpi di Testa"),
+            reads("listDat", "list: Rosa della squadra"), reads("txtOffset", "text box: Riga selezionata"),
+            reads("cmdValori", "button: Calcola Valori"), reads("cmdApri", "button: Apri File"),
+            reads("cmdNext", "button: Avanti -->"), reads("Frame4", "frame: "), reads("lblPos", "label: 1"),
+            reads("Label31", "label: Nome Squadra"), reads("Label65", "label: by Marrowdale"),
+            reads("imgStile", "picture: Stile Capelli, nessuna immagine"),
+            // A picture says which option it shows; a typed text that is no item shows none.
+            choose("cboCapelli", "J1"), reads("imgStile", "picture: Stile Capelli J1"), choose("cboStlBar", "B"),
+            reads("imgStBar", "picture: Stile Barba B"), choose("cboColBar", "D"),
+            reads("imgColBar", "picture: Colore Barba D"), choose("cboStlBar", "A"),
+            reads("imgColBar", "picture: Colore Barba, nessuna immagine"), readAsLaid()});
+    return s;
+}
+
+// The bars read their group's caption and, as their value, the percentage shown beside them, also
+// once Calcola Valori has changed them.
+Session barsReadTheirPercentage()
+{
+    Session s{
+        "the bars read their group and percentage", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri"), text("lblPcSp", "56 %"),
+                     reads("fraValori", "frame: Valori Totali Squadra"), reads("pbSpeed", "progress bar: Speed = 56 %"),
+                     reads("pbAtt", "progress bar: Offense = 37 %"), reads("pbDif", "progress bar: Defence = 8 %"),
+                     reads("pbTec", "progress bar: Tecnica = 47 %"), reads("lblPcPot", "label: 37 %"), readAsLaid(),
+                     // Player 1's speed down from 17 to 12, then the values again.
+                     clickLine(5), choose("cboVel", "12"), click("cmdUpDate"), click("cmdValori"),
+                     text("lblPcSp", "53 %"), reads("pbSpeed", "progress bar: Speed = 53 %"), readAsLaid()});
+    return s;
+}
+
 } // namespace
 
 std::vector<Session> paritySessions()
@@ -707,6 +760,9 @@ std::vector<Session> paritySessions()
     sessions.push_back(fileOnCommandLine());
     sessions.push_back(wheelOverCombo());
     sessions.push_back(arrowsInComboBoxes());
+    // What assistive technology reads.
+    sessions.push_back(namesAsShown());
+    sessions.push_back(barsReadTheirPercentage());
     return sessions;
 }
 

@@ -7,6 +7,7 @@
 
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/form/bindings.h"
+#include "rivlo/ui/form/layout.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,10 @@ enum class Do : std::uint8_t {
     ExpectMessages, // the messages shown so far, in order (`messages`)
     ExpectFile,     // the team folder's file `text` holds the bytes `expected`
     ExpectEnded,    // the program has ended
+
+    // What assistive technology reads, through the view's accessibility interface.
+    ExpectRead,       // `control` reads `expected`: "ROLE: NAME", or "ROLE: NAME = VALUE" (readLine)
+    ExpectReadAsLaid, // every control on the screen reads as the layout names it by what the view shows
 };
 
 enum class Property : std::uint8_t {
@@ -107,6 +112,21 @@ struct ShownMessage
     std::string title;
 };
 
+// What assistive technology reads of one control. The role in words every view maps its toolkit's
+// roles to: "frame", "label", "text box", "combo box", "list", "picture", "button", "progress bar".
+struct ReadControl
+{
+    std::string role;
+    std::string name;
+    std::string value;
+};
+
+// The role read for a control of that kind.
+std::string roleOf(ui::form::ControlKind kind);
+
+// "ROLE: NAME", with " = VALUE" when it has a value.
+std::string readLine(const ReadControl& read);
+
 class ParityView
 {
 public:
@@ -132,6 +152,8 @@ public:
     virtual std::string focused() const = 0;
     virtual std::vector<ShownMessage> messages() const = 0;
     virtual bool ended() const = 0;
+    // What assistive technology reads of `control`, from the view's accessibility interface.
+    virtual ReadControl read(std::string_view control) const = 0;
 
     // How the view's messages name `file`, a file of the team folder: as the program's messages
     // name files in the build the view runs in (the whole path on the desktop), unless the view

@@ -3,6 +3,7 @@
 #include "rivlo/core/path_text.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -311,6 +312,65 @@ ShownControl QtView::shown(std::string_view control) const
         shown.picture = label->property(ui::FrmRivlo::kPictureProperty).toString().toStdString();
     }
     return shown;
+}
+
+// What a screen reader is told, through Qt's accessibility interface: the role, the name and a bar's
+// value. A combo box's edit box must read the box's name too; one that reads otherwise is told.
+ReadControl QtView::read(std::string_view control) const
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget(control));
+    if (read == nullptr) {
+        return {"none", {}, {}};
+    }
+    ReadControl seen;
+    switch (read->role()) {
+    case QAccessible::Grouping:
+        seen.role = "frame";
+        break;
+    case QAccessible::StaticText:
+        seen.role = "label";
+        break;
+    case QAccessible::EditableText:
+        seen.role = "text box";
+        break;
+    case QAccessible::ComboBox:
+        seen.role = "combo box";
+        break;
+    case QAccessible::List:
+        seen.role = "list";
+        break;
+    case QAccessible::Graphic:
+        seen.role = "picture";
+        break;
+    case QAccessible::Button:
+        seen.role = "button";
+        break;
+    case QAccessible::ProgressBar:
+        seen.role = "progress bar";
+        seen.value = read->text(QAccessible::Value).toStdString();
+        break;
+    default:
+        seen.role = "Qt role " + std::to_string(static_cast<int>(read->role()));
+        break;
+    }
+    // Qt names a combo box by its text on Linux and tells its label apart, as a relation, which
+    // screen readers read first.
+    QAccessibleInterface* named = read;
+    if (read->role() == QAccessible::ComboBox) {
+        for (const auto& [label, relation] : read->relations(QAccessible::Label)) {
+            if (qobject_cast<QLabel*>(label->object()) != nullptr) {
+                named = label;
+            }
+        }
+    }
+    seen.name = named->text(QAccessible::Name).toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(widget(control)); combo != nullptr && combo->lineEdit() != nullptr) {
+        const QString edit = QAccessible::queryAccessibleInterface(combo->lineEdit())->text(QAccessible::Name);
+        if (edit.toStdString() != seen.name) {
+            seen.name += " (its edit box: " + edit.toStdString() + ")";
+        }
+    }
+    return seen;
 }
 
 std::string QtView::focused() const

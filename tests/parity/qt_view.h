@@ -34,6 +34,8 @@ public:
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
 
+    ReadControl read(std::string_view control) const override;
+
 private:
     class Dialogs;
 

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <stdexcept>
 
 #ifndef RIVLO_WEB_DRIVER
@@ -248,6 +249,44 @@ ShownControl WebView::shown(std::string_view control) const
     }
     shown.width = value.value("width").toInt();
     return shown;
+}
+
+// What a screen reader is told, from Chromium's accessibility tree: the role in words, the name and
+// a bar's value text. A combo box's list must read the box's name, its drop-down button "Apri
+// l'elenco di" and the box's name.
+ReadControl WebView::read(std::string_view control) const
+{
+    const QJsonObject node = m_driver.request({{"do", "read"}, {"control", qs(control)}}).toObject();
+    static const std::map<QString, std::string> kRoles{{"group", "frame"},        {"generic", "label"},
+                                                       {"StaticText", "label"},   {"textbox", "text box"},
+                                                       {"combobox", "combo box"}, {"listbox", "list"},
+                                                       {"image", "picture"},      {"img", "picture"},
+                                                       {"button", "button"},      {"progressbar", "progress bar"}};
+    const QString role = node.value("role").toString();
+    const auto word = kRoles.find(role);
+    ReadControl read{
+        word != kRoles.end() ? word->second : "Chromium role " + role.toStdString(), str(node.value("name")), {}};
+    if (role == "progressbar") {
+        // The value text a screen reader speaks. Where the protocol leaves it out (Chromium's gives
+        // none), a value on a scale of a hundred is spoken as that percentage.
+        read.value = str(node.value("valueText"));
+        if (read.value.empty() && node.value("valueMax").toDouble() == 100 && !str(node.value("value")).empty()) {
+            read.value = str(node.value("value")) + " %";
+        }
+    }
+    if (role == "combobox") {
+        // The list is read while it is open; closed, it is left out of the tree.
+        const QJsonValue listNode = node.value("list");
+        const std::string list = listNode.isObject() ? str(listNode.toObject().value("name")) : read.name;
+        const std::string drop = str(node.value("drop").toObject().value("name"));
+        if (list != read.name) {
+            read.name += " (its list: " + list + ")";
+        }
+        if (drop != "Apri l'elenco di " + read.name) {
+            read.name += " (its button: " + drop + ")";
+        }
+    }
+    return read;
 }
 
 std::string WebView::focused() const

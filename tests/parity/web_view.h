@@ -50,6 +50,7 @@ public:
     void prepareFile(const std::optional<std::filesystem::path>& file) override;
     void prepareClipboard(const std::string& text) override;
     ShownControl shown(std::string_view control) const override;
+    ReadControl read(std::string_view control) const override;
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <oleacc.h>
 #include <shlobj.h>
 #include <stdexcept>
 
@@ -384,6 +385,104 @@ std::vector<ShownMessage> Win32View::messages() const
 bool Win32View::ended() const
 {
     return IsWindow(m_window->handle()) == FALSE;
+}
+
+namespace {
+
+// An accessible object's name, role and value as oleacc hands them to a screen reader.
+struct Answer
+{
+    std::string name;
+    LONG role = 0;
+    std::string value;
+};
+
+std::string taken(BSTR text)
+{
+    std::string out = text != nullptr ? utf8(std::wstring_view(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return out;
+}
+
+std::optional<Answer> answerOf(HWND window, LONG child = CHILDID_SELF)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return std::nullopt;
+    }
+    VARIANT which{};
+    which.vt = VT_I4;
+    which.lVal = child;
+    Answer answer;
+    BSTR text = nullptr;
+    if (object->get_accName(which, &text) == S_OK) {
+        answer.name = taken(text);
+    }
+    VARIANT role{};
+    if (object->get_accRole(which, &role) == S_OK && role.vt == VT_I4) {
+        answer.role = role.lVal;
+    }
+    text = nullptr;
+    if (object->get_accValue(which, &text) == S_OK) {
+        answer.value = taken(text);
+    }
+    object->Release();
+    return answer;
+}
+
+std::string roleWord(LONG role)
+{
+    switch (role) {
+    case ROLE_SYSTEM_GROUPING:
+        return "frame";
+    case ROLE_SYSTEM_STATICTEXT:
+        return "label";
+    case ROLE_SYSTEM_TEXT:
+        return "text box";
+    case ROLE_SYSTEM_COMBOBOX:
+        return "combo box";
+    case ROLE_SYSTEM_LIST:
+        return "list";
+    case ROLE_SYSTEM_GRAPHIC:
+        return "picture";
+    case ROLE_SYSTEM_PUSHBUTTON:
+        return "button";
+    case ROLE_SYSTEM_PROGRESSBAR:
+        return "progress bar";
+    default:
+        return "role " + std::to_string(role);
+    }
+}
+
+} // namespace
+
+// What a screen reader is told through oleacc: the control's window asked for its accessible
+// object, as a screen reader does for the window an event names. A combo box's edit box and
+// drop-down list are windows of their own, and must read the box's name too.
+ReadControl Win32View::read(std::string_view name) const
+{
+    HWND window = control(name);
+    const auto answer = answerOf(window);
+    if (!answer) {
+        return {"none", {}, {}};
+    }
+    ReadControl read{roleWord(answer->role), answer->name, {}};
+    if (answer->role == ROLE_SYSTEM_PROGRESSBAR) {
+        read.value = answer->value;
+    }
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (answer->role == ROLE_SYSTEM_COMBOBOX && GetComboBoxInfo(window, &parts) != FALSE) {
+        for (const auto& [part, what] : {std::pair{parts.hwndItem, "edit box"}, std::pair{parts.hwndList, "list"}}) {
+            const auto partAnswer = answerOf(part);
+            if (partAnswer && partAnswer->name != read.name) {
+                read.name += std::string(" (its ") + what + ": " + partAnswer->name + ")";
+            }
+        }
+    }
+    return read;
 }
 
 } // namespace rivlo::parity

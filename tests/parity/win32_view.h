@@ -30,6 +30,7 @@ public:
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
+    ReadControl read(std::string_view control) const override;
 
 private:
     class Dialogs;

@@ -6,6 +6,7 @@
 #include "window_harness.h"
 #include "worked_examples.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -1019,11 +1020,14 @@ void FrmRivloTest::captionIconAndAccessibleNames()
 
     QCOMPARE(h->child("cmdNext")->accessibleName(), QStringLiteral("Avanti -->"));
     QCOMPARE(h->child("Label18")->accessibleName(), QStringLiteral("Velocità"));
-    QCOMPARE(h->child("txtName")->accessibleName(), QStringLiteral("txtName"));
-    for (const QWidget* widget : h->window->findChildren<QWidget*>()) {
-        if (!widget->objectName().isEmpty() && !widget->objectName().startsWith("qt_")) {
-            QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
-        }
+    QCOMPARE(h->child("txtName")->accessibleName(), QStringLiteral("Nome"));
+    // No control's name in the layout reaches assistive technology, from any widget or its parts.
+    for (QWidget* widget : h->window->findChildren<QWidget*>()) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(read != nullptr);
+        const QString name = read->text(QAccessible::Name);
+        QVERIFY2(rivlo::ui::form::layoutOf(name.toStdString()) == nullptr,
+                 qPrintable(widget->objectName() + " reads " + name));
     }
 }
 

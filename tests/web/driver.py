@@ -133,7 +133,7 @@ if (el.tagName === 'INPUT') {
   shown.lines = lines.map(line => line.textContent);
   shown.selection = lines.findIndex(line => line.getAttribute('aria-selected') === 'true');
 } else if (role === 'progressbar') {
-  shown.value = Number(el.getAttribute('aria-valuenow') || 0);
+  shown.value = Number(el.dataset.value || 0);
 } else if (el.tagName === 'IMG') {
   shown.picture = el.dataset.picture || '';
 } else if (el.tagName === 'FIELDSET') {
@@ -361,6 +361,47 @@ class Page:
             raise RuntimeError("the page has no control " + control)
         return shown
 
+    def read(self, control):
+        """What a screen reader is told of a control: its node in Chromium's accessibility tree (role,
+        name, and value or value text), and for a combo box the names of its drop-down button and list."""
+        nodes = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_backend = {node.get("backendDOMNodeId"): node for node in nodes}
+        by_id = {node["nodeId"]: node for node in nodes}
+        root = self.browser.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+
+        def node_of(element_id):
+            found = self.browser.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": "#" + element_id})
+            if not found.get("nodeId"):
+                return None
+            backend = self.browser.execute_cdp_cmd("DOM.describeNode", {"nodeId": found["nodeId"]})["node"]
+            return by_backend.get(backend["backendNodeId"])
+
+        def text_of(node):
+            # A node read by its text alone (a label) has its words in the static texts below it.
+            if node.get("role", {}).get("value") == "StaticText":
+                return node.get("name", {}).get("value", "")
+            return "".join(text_of(by_id[child]) for child in node.get("childIds", []) if child in by_id)
+
+        def answer(node):
+            if node is None:
+                return None
+            role = node.get("role", {}).get("value", "")
+            name = node.get("name", {}).get("value", "")
+            if role in ("generic", "none") and not name:
+                name = text_of(node)
+            properties = {prop["name"]: prop["value"].get("value") for prop in node.get("properties", [])}
+            value = node.get("value", {}).get("value", "")
+            return {"role": role, "name": name, "value": "" if value == "" else str(value),
+                    "valueText": properties.get("valuetext") or "", "valueMax": properties.get("valuemax"),
+                    "ignored": node.get("ignored", False)}
+
+        read = answer(node_of(control))
+        if read is None:
+            raise RuntimeError("the page has no control " + control)
+        read["drop"] = answer(node_of(control + "-drop"))
+        read["list"] = answer(node_of(control + "-list"))
+        return read
+
     def focus(self):
         return self.run("const el = document.activeElement;"
                         "return el && el !== document.body && el.id ? el.id : '';")
@@ -566,6 +607,8 @@ def handle(page, request):
         page.prepare_clipboard(request["text"])
     elif what == "shown":
         return page.shown(request["control"])
+    elif what == "read":
+        return page.read(request["control"])
     elif what == "focus":
         return page.focus()
     elif what == "messages":

@@ -20,6 +20,9 @@
 //   rivlo_probe message         the message box titled "Rivlo" that is shown: a first line
 //                               "icon: none", "icon: information" or "icon: warning" (told by the
 //                               colours drawn on the screen where the icon is), then its text
+//   rivlo_probe read NAME       what a screen reader reads of a control, from this process through
+//                               oleacc as a screen reader does: three lines, its role's number, its
+//                               name and its value
 //   rivlo_probe clipboard HEX…  puts the text on the clipboard, one character's code in
 //                               hexadecimal per argument (20 for a space)
 //   rivlo_probe painted CLASS   prints "ready", then waits (a minute at most) for a top-level
@@ -44,6 +47,8 @@
 #include <utility>
 #include <vector>
 #include <windows.h>
+// After windows.h:
+#include <oleacc.h>
 
 namespace {
 
@@ -338,6 +343,37 @@ int reportFirstPaint(const std::wstring& windowClass)
 
 } // namespace
 
+std::string taken(BSTR text)
+{
+    std::string out = text != nullptr ? toUtf8(std::wstring_view(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return out;
+}
+
+// The control's accessible object as a screen reader gets it, handed over from the program's process.
+int readAloud(HWND control)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&object))) ||
+        object == nullptr) {
+        return 1;
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT role{};
+    BSTR name = nullptr;
+    BSTR value = nullptr;
+    object->get_accRole(self, &role);
+    object->get_accName(self, &name);
+    object->get_accValue(self, &value);
+    std::printf("%ld\n%s\n%s\n", role.vt == VT_I4 ? role.lVal : 0L, taken(name).c_str(), taken(value).c_str());
+    object->Release();
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     // Pixels as they are on the screen, whatever the system's DPI.
@@ -412,6 +448,9 @@ int main(int argc, char* argv[])
         text.resize(static_cast<std::size_t>(copied));
         std::printf("%s\n", toUtf8(text).c_str());
         return 0;
+    }
+    if (command == "read") {
+        return readAloud(control);
     }
     if (command == "rect") {
         RECT whole{};

@@ -228,6 +228,17 @@ for bar in pbSpeed pbAtt pbDif pbPot pbTec; do
 done
 [[ -n $(probe shown lblPcSp) ]] || fail "no percentage beside the speed bar"
 echo "   caption and bars drawn ($caption_ink dark pixels in the caption;$bars)"
+# What a screen reader reads, from another process: role (0x30 a progress bar, 0x2A a text box,
+# 0x2E a combo box), name and value, as the window shows them.
+percentage=$(probe shown lblPcSp)
+for expected in "pbSpeed 48 Speed $percentage" "txtSquadra 42 Nome Squadra " "cboVel 46 Velocità "; do
+    read -r control role name <<<"$expected"
+    mapfile -t heard < <(probe read "$control")
+    said="${heard[0]:-} ${heard[1]:-}"
+    [[ $control != pbSpeed ]] || said+=" ${heard[2]:-}"
+    [[ "$said" == "$role $name" ]] || fail "a screen reader reads $control as [$said], not [$role $name]"
+done
+echo "   read aloud: the speed bar as \"Speed\", $percentage; the team's name box as \"Nome Squadra\""
 quit_program
 
 echo "== a click on Avanti after a warning; the wheel over a combo box with the focus"

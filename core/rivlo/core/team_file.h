@@ -9,7 +9,9 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,11 +74,20 @@ Result<std::vector<std::string>> decodeTeamFile(std::string_view bytes);
 // holds is of no use.
 Result<void> decodeTeamFile(std::string_view bytes, std::vector<std::string>& lines);
 
-// A save leaves its temporary file ("~rivlo-" + 8 hex digits + ".tmp") behind only when it is
-// killed before its rename. The first save of a process into that folder removes such files once
-// they are older than this: no save takes that long between creating its file and the rename, so a
-// save running at the same time in another program keeps its own.
+// A save writes its bytes to a temporary file beside its target, "~rivlo-" + 8 hex digits + ".tmp",
+// which is then renamed into place; only a save killed before its rename leaves it behind. The
+// digits come from the target's name and the attempt (0, 1, 2…): every save of a file takes the
+// same names in the same order, so it meets whatever a killed save of that file left. A name that
+// is taken by a file older than this is such a leftover, and is removed and used; a younger one
+// may belong to a save running at this moment in another program, and the next name is tried. No
+// save looks at anything else in the folder, so its cost does not grow with the folder.
 inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
+
+// The temporary name a save of the file named `fileName` (in its folder) takes at attempt
+// `attempt`: "~rivlo-", the FNV-1a hash of the name's bytes, a NUL byte and the attempt's two bytes
+// (low first) in eight lower-case hex digits, ".tmp". A backup's temporary name is that of its own
+// name ("Tigri.DAT.bak").
+std::filesystem::path temporaryFileName(std::string_view fileName, unsigned attempt);
 
 // Writes the lines as a team file: a temporary file in the same folder, then renamed over
 // `path`, so that a failed write leaves an earlier file as it was. The message says what failed.
@@ -86,31 +97,82 @@ inline constexpr std::chrono::minutes kStaleTemporaryFileAge{10};
 //   permissions (and, when run as root, its owner and group), before a byte is written; the new
 //   file keeps them. Where there was no file, it has a new file's permissions from the start.
 // - The bytes and then the folder are flushed to the disk; a file-size limit is an error.
-// - After the rename, the first save of the process into a folder removes the stale temporary
-//   files of earlier saves there; later saves into that folder do not look again.
 Result<void> writeTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
 // What a save with a backup adds to the name of the file it replaces: "Tigri.DAT.bak".
 inline constexpr std::string_view kBackupSuffix = ".bak";
-// A file to be replaced that is larger than this gets no backup, and the save is refused.
+// A file to be replaced that must be copied for its backup (on a disk without links, and on
+// Windows) and is larger than this gets no backup, and the save is refused.
 inline constexpr std::size_t kMaxBackupBytes = 64 * 1024 * 1024;
 
 // Saves the lines as writeTeamFile() does, keeping the file it replaces and checking what it wrote:
-// - When the target exists (through symbolic links, the file they end at), its bytes go beside
-//   it, to its name followed by kBackupSuffix. One level: an earlier backup is replaced. The copy
-//   goes through its own temporary file renamed over the backup, so the backup is never
-//   half-written, and it takes the earlier file's permissions. A backup that cannot be written
-//   refuses the save, naming the reason; so does a folder, a device, a FIFO or a socket in the
-//   backup's place (a symbolic link there is replaced itself). The earlier file stays as it was.
-// - Whatever can be told beforehand (what is in both places, the earlier file's bytes, on Windows
-//   a read-only file or one another program holds) is checked before anything is written. The
-//   backup's copy and the new file are then written whole, and only then renamed into their
-//   places, the backup first. A save that fails at any step leaves the file and its earlier
-//   backup exactly as they were: a failed last rename puts the earlier backup back.
+// - When the target exists (through symbolic links, the file they end at), it is kept beside
+//   itself, under its name followed by kBackupSuffix. One level: an earlier backup is replaced.
+//   Where the disk has links, the backup is a second name of the earlier file itself, made under
+//   a temporary name and renamed over the backup: the same bytes, permissions and owner, with
+//   nothing copied and nothing to flush, since those bytes are on the disk already. Elsewhere (and
+//   on Windows) the bytes are copied to a temporary file, flushed and renamed over the backup, so
+//   the backup is never half-written; it takes the earlier file's permissions. A backup that
+//   cannot be made refuses the save, naming the reason; so does a folder, a device, a FIFO or a
+//   socket in the backup's place (a symbolic link there is replaced itself). The earlier file
+//   stays as it was.
+// - Whatever can be told beforehand (what is in both places, on Windows a read-only file or one
+//   another program holds) is checked before anything is written. The backup and the new file are
+//   then made whole, and only then renamed into their places, the backup first; one flush of the
+//   folder after both renames puts both on the disk. A save that fails at any step leaves the file
+//   and its earlier backup exactly as they were: a failed last rename puts the earlier backup back.
 // - The new file is read back and compared with the bytes meant: a difference fails with
 //   verifyWrittenFile()'s message, the backup kept.
 Result<void> saveTeamFile(const std::filesystem::path& path, const std::vector<std::string>& lines);
 
+// One file of a batch save: where it goes and its lines.
+struct TeamFileSave
+{
+    std::filesystem::path path;
+    std::vector<std::string> lines;
+};
+
+// What a batch save does with a file that exists: refuse it, or replace it as saveTeamFile()
+// does, keeping the earlier file as its backup.
+enum class ExistingTeamFile {
+    Refuse,
+    ReplaceWithBackup,
+};
+
+// What went wrong with one file of a batch save; `file` is its index in the batch.
+struct TeamFileProblem
+{
+    enum Kind : std::uint8_t {
+        Other,
+        Exists,   // the file exists, and ExistingTeamFile::Refuse was asked; `message` is empty
+        SameFile, // an earlier file of the batch goes to the same place; `other` is its index
+    } kind = Other;
+    std::size_t file = 0;
+    std::size_t other = 0;
+    std::string message; // as saveTeamFile() words it
+};
+
+struct TeamFilesSaved
+{
+    std::vector<TeamFileProblem> problems; // empty when every file was saved
+    std::size_t saved = 0;                 // the files put in their places: the first `saved` of the batch
+};
+
+// Saves many team files at once, each as saveTeamFile() saves one (or refusing one that exists),
+// as one step as far as a disk allows:
+// - Everything that can be told beforehand is checked for every file before anything is written:
+//   the lines, each place, an existing file where it is refused, two files going to the same place.
+//   Every problem found is given, and nothing is written.
+// - Then every file and every backup is written whole under its temporary name, each flushed to the
+//   disk; the flushes run side by side, so the disk takes them together. A failure there (a full
+//   disk) removes every temporary file: nothing is written, and the problem says which file failed.
+// - Only then is each renamed into its place, in order, and each folder flushed once after the last
+//   rename into it: every rename comes after its file's bytes are on the disk, and the one flush of
+//   the folder puts all the renames there. A rename that fails (rare: it was checked beforehand)
+//   leaves that file and its backup as they were; the files before it are saved (`saved` says how
+//   many), the ones after it are not written.
+// - Each saved file is read back and compared with what was meant, as saveTeamFile() does.
+TeamFilesSaved saveTeamFiles(std::span<const TeamFileSave> files, ExistingTeamFile existing);
 // Whether the file at `path` holds exactly `expected`. Fails with a message saying that the file
 // was written but differs (where, or why it could not be read back) and, when `backup` is given,
 // where the earlier version is.
@@ -140,6 +202,11 @@ Result<std::vector<std::string>> readTeamFile(const std::filesystem::path& path)
 // CONIN$, CONOUT$, COM0–9, LPT0–9, also before a dot). A name may end in a dot or a space:
 // ".DAT" always follows it ("Inter F.C." is saved as "Inter F.C..DAT").
 std::string teamNameProblem(std::string_view teamName);
+
+// Why `name` cannot be a plain file name in a folder, by the same rules (the reason alone: "è
+// vuoto", "contiene «/», che un nome di file non può contenere", "non può essere \".\" o \"..\"",
+// "è un nome riservato di Windows"); empty when it can.
+std::string fileNameProblem(std::string_view name);
 
 // Makes sure the folder that team files are saved in exists: creates it, and any folder above it
 // that is missing. A folder that exists already is left as it is. Fails with a message naming the

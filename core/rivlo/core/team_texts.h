@@ -12,6 +12,12 @@ namespace rivlo::core {
 inline constexpr std::size_t kTeamNameLength = 15;
 inline constexpr std::size_t kAbbrLength = 3;
 
+// The captions of the four header boxes, which also name their columns in a spreadsheet.
+inline constexpr std::string_view kCaptionTeamName = "Nome Squadra";
+inline constexpr std::string_view kCaptionAbbr = "Abbreviazione";
+inline constexpr std::string_view kCaptionTeamNumber = "N° Squadra";
+inline constexpr std::string_view kCaptionIntro = "Descrizione";
+
 inline constexpr std::string_view kMsgTeamNameMissing = "Inserisci il nome della squadra";
 inline constexpr std::string_view kMsgFileCreated = "File creato con successo";
 

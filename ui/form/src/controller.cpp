@@ -213,6 +213,13 @@ Scene Controller::scene() const
         }
         scene.controls.push_back(std::move(shown));
     }
+    // What assistive technology reads, once every row shows its text.
+    const auto shownText = [&scene, rows](std::string_view name) -> std::string_view {
+        return scene.controls[static_cast<std::size_t>(layoutOf(name) - rows.data())].text;
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        scene.controls[i].read = accessibleOf(rows[i], shownText, scene.controls[i].picture);
+    }
     scene.focus = m_focus;
     scene.focusCause = m_focusCause;
     return scene;

@@ -1,5 +1,6 @@
 #include "rivlo/ui/form/layout.h"
 
+#include "rivlo/core/pictures.h"
 #include "rivlo/core/team_values.h"
 
 #include <algorithm>
@@ -57,8 +58,14 @@ std::vector<ControlLayout> buildLayout()
     std::vector<ControlLayout> rows;
     const auto add = [&rows](std::string_view name, K kind, std::string_view parent, std::string_view caption,
                              Twips place, Look look = {}) -> ControlLayout& {
-        rows.push_back({name, kind, parent, caption, place, look, std::nullopt, {}, std::nullopt, true});
-        return rows.back();
+        ControlLayout& row = rows.emplace_back();
+        row.name = name;
+        row.kind = kind;
+        row.parent = parent;
+        row.caption = caption;
+        row.place = place;
+        row.look = look;
+        return row;
     };
     // A control the model knows: a header box, a player field, a holder, the list or a button.
     const auto addControl = [&add](Control control, K kind, std::string_view parent, std::string_view caption,
@@ -89,13 +96,16 @@ std::vector<ControlLayout> buildLayout()
     // Team header: labels above their boxes.
     add("Label31", K::Label, "Frame4", editing::headerCaption(Control::txtSquadra), {3180, 240, 1815, 255},
         kCaptionLook);
-    addControl(Control::txtSquadra, K::TextBox, "Frame4", {}, {2820, 600, 2535, 285}, kEntryLook);
+    addControl(Control::txtSquadra, K::TextBox, "Frame4", {}, {2820, 600, 2535, 285}, kEntryLook).labelledBy =
+        "Label31";
     add("Label33", K::Label, "Frame4", editing::headerCaption(Control::txtAbbr), {5340, 240, 1455, 255}, kCaptionLook);
-    addControl(Control::txtAbbr, K::TextBox, "Frame4", {}, {5760, 600, 615, 285}, centred(kEntryLook));
+    addControl(Control::txtAbbr, K::TextBox, "Frame4", {}, {5760, 600, 615, 285}, centred(kEntryLook)).labelledBy =
+        "Label33";
     add("Label35", K::Label, "Frame4", editing::headerCaption(Control::txtID), {6960, 240, 1095, 255}, kCaptionLook);
-    addControl(Control::txtID, K::TextBox, "Frame4", {}, {7200, 600, 615, 285}, centred(kEntryLook));
+    addControl(Control::txtID, K::TextBox, "Frame4", {}, {7200, 600, 615, 285}, centred(kEntryLook)).labelledBy =
+        "Label35";
     add("Label32", K::Label, "Frame4", editing::headerCaption(Control::txtIntro), {9000, 240, 1815, 255}, kCaptionLook);
-    addControl(Control::txtIntro, K::TextBox, "Frame4", {}, {8160, 600, 3375, 285}, kEntryLook);
+    addControl(Control::txtIntro, K::TextBox, "Frame4", {}, {8160, 600, 3375, 285}, kEntryLook).labelledBy = "Label32";
 
     // Player counter: large, on the system's window colour.
     add("Label34", K::Label, "Frame4", "N°", {120, 1200, 495, 405}, {kSystemWindow, kRed, kCounterFont, Align::Left});
@@ -121,12 +131,14 @@ std::vector<ControlLayout> buildLayout()
     }};
     for (const auto& d : data) {
         add(d.label, K::Label, "Frame4", captionOf(d.field), {d.labelLeft, 960, d.labelWidth, 255}, kCaptionLook);
-        addField(d.field, "Frame4", {d.left, 1320, d.width, d.height}, d.look);
+        addField(d.field, "Frame4", {d.left, 1320, d.width, d.height}, d.look).labelledBy = d.label;
     }
 
     // Shirt number: never shown.
     add("Label2", K::Label, "Frame4", captionOf(F::txtNum), {10560, 1920, 855, 255}, kCaptionLook).everShown = false;
-    addField(F::txtNum, "Frame4", {10800, 2280, 375, 285}, centred(kEntryLook)).everShown = false;
+    ControlLayout& txtNum = addField(F::txtNum, "Frame4", {10800, 2280, 375, 285}, centred(kEntryLook));
+    txtNum.everShown = false;
+    txtNum.labelledBy = "Label2";
 
     // Appearance and foot: labels at 1800, combo boxes at 2160, pictures at 2640.
     struct Appearance
@@ -149,10 +161,13 @@ std::vector<ControlLayout> buildLayout()
     }};
     for (const auto& a : kAppearance) {
         add(a.label, K::Label, "Frame4", captionOf(a.field), {a.labelLeft, 1800, a.labelWidth, 255}, kCaptionLook);
-        addField(a.field, "Frame4", {a.left, 2160, a.width, 300}, withFont(kEntryLook, kSmallFont));
+        addField(a.field, "Frame4", {a.left, 2160, a.width, 300}, withFont(kEntryLook, kSmallFont)).labelledBy =
+            a.label;
         if (!a.image.empty()) {
-            add(a.image, K::ImageBox, "Frame4", {}, {a.imageLeft, 2640, 1095, 1410}).picture =
-                core::fieldInfo(a.field).picture.box;
+            ControlLayout& image = add(a.image, K::ImageBox, "Frame4", {}, {a.imageLeft, 2640, 1095, 1410});
+            image.picture = core::fieldInfo(a.field).picture.box;
+            image.labelledBy = a.label;
+            image.previews = a.field;
         }
     }
 
@@ -167,7 +182,9 @@ std::vector<ControlLayout> buildLayout()
         const int top = 240 + 240 * static_cast<int>(i);
         add(kValueLabels[i], K::Label, "fraValori", core::skillGroupTable()[i].caption,
             {480, top, kValueLabelWidths[i], 255}, {kSystemWindow, kSystemWindowText, kWindowFont, Align::Left});
-        add(value.bar, K::ProgressBar, "fraValori", {}, {1320, top + 60, 2175, 135});
+        ControlLayout& bar = add(value.bar, K::ProgressBar, "fraValori", {}, {1320, top + 60, 2175, 135});
+        bar.labelledBy = kValueLabels[i];
+        bar.valueLabel = value.label;
         add(value.label, K::Label, "fraValori", {}, {3600, top, 615, 255},
             {kSystemWindow, kSystemWindowText, kWindowFont, Align::Centre});
     }
@@ -194,15 +211,19 @@ std::vector<ControlLayout> buildLayout()
             add(label, K::Label, "Frame2", captionOf(field), {kLabelLefts[col], kLabelTops[row], 1215, 255},
                 kCaptionLook);
             addField(field, "Frame2", {kComboLefts[col], kComboTops[row], 615, 300},
-                     {kPaleCyan, {}, kSmallFont, Align::Left});
+                     {kPaleCyan, {}, kSmallFont, Align::Left})
+                .labelledBy = label;
         }
     }
 
     // Roster list.
+    // Nothing on the window names these two: they have names of their own.
     addControl(Control::listDat, K::ListBox, "Frame3", {}, {240, 240, 5295, 3450},
-               {kListCyan, kNavy, kSmallFont, Align::Left});
+               {kListCyan, kNavy, kSmallFont, Align::Left})
+        .ownName = "Rosa della squadra";
     addControl(Control::txtOffset, K::TextBox, "Frame3", {}, {240, 3840, 5295, 285},
-               {kPaleYellow, {}, kWindowFont, Align::Left});
+               {kPaleYellow, {}, kWindowFont, Align::Left})
+        .ownName = "Riga selezionata";
     add("Label65", K::Label, "Frame3", "by Marrowdale", {3360, 4200, 2175, 225},
         {{}, kNavy, kCreditFont, Align::Centre});
 
@@ -260,6 +281,36 @@ const ControlLayout& layoutOf(Control control)
 std::span<const Control> focusOrder()
 {
     return kFocusOrder;
+}
+
+std::string readCaption(std::string_view caption)
+{
+    std::string read;
+    for (std::size_t at = 0; at < caption.size(); ++at) {
+        // "&&" stands for an "&" itself; a lone "&" only marks the letter after it.
+        if (caption[at] == '&' && at + 1 < caption.size()) {
+            ++at;
+        }
+        read += caption[at];
+    }
+    const auto first = read.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return read.substr(first, read.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view optionPictured(core::PlayerField field, std::string_view picture)
+{
+    if (picture.empty()) {
+        return {};
+    }
+    for (const std::string_view item : core::fieldInfo(field).items) {
+        if (core::pictureName(field, item) == picture) {
+            return item;
+        }
+    }
+    return {};
 }
 
 std::optional<char> accessKeyOf(std::string_view caption)

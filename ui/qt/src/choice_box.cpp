@@ -87,9 +87,19 @@ void ChoiceBox::showPopup()
     if (!m_listBuilt) {
         m_listBuilt = true;
         view()->window()->setFont(font());
+        view()->setAccessibleName(m_readName);
     }
     widenList();
     QComboBox::showPopup();
+}
+
+void ChoiceBox::setReadName(const QString& name)
+{
+    m_readName = name;
+    lineEdit()->setAccessibleName(name);
+    if (m_listBuilt) {
+        view()->setAccessibleName(name);
+    }
 }
 
 void ChoiceBox::widenList()

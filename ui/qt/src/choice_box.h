@@ -23,6 +23,9 @@ public:
 
     void showPopup() override;
 
+    // The name assistive technology reads for the box, its edit box and its drop-down list.
+    void setReadName(const QString& name);
+
 signals:
     // The user chose the item at `index` from the list.
     void itemChosen(int index);
@@ -42,6 +45,7 @@ private:
     bool m_leaving = false;
     // Whether the drop-down list has been built (on first opening).
     bool m_listBuilt = false;
+    QString m_readName;
 };
 
 } // namespace rivlo::ui

@@ -11,6 +11,8 @@
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -297,6 +299,68 @@ std::vector<std::filesystem::path> droppedFiles(const QMimeData* data)
     return files;
 }
 
+// The property of a progress bar that holds what it reads as its value.
+constexpr const char* kReadValueProperty = "readValue";
+
+// A bar reads as its value the percentage its label shows, not one worked out from its range; its
+// number stays what the value interface gives.
+class BarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit BarAccessible(QProgressBar* bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            return widget()->property(kReadValueProperty).toString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant& /*value*/) override {}
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    QProgressBar* bar() const { return static_cast<QProgressBar*>(widget()); }
+};
+
+// The window's pictures read as pictures whether they show one or not (a label without a pixmap
+// would read as text), and its bars as above.
+QAccessibleInterface* windowAccessible(const QString& /*className*/, QObject* object)
+{
+    if (auto* bar = qobject_cast<QProgressBar*>(object);
+        bar != nullptr && bar->property(kReadValueProperty).isValid()) {
+        return new BarAccessible(bar);
+    }
+    auto* box = qobject_cast<QLabel*>(object);
+    if (box != nullptr && box->property(FrmRivlo::kPictureProperty).isValid()) {
+        return new QAccessibleWidget(box, QAccessible::Graphic);
+    }
+    return nullptr;
+}
+
+// What assistive technology reads of a control: its name, and a bar's value. A combo box's edit
+// box and drop-down list are read by the box's name.
+void showReading(QWidget* widget, const form::Accessible& read)
+{
+    const QString name = qs(read.name);
+    widget->setAccessibleName(name);
+    if (auto* combo = qobject_cast<ChoiceBox*>(widget)) {
+        combo->setReadName(name);
+    } else if (qobject_cast<QProgressBar*>(widget) != nullptr) {
+        widget->setProperty(kReadValueProperty, qs(read.value));
+        QAccessibleValueChangeEvent changed(widget, qs(read.value));
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
 // The reason Qt gives a focus change of that cause: a text box reached by the keyboard selects its
 // text whole.
 Qt::FocusReason reasonOf(form::FocusCause cause)
@@ -329,6 +393,11 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     setFont(verdana(form::kWindowFont));
     setFixedSize(twipsToPixels(form::kClientWidthTwips), twipsToPixels(form::kClientHeightTwips));
 
+    static const bool picturesRead = [] {
+        QAccessible::installFactory(windowAccessible);
+        return true;
+    }();
+    (void)picturesRead;
     buildControls();
     connectControls();
     setAcceptDrops(true);
@@ -399,17 +468,20 @@ void FrmRivlo::buildControls()
             bar->setRange(form::kBarMinimum, form::kBarMaximum);
             bar->setValue(bar->minimum());
             bar->setTextVisible(false);
+            bar->setProperty(kReadValueProperty, QString());
             widget = bar;
             break;
         }
         }
         widget->setObjectName(qs(row.name));
         widget->setGeometry(pixelsOf(row.place));
-        const bool named = !row.caption.empty();
-        widget->setAccessibleName(named ? caption.trimmed().remove(QLatin1Char('&')) : qs(row.name));
         applyLook(row, widget);
         if (!row.everShown) {
             widget->setVisible(false);
+        }
+        // The label naming a box, which Qt reads for it where a box is read by its text.
+        if (!row.labelledBy.empty() && row.kind != ControlKind::ImageBox) {
+            static_cast<QLabel*>(built.at(row.labelledBy))->setBuddy(widget);
         }
         built.emplace(row.name, widget);
         m_rows.push_back(widget);
@@ -602,6 +674,9 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             bar->setUpdatesEnabled(true);
         }
         break;
+    }
+    if (before == nullptr || before->read != now.read) {
+        showReading(widget, now.read);
     }
     if (widget->isEnabled() != now.enabled && (before == nullptr || before->enabled != now.enabled)) {
         widget->setEnabled(now.enabled);

@@ -10,6 +10,8 @@ const TEAM_FOLDER = "/team";
 const OPEN_FOLDER = "/team-open";
 const PICTURES = "pictures/";
 const PICTURE_TYPE = ".bmp";
+// A clear picture of one pixel: what an image box shows while it shows none.
+const NO_PICTURE = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
 const FONT_FAMILY = 'Verdana, "DejaVu Sans", sans-serif';
 const TWIPS_PER_PIXEL = 15; // at 96 dots per inch
 const PIXELS_PER_POINT = 96 / 72;
@@ -165,10 +167,6 @@ function fillCaption(el, caption) {
     }
 }
 
-function plainCaption(caption) {
-    return caption.replace(/&(.)/g, "$1").trim();
-}
-
 function colourOf(colour, kind, part) {
     switch (colour.source) {
     case "Given":
@@ -241,7 +239,6 @@ function buildWindow() {
 }
 
 function buildControl(row) {
-    const name = plainCaption(row.caption || "") || row.name;
     switch (row.kind) {
     case "Frame": {
         const el = document.createElement("fieldset");
@@ -253,14 +250,12 @@ function buildControl(row) {
         // The frame's line runs through the middle of its caption, and as far down where it has none,
         // as the desktop draws a frame: two frames that meet keep both their lines.
         el.style.setProperty("--line-top", `${Math.round((row.look.font.points * PIXELS_PER_POINT) / 2 + 1)}px`);
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "Label": {
         const el = document.createElement("div");
         el.className = "label";
         fillCaption(el, row.caption || "");
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "TextBox": {
@@ -271,7 +266,6 @@ function buildControl(row) {
         if (row.typingLimit != null) {
             el.maxLength = row.typingLimit;
         }
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ComboBox": {
@@ -284,7 +278,6 @@ function buildControl(row) {
         el.setAttribute("aria-expanded", "false");
         el.setAttribute("aria-autocomplete", "none");
         el.setAttribute("aria-controls", `${row.name}-list`);
-        el.setAttribute("aria-label", name);
         if (row.typingLimit != null) {
             el.maxLength = row.typingLimit;
         }
@@ -293,13 +286,11 @@ function buildControl(row) {
         drop.id = `${row.name}-drop`;
         drop.className = "drop";
         drop.tabIndex = -1;
-        drop.setAttribute("aria-label", `Apri l'elenco di ${name}`);
         drop.dataset.combo = row.name;
         const list = document.createElement("ul");
         list.id = `${row.name}-list`;
         list.className = "choices";
         list.setAttribute("role", "listbox");
-        list.setAttribute("aria-label", name);
         list.dataset.combo = row.name;
         list.hidden = true;
         (row.items || []).forEach((item, index) => {
@@ -322,41 +313,41 @@ function buildControl(row) {
         el.className = "roster";
         el.setAttribute("role", "listbox");
         el.tabIndex = 0;
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ImageBox": {
         const el = document.createElement("img");
         el.alt = "";
+        // A picture whether it shows one or not, named by what it shows: with no picture it shows a
+        // clear one, as an image with no source at all is left out of what a screen reader reads.
+        el.setAttribute("role", "img");
+        el.src = NO_PICTURE;
         el.dataset.picture = "";
         el.draggable = false;
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "Button": {
         const el = document.createElement("button");
         el.type = "button";
         fillCaption(el, row.caption || "");
-        el.setAttribute("aria-label", name);
         return { el };
     }
     case "ProgressBar": {
         const el = document.createElement("div");
         el.className = "bar";
         el.setAttribute("role", "progressbar");
-        el.setAttribute("aria-label", name);
         const range = row.range || {};
-        el.setAttribute("aria-valuemin", String(range.minimum ?? 1200));
-        el.setAttribute("aria-valuemax", String(range.maximum ?? 2000));
-        el.setAttribute("aria-valuenow", String(range.minimum ?? 1200));
+        // Drawn over the bars' range; read aloud as the percentage shown beside it (showReading).
+        el.dataset.minimum = String(range.minimum ?? 1200);
+        el.dataset.maximum = String(range.maximum ?? 2000);
+        el.dataset.value = el.dataset.minimum;
+        el.setAttribute("aria-valuemin", "0");
+        el.setAttribute("aria-valuemax", "100");
         el.append(document.createElement("div"));
         return { el };
     }
-    default: {
-        const el = document.createElement("div");
-        el.setAttribute("aria-label", name);
-        return { el };
-    }
+    default:
+        return { el: document.createElement("div") };
     }
 }
 
@@ -492,21 +483,24 @@ function applyRow(row, now) {
             if (now.picture) {
                 el.src = `${PICTURES}${encodeURIComponent(now.picture)}${PICTURE_TYPE}`;
             } else {
-                el.removeAttribute("src");
+                el.src = NO_PICTURE;
             }
         }
         break;
     case "ProgressBar":
         if (now.value !== undefined) {
-            const low = Number(el.getAttribute("aria-valuemin"));
-            const high = Number(el.getAttribute("aria-valuemax"));
+            const low = Number(el.dataset.minimum);
+            const high = Number(el.dataset.maximum);
             const share = high > low ? Math.min(1, Math.max(0, (now.value - low) / (high - low))) : 0;
-            el.setAttribute("aria-valuenow", String(now.value));
+            el.dataset.value = String(now.value);
             el.firstChild.style.width = `${share * 100}%`;
         }
         break;
     default:
         break;
+    }
+    if (now.read && (!before.read || now.read.name !== before.read.name || now.read.value !== before.read.value)) {
+        showReading(row, now.read);
     }
     if (now.enabled !== undefined) {
         setEnabled(row, now.enabled);
@@ -527,6 +521,38 @@ function applyRow(row, now) {
         }
     }
     row.shown = { ...before, ...now };
+}
+
+// What a screen reader reads: a box or bar is named by the label the layout says names it, and
+// everything else by the name the controller gives (a picture by what it shows, the roster list and
+// txtOffset by their own names, a frame or button by its caption); a label reads its own text. A
+// combo box's list and drop-down button are named after the box; a bar's value is its percentage.
+function showReading(row, read) {
+    const { el, layout: laid } = row;
+    const named = (node, name) => (name ? node.setAttribute("aria-label", name) : node.removeAttribute("aria-label"));
+    if (laid.kind === "Label") {
+        return;
+    }
+    if (laid.labelledBy && laid.kind !== "ImageBox") {
+        el.setAttribute("aria-labelledby", laid.labelledBy);
+    } else {
+        named(el, read.name);
+    }
+    if (row.drop) {
+        row.list.setAttribute("aria-labelledby", laid.labelledBy);
+        named(row.drop, `Apri l'elenco di ${read.name}`);
+    }
+    if (laid.kind === "ProgressBar") {
+        // The percentage as it is shown, and its number on the scale of a hundred.
+        const percent = parseInt(read.value, 10);
+        if (Number.isFinite(percent)) {
+            el.setAttribute("aria-valuenow", String(percent));
+            el.setAttribute("aria-valuetext", read.value);
+        } else {
+            el.removeAttribute("aria-valuenow");
+            el.removeAttribute("aria-valuetext");
+        }
+    }
 }
 
 function samePlace(a, b) {

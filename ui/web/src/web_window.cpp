@@ -248,6 +248,10 @@ void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene
     json.key("picture").string(row.picture);
     json.key("place");
     writePlace(json, row.place);
+    json.key("read").beginObject();
+    json.key("name").string(row.read.name);
+    json.key("value").string(row.read.value);
+    json.endObject();
     json.endObject();
 }
 
@@ -334,6 +338,7 @@ std::string makeLayout()
             json.null();
         }
         json.key("everShown").boolean(row.everShown);
+        json.key("labelledBy").string(row.labelledBy);
         json.endObject();
     }
     json.endArray();

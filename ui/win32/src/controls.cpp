@@ -98,6 +98,9 @@ void FrmRivlo::buildControls()
             listenTo(control);
         }
     }
+    for (const auto& [window, row] : m_rows) {
+        makeReadable(window);
+    }
     // Frames lie beneath the controls they hold, and a frame inside another above the outer one,
     // or the outer frame would paint over it: each goes to the bottom in turn from the last built,
     // so the first built, an outer frame, ends lowest.

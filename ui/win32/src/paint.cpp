@@ -103,6 +103,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     }
+    announceReading(row, now.read, before != nullptr ? &before->read : nullptr);
     if ((IsWindowEnabled(window) != FALSE) != now.enabled) {
         EnableWindow(window, now.enabled ? TRUE : FALSE);
     }

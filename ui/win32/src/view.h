@@ -101,6 +101,8 @@ public:
     HWND handle() const { return m_window; }
     // A key message before it is dispatched: true when the controller used it up.
     bool preTranslate(const MSG& message);
+    // What assistive technology reads of the control a window belongs to; nullopt once it is gone.
+    static std::optional<form::Accessible> readOf(HWND window);
 
 private:
     // window.cpp
@@ -148,6 +150,13 @@ private:
     void showVisibility();
     void drawImage(const DRAWITEMSTRUCT& item);
 
+    // accessible.cpp
+    void makeReadable(HWND window);
+    void forgetReadable();
+    static LRESULT CALLBACK readableProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR view);
+    void announceReading(std::size_t row, const form::Accessible& now, const form::Accessible* before);
+
     // system.cpp
     void apply(form::Outputs outputs);
     void applyEffect(const form::Effect& effect);
@@ -165,6 +174,8 @@ private:
     std::unordered_map<HWND, std::size_t> m_rows; // combo boxes' edit boxes and lists included
     std::array<HWND, editing::kControlCount> m_controls{};
     std::unordered_map<HWND, HWND> m_comboEdits;
+    // The windows that answer a screen reader (accessible.cpp).
+    std::vector<HWND> m_readable;
     // The font each text box shows its text in: its own, or a smaller one its text fits in.
     std::unordered_map<HWND, HFONT> m_boxFonts;
     std::map<std::string, Gdi<HBITMAP>, std::less<>> m_pictures;

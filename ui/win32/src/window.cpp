@@ -28,7 +28,10 @@ FrmRivlo::FrmRivlo(HINSTANCE instance, std::filesystem::path teamFolder, Dialogs
 {
 }
 
-FrmRivlo::~FrmRivlo() = default;
+FrmRivlo::~FrmRivlo()
+{
+    forgetReadable();
+}
 
 bool FrmRivlo::create(int show, std::optional<std::filesystem::path> fileToOpen)
 {

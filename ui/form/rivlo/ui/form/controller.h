@@ -120,6 +120,8 @@ struct ControlScene
     // Where it is: the layout's place, but for the counter, which grows to the right to show its
     // digits whole.
     Twips place;
+    // What assistive technology reads of it: its name, and a bar's value.
+    Accessible read;
 
     bool operator==(const ControlScene&) const = default;
 };

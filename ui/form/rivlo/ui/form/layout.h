@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace rivlo::ui::form {
@@ -102,7 +103,7 @@ struct Look
 struct ControlLayout
 {
     std::string_view name;
-    ControlKind kind;
+    ControlKind kind = ControlKind::Label;
     std::string_view parent;  // the frame holding it; empty for the four outer frames
     std::string_view caption; // labels, buttons, frames with a caption; "&" marks an access key
     Twips place;
@@ -115,7 +116,19 @@ struct ControlLayout
     bool everShown = true;                   // false: hidden for the whole run
     // An image box: the preview picture it shows, the one of the field whose choice it pictures.
     std::string core::PreviewPictures::*picture = nullptr;
+
+    // What assistive technology reads for the control (see accessibleName). A box, a bar or a
+    // picture is named by the label that captions it on the window; the control nothing on the
+    // window names has a name of its own; a bar's value is the percentage its label shows.
+    std::string_view labelledBy; // the label naming it, empty for none
+    std::string_view ownName;    // the name read where no label or caption names it
+    std::string_view valueLabel; // a bar: the label showing its percentage
+    // An image box: the field whose chosen option it pictures.
+    std::optional<core::PlayerField> previews;
 };
+
+// What a picture's name ends with while it shows none.
+inline constexpr std::string_view kNoPicture = ", nessuna immagine";
 
 inline constexpr std::string_view kWindowName = "frmRivlo";
 inline constexpr std::string_view kWindowCaption = "Create File .DAT Team WE2K2";
@@ -155,10 +168,55 @@ std::optional<editing::Control> nextInFocusOrder(editing::Control from, bool for
 // The access key a caption marks with "&" (the letter after it, in capitals), or nullopt.
 std::optional<char> accessKeyOf(std::string_view caption);
 
+// A caption as it is read aloud: without the "&" that marks its access key, without the spaces
+// around it ("Calcola Valori " reads "Calcola Valori").
+std::string readCaption(std::string_view caption);
+
+// What assistive technology reads of a row's control: its name and, for a bar, its value.
+struct Accessible
+{
+    std::string name;
+    std::string value;
+
+    bool operator==(const Accessible&) const = default;
+};
+
+// The name and value of `row` when `shownText(name)` is the text each row shows now (a label's
+// caption or what the program puts there, a box's text) and `picture` is the picture an image box
+// shows: a box, bar or picture by the caption of the label naming it (a picture then says which
+// option it shows, or that it shows none); a frame or button by its caption; a label by its text;
+// the others by their own name.
+template <class ShownText>
+Accessible accessibleOf(const ControlLayout& row, ShownText shownText, std::string_view picture = {});
+
+// The option of `field` whose preview picture is `picture`; empty for none.
+std::string_view optionPictured(core::PlayerField field, std::string_view picture);
+
 // Pixels at `dpi` dots per inch, rounded to the nearest.
 constexpr int twipsToPixels(int twips, int dpi = 96)
 {
     return (twips * dpi + kTwipsPerInch / 2) / kTwipsPerInch;
+}
+
+template <class ShownText>
+Accessible accessibleOf(const ControlLayout& row, ShownText shownText, std::string_view picture)
+{
+    Accessible read;
+    if (!row.labelledBy.empty()) {
+        read.name = readCaption(shownText(row.labelledBy));
+    } else if (!row.ownName.empty()) {
+        read.name = row.ownName;
+    } else if (row.kind == ControlKind::Frame || row.kind == ControlKind::Button || row.kind == ControlKind::Label) {
+        read.name = readCaption(row.kind == ControlKind::Label ? shownText(row.name) : row.caption);
+    }
+    if (row.previews) {
+        const std::string_view option = optionPictured(*row.previews, picture);
+        read.name += option.empty() ? std::string(kNoPicture) : " " + std::string(option);
+    }
+    if (!row.valueLabel.empty()) {
+        read.value = shownText(row.valueLabel);
+    }
+    return read;
 }
 
 } // namespace rivlo::ui::form
