@@ -4,9 +4,9 @@
 // start. --help and --version answer without opening the window.
 
 #include "rivlo/app/command_line.h"
+#include "rivlo/app/help.h"
 #include "rivlo/editing/team_folder.h"
 #include "rivlo/ui/dialogs.h"
-#include "rivlo/ui/form/key_help.h"
 #include "rivlo/ui/frm_rivlo.h"
 #include "rivlo/ui/translations.h"
 #include "rivlo/version.h"
@@ -37,75 +37,12 @@ QString documentsFolder()
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-// Columns of a line of the help, and where the explanation of an option or key starts.
-constexpr int kHelpWidth = 80;
-constexpr int kHelpColumn = 28;
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The text broken into lines of at most kHelpWidth columns at spaces; it starts at column
-// `start` of a line already begun, and every further line is indented to column `indent`.
-QString wrapped(const QString& text, int start, int indent)
-{
-    QString out;
-    int column = start;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!out.isEmpty() && column + 1 + word.size() > kHelpWidth) {
-            out += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
-            column = indent;
-        } else if (!out.isEmpty()) {
-            out += QLatin1Char(' ');
-            ++column;
-        }
-        out += word;
-        column += static_cast<int>(word.size());
-    }
-    return out + QLatin1Char('\n');
-}
-
-// The roster's keys and the dropping of a file, as the window's help lists them.
-QString rosterKeysHelp()
-{
-    namespace form = rivlo::ui::form;
-    QString text = qs(form::kRosterKeysTitle) + QStringLiteral(":\n");
-    for (const form::KeyHelp& key : form::kRosterKeys) {
-        const QString keys = QStringLiteral("  ") + qs(key.keys);
-        text += keys.leftJustified(kHelpColumn) + wrapped(qs(key.what), kHelpColumn, kHelpColumn);
-    }
-    text += QStringLiteral("  ") + wrapped(qs(form::kRosterKeysWhere), 2, 2);
-    return text + QLatin1Char('\n') + wrapped(qs(form::kDropHelp), 0, 0);
-}
-
 QString helpText(const std::filesystem::path& folder)
 {
-    return QStringLiteral("Uso: rivlo [OPZIONI] [FILE.DAT]\n"
-                          "\n"
-                          "Crea i file di squadra .DAT per l'editor di squadre di WE2K2: una squadra di 23\n"
-                          "giocatori alla volta, in una finestra.\n"
-                          "\n"
-                          "Argomenti:\n"
-                          "  FILE.DAT                  apre questo file di squadra all'avvio, come \"Apri File\"\n"
-                          "\n"
-                          "Opzioni:\n"
-                          "  --cartella CARTELLA, --folder CARTELLA\n"
-                          "                            salva i file di squadra in CARTELLA (creata al primo\n"
-                          "                            salvataggio); anche \"Apri File\" parte da lì\n"
-                          "  -h, --help                mostra questo aiuto\n"
-                          "  -v, --version             mostra la versione\n"
-                          "\n"
-                          "%2"
-                          "\n"
-                          "Dove vanno i file di squadra:\n"
-                          "  nella cartella indicata con --cartella; altrimenti nella cartella del\n"
-                          "  programma, quando il programma può scriverci (una copia compilata o\n"
-                          "  scompattata in una cartella dell'utente); altrimenti, come per una copia\n"
-                          "  installata, nella cartella Rivlo dentro i documenti dell'utente, creata al\n"
-                          "  primo salvataggio.\n"
-                          "  Questa copia li salva in: %1\n")
-        .arg(QDir::toNativeSeparators(QFile::decodeName(folder.native().c_str())), rosterKeysHelp());
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(folder.native().c_str()));
+    const std::string text =
+        rivlo::app::helpText({shown.toStdString(), rivlo::app::Spelling::Unix, rivlo::app::HelpLayout::Terminal});
+    return QString::fromStdString(text);
 }
 
 void print(std::FILE* stream, const QString& text)

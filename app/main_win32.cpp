@@ -4,10 +4,10 @@
 // open at start. --help and --version answer in a message box without opening the window.
 
 #include "rivlo/app/command_line.h"
+#include "rivlo/app/help.h"
 #include "rivlo/core/console.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/editing/team_folder.h"
-#include "rivlo/ui/form/key_help.h"
 #include "rivlo/ui/win32/folders.h"
 #include "rivlo/ui/win32/frm_rivlo.h"
 #include "rivlo/version.h"
@@ -42,29 +42,15 @@ std::wstring wide(std::string_view text)
     return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
 }
 
-// The roster's keys and the dropping of a file, one key a line.
-std::wstring rosterKeysHelp()
-{
-    namespace form = rivlo::ui::form;
-    std::wstring text = wide(form::kRosterKeysTitle) + L":\n";
-    for (const form::KeyHelp& key : form::kRosterKeys) {
-        text += wide(key.keys) + L": " + wide(key.what) + L".\n";
-    }
-    return text + wide(form::kRosterKeysWhere) + L"\n\n" + wide(form::kDropHelp);
-}
-
 std::wstring helpText(const std::filesystem::path& folder)
 {
-    return kUsage +
-           L"\n\n"
-           L"FILE.DAT: apre questo file di squadra all'avvio, come \"Apri File\".\n"
-           L"--cartella CARTELLA (o --folder CARTELLA): salva i file di squadra in CARTELLA, "
-           L"creata al primo salvataggio; anche \"Apri File\" parte da lì.\n\n"
-           L"Dove vanno i file di squadra: nella cartella indicata con --cartella; altrimenti nella "
-           L"cartella di rivlo.exe, quando il programma può scriverci e non è installato; altrimenti "
-           L"(installato, o per esempio sotto \"Programmi\") nella cartella Rivlo dentro i documenti "
-           L"dell'utente, creata al primo salvataggio.\nQuesta copia li salva in: " +
-           folder.wstring() + L"\n\n" + rosterKeysHelp();
+    std::wstring text = wide(rivlo::app::helpText(
+        {rivlo::core::utf8FromPath(folder), rivlo::app::Spelling::Windows, rivlo::app::HelpLayout::Paragraphs}));
+    // The box ends with its last line.
+    while (!text.empty() && text.back() == L'\n') {
+        text.pop_back();
+    }
+    return text;
 }
 
 // A path named on the command line, made absolute against the folder the program started in.

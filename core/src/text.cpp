@@ -15,8 +15,6 @@ constexpr std::array<char32_t, 32> kHigh{
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
-
 void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
@@ -34,54 +32,6 @@ void appendUtf8(std::string& out, char32_t c)
         out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
-}
-
-// Reads one character at `pos` and advances past it; malformed input gives U+FFFD and
-// advances by one byte.
-char32_t nextCharacter(std::string_view s, std::size_t& pos)
-{
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    std::size_t len = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        c = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        c = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        c = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        ++pos;
-        return kReplacement;
-    }
-    if (pos + len > s.size()) {
-        ++pos;
-        return kReplacement;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return kReplacement;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return kReplacement;
-    }
-    pos += len;
-    return c;
 }
 
 // The Windows-1252 byte of a character, or -1.
@@ -122,6 +72,52 @@ template <class Map> std::string mapLetters(std::string_view utf8, Map map)
 }
 
 } // namespace
+
+char32_t nextCharacter(std::string_view s, std::size_t& pos)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    std::size_t len = 0;
+    char32_t c = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2;
+        c = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3;
+        c = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4;
+        c = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        ++pos;
+        return kReplacementCharacter;
+    }
+    if (pos + len > s.size()) {
+        ++pos;
+        return kReplacementCharacter;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return kReplacementCharacter;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return kReplacementCharacter;
+    }
+    pos += len;
+    return c;
+}
 
 bool isUtf8(std::string_view bytes)
 {
@@ -198,7 +194,8 @@ std::string describeCharacter(char32_t c)
 {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacement || (c >= 0x2000 && c <= 0x200F) || c == 0xA0) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kReplacementCharacter || (c >= 0x2000 && c <= 0x200F) ||
+        c == 0xA0) {
         return code;
     }
     std::string out = "«";

@@ -33,13 +33,7 @@ public:
         m_calls.push_back({std::string(text), icon, std::nullopt});
     }
     void setFocus(Control control) override { m_calls.push_back({{}, MessageIcon::None, control}); }
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
-                                                          std::string_view filter) override
-    {
-        return m_window.chooseFileToOpen(folder, filter);
-    }
     std::filesystem::path teamFolder() override { return m_window.teamFolder(); }
-    std::optional<std::string> clipboardText(std::size_t limit) override { return m_window.clipboardText(limit); }
     void setClipboardText(std::string_view text) override { m_window.setClipboardText(text); }
 
     // Forgets the calls kept so far.
@@ -287,14 +281,13 @@ bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text)
     return true;
 }
 
-bool pasteFromClipboard(WindowModel& model, WindowPort& port)
+bool pasteClipboard(WindowModel& model, WindowPort& port, const std::optional<std::string>& clipboard)
 {
-    const std::optional<std::string> text = port.clipboardText(kMaxPasteBytes);
-    if (!text) {
+    if (!clipboard) {
         port.showMessage(kMsgPasteTooLarge, MessageIcon::Warning);
         return false;
     }
-    return pasteRows(model, port, *text);
+    return pasteRows(model, port, *clipboard);
 }
 
 bool movePlayer(WindowModel& model, WindowPort& port, int delta)

@@ -212,12 +212,6 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
     }
 }
 
-void cmdApri_Click(WindowModel& model, WindowPort& port)
-{
-    startOpening(model);
-    finishOpening(model, port, port.chooseFileToOpen(port.teamFolder(), kOpenFilter));
-}
-
 void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file)
 {
     startOpening(model);

@@ -95,6 +95,39 @@ TEST(Utf8, WellFormedOnlyWhenEverySequenceIsWhole)
     }
 }
 
+// Each character read whole, a byte that starts no well-formed sequence read alone as U+FFFD: the
+// one reading of UTF-8 the window, the page and the files share.
+TEST(Utf8, EachCharacterIsReadWholeAndAMalformedByteAlone)
+{
+    constexpr char32_t R = kReplacementCharacter;
+    struct Case
+    {
+        std::string bytes;
+        std::u32string read;
+    };
+    const Case cases[] = {
+        {"a\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80", U"a\u00E8\u20AC\U0001F600"},
+        {"\xEF\xBF\xBD", {R}},
+        {"a\x80"
+         "b",
+         {U'a', R, U'b'}},
+        {"ab\xE2\x82", {U'a', U'b', R, R}},
+        {"\xC3"
+         "A",
+         {R, U'A'}},
+        {"\xE0\x80\xAF", {R, R, R}},
+        {"\xED\xA0\x80", {R, R, R}},
+        {"\xF4\x90\x80\x80", {R, R, R, R}},
+    };
+    for (const auto& c : cases) {
+        std::u32string read;
+        for (std::size_t pos = 0; pos < c.bytes.size();) {
+            read += nextCharacter(c.bytes, pos);
+        }
+        EXPECT_EQ(read, c.read) << c.bytes;
+    }
+}
+
 // A control character anywhere in a long text, before, in and after the blocks that are passed
 // over whole; and a C2 that begins no control character (U+00A0) is no control character.
 TEST(Characters, FirstControlCharacterWhereverItStands)

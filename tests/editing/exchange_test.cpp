@@ -327,9 +327,8 @@ TEST_F(Exchange, AClipboardLargerThanAnImportIsRefusedWithOneMessage)
     const WindowModel before = model;
 
     port.clipboard = std::string(50U << 20U, '\n');
-    EXPECT_FALSE(pasteFromClipboard(model, port));
+    EXPECT_FALSE(pasteThroughClipboard(model, port));
     EXPECT_EQ(port.take(), Calls{warning(kMsgPasteTooLarge)});
-    EXPECT_EQ(port.clipboardLimit, kMaxPasteBytes);
     EXPECT_TRUE(model == before);
 
     // The limit is the one of rivlo-dat import: a text one byte over it is refused, whatever it holds.
@@ -410,7 +409,7 @@ TEST_F(Exchange, PastingHugeTextStaysWithinAFewMegabytes)
             ::_exit(3);
         }
         const WindowModel before = model;
-        bool sound = !pasteFromClipboard(model, port) && port.take() == Calls{warning(kMsgPasteTooLarge)};
+        bool sound = !pasteThroughClipboard(model, port) && port.take() == Calls{warning(kMsgPasteTooLarge)};
         sound = sound && !pasteRows(model, port, newlines) && port.take() == Calls{warning(kMsgNoPlayerRows)};
         sound = sound && !pasteRows(model, port, oneWideRow) && port.take().size() == 1;
         ::_exit(sound && model == before ? 0 : 1);
@@ -451,7 +450,7 @@ TEST_F(Exchange, CopyNewPasteSaveGivesTheSameBytes)
     model.txtSquadra = header[2];
     model.txtAbbr = header[3];
     std::filesystem::remove(program / "Tigri.DAT");
-    EXPECT_TRUE(pasteFromClipboard(model, port));
+    EXPECT_TRUE(pasteThroughClipboard(model, port));
     cmdSave_Click(model, port);
     EXPECT_EQ(rivlo::testing::readBytes(program / "Tigri.DAT"), saved);
 }
@@ -611,7 +610,7 @@ TEST_F(Exchange, ADroppedFileOpensAsOpenDoesWithItChosen)
     WindowModel opened;
     RecordingPort openPort{program.path()};
     openPort.fileToOpen = program / "Squadra.DAT";
-    cmdApri_Click(opened, openPort);
+    openThroughDialog(opened, openPort);
     Calls expected = openPort.take();
     expected.erase(expected.begin()); // the dialog
 

@@ -179,7 +179,7 @@ TEST_F(Messages, EachKindOfMessageCarriesItsIcon)
         {"a paste too large",
          [](Messages& t) {
              t.port.clipboard.assign(kMaxPasteBytes + 1, '\n');
-             pasteFromClipboard(t.model, t.port);
+             pasteThroughClipboard(t.model, t.port);
          },
          Icon::Warning, std::string(kMsgPasteTooLarge)},
         {"a command that ran out of memory",
@@ -228,19 +228,17 @@ TEST_F(Messages, SavingATeamOpenedFromAnotherFolderNamesThePathItWentTo)
 
 // --- A command that throws ----------------------------------------------------------------
 
-// A port whose clipboard cannot be read for want of memory, as a huge clipboard under a memory
-// limit fails.
-class ShortOfMemoryPort final : public RecordingPort
+// A clipboard that cannot be read for want of memory, as a huge clipboard under a memory limit
+// fails.
+std::optional<std::string> clipboardShortOfMemory()
 {
-public:
-    using RecordingPort::RecordingPort;
-    std::optional<std::string> clipboardText(std::size_t /*limit*/) override { throw std::bad_alloc(); }
-};
+    throw std::bad_alloc();
+}
 
 TEST(FailedCommand, PutsTheModelBackAndSaysSoOnce)
 {
     rivlo::testing::TempDir program;
-    ShortOfMemoryPort port{program.path()};
+    RecordingPort port{program.path()};
     WindowModel model;
     typeTeam(model, port, 3);
     recordChange(model, [&] { typePlayer(model, port, samplePlayer(4)); });
@@ -251,7 +249,7 @@ TEST(FailedCommand, PutsTheModelBackAndSaysSoOnce)
     EXPECT_FALSE(runGuarded(model, port, [&] {
         model.listDat.clear();
         model.txtSquadra = "altro";
-        pasteFromClipboard(model, port);
+        pasteClipboard(model, port, clipboardShortOfMemory());
     }));
     EXPECT_EQ(port.take(), Calls{warning(kMsgOutOfMemory)});
     EXPECT_TRUE(model == before);

@@ -72,7 +72,7 @@ protected:
     {
         rivlo::testing::writeBytes(files / name, bytes);
         port.fileToOpen = files / name;
-        cmdApri_Click(model, port);
+        openThroughDialog(model, port);
     }
     std::string openCall() const { return "open: " + core::utf8FromPath(program.path()) + " *.DAT"; }
 
@@ -414,7 +414,7 @@ TEST_F(Reading, CancelAfterATypedRosterDiscardsIt)
     typeTeam(model, port, 5);
     model.listDatEnabled = true;
     port.take();
-    cmdApri_Click(model, port);
+    openThroughDialog(model, port);
     EXPECT_EQ(port.take(), (Calls{openCall(), focus(Control::txtName)}));
     EXPECT_EQ(stateOf(model), (RosterState{0, 1, false, false, false, false, false, true}));
     EXPECT_EQ(model.txtSquadra, "");
@@ -591,7 +591,7 @@ TEST_F(Reading, AFileThatIsNoTeamFileIsNamedByItsWholePath)
     const std::filesystem::path file = folder / "Corto.DAT";
     rivlo::testing::writeBytes(file, "[data]\r\n");
     port.fileToOpen = file;
-    cmdApri_Click(model, port);
+    openThroughDialog(model, port);
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_EQ(calls[2], warning("Il file \"" + core::shownPath(file) +
@@ -601,7 +601,7 @@ TEST_F(Reading, AFileThatIsNoTeamFileIsNamedByItsWholePath)
 TEST_F(Reading, AFileThatCannotBeReadIsReported)
 {
     port.fileToOpen = files / "Sparito.DAT";
-    cmdApri_Click(model, port);
+    openThroughDialog(model, port);
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);
     EXPECT_NE(calls[2].find("Sparito.DAT"), std::string::npos) << calls[2];

@@ -33,13 +33,23 @@ std::optional<std::filesystem::path> RecordingPort::chooseFileToOpen(const std::
     return std::exchange(fileToOpen, std::nullopt);
 }
 
-std::optional<std::string> RecordingPort::clipboardText(std::size_t limit)
+std::optional<std::string> RecordingPort::readClipboard(std::size_t limit) const
 {
-    clipboardLimit = limit;
     if (clipboard.size() > limit) {
         return std::nullopt;
     }
     return clipboard;
+}
+
+void openThroughDialog(WindowModel& model, RecordingPort& port)
+{
+    startOpening(model);
+    finishOpening(model, port, port.chooseFileToOpen(port.teamFolder(), kOpenFilter));
+}
+
+bool pasteThroughClipboard(WindowModel& model, RecordingPort& port)
+{
+    return pasteClipboard(model, port, port.readClipboard());
 }
 
 void RecordingPort::setClipboardText(std::string_view text)

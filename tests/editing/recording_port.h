@@ -1,9 +1,10 @@
 #pragma once
 
-// A window port that records every call, in order, as readable text, and answers the file
-// dialog with a prepared choice.
+// A window port that records every call, in order, as readable text, and a window's file dialog
+// and clipboard with prepared answers.
 
 #include "rivlo/editing/commands.h"
+#include "rivlo/editing/exchange.h"
 #include "rivlo/editing/port.h"
 
 #include <filesystem>
@@ -20,11 +21,14 @@ public:
 
     void showMessage(std::string_view text, MessageIcon icon) override;
     void setFocus(Control control) override;
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
-                                                          std::string_view filter) override;
     std::filesystem::path teamFolder() override { return m_folder; }
-    std::optional<std::string> clipboardText(std::size_t limit) override;
     void setClipboardText(std::string_view text) override;
+
+    // The window's file dialog, recorded as "open: <folder> <filter>": answers fileToOpen once.
+    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder, std::string_view filter);
+    // The clipboard as the window reads it for a paste: nullopt when it holds more than `limit`
+    // bytes, which are then not copied.
+    std::optional<std::string> readClipboard(std::size_t limit = kMaxPasteBytes) const;
 
     // "message: <text>", "message(i): <text>" with the information icon, "message(!): <text>" with
     // the warning icon, "focus: txtName", "open: <folder> <filter>", "clipboard: <text>" when text
@@ -35,8 +39,6 @@ public:
 
     // What the clipboard holds: the last text put there, or what a test puts there.
     std::string clipboard;
-    // The limit of the last clipboardText() call.
-    std::optional<std::size_t> clipboardLimit;
 
     // The recorded calls, then forgets them.
     std::vector<std::string> take();
@@ -44,6 +46,13 @@ public:
 private:
     std::filesystem::path m_folder;
 };
+
+// Open as the window runs it: startOpening(), the file dialog in the team folder offering
+// kOpenFilter, then finishOpening() with what the dialog answered.
+void openThroughDialog(WindowModel& model, RecordingPort& port);
+
+// Ctrl+V as the window runs it: the clipboard read, then pasteClipboard().
+bool pasteThroughClipboard(WindowModel& model, RecordingPort& port);
 
 // How the recorded calls read.
 std::string message(std::string_view text);

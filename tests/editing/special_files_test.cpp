@@ -36,7 +36,7 @@ TEST(SpecialFiles, OpeningAFifoSaysWhatItIsAndLoadsNothing)
     port.fileToOpen = program / "Tubo.DAT";
     {
         HangGuard guard;
-        cmdApri_Click(model, port);
+        openThroughDialog(model, port);
     }
     const Calls calls = port.take();
     ASSERT_EQ(calls.size(), 3U);

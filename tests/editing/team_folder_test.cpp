@@ -180,7 +180,7 @@ TEST(OpenTeamFile, DoesExactlyWhatOpenDoesWithThatFileChosen)
 
         dialogPort.take();
         dialogPort.fileToOpen = file;
-        cmdApri_Click(throughDialog, dialogPort);
+        openThroughDialog(throughDialog, dialogPort);
         Calls expected = dialogPort.take();
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(expected.front(), "open: " + program.path().string() + " *.DAT");

@@ -1,21 +1,29 @@
 // The window's description without a widget: the control table holds together, the focus order
-// and the access keys follow it, and raw events reported through the bindings run the window's
-// handlers in the order a user meets them.
+// and the access keys follow it, and events reported to the controller run the window's handlers
+// in the order a user meets them.
 
 #include "recording_port.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/ui/form/bindings.h"
+#include "rivlo/ui/form/controller.h"
 #include "rivlo/ui/form/layout.h"
 #include "team_fixture.h"
 #include "test_support.h"
 
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace rivlo::ui::form {
@@ -24,8 +32,9 @@ namespace {
 using editing::Control;
 using editing::WindowModel;
 using editing::testing::focus;
+using editing::testing::infoMessage;
 using editing::testing::message;
-using editing::testing::RecordingPort;
+using editing::testing::warning;
 
 std::vector<Control> allControls()
 {
@@ -41,70 +50,156 @@ std::string nameOf(Control control)
     return std::string(editing::controlName(control));
 }
 
-// A window without widgets: the focus is a variable, and every move and press is reported
-// through the form as a view reports it. Moves and presses land in the port's call list, so
-// the order of focus moves, presses, messages and dialogs is checked in one place.
-class HeadlessView final : public FocusTarget
+// The window as a user meets it, through the controller. What it shows is recorded in order, as
+// RecordingPort writes it: "focus: <control>" when a scene shows the focus somewhere new, the
+// messages, "open: *.DAT" for the file dialog in the team folder, "clipboard: <text>" when text is
+// put on the clipboard, and "quit". Every message is closed at once, the dialog answers fileToOpen
+// and a paste reads `clipboard`; with shortOfMemory both fail as memory running out does.
+class Window
 {
 public:
-    // A port whose focus moves the view's focus, as a real window's does.
-    class Port final : public RecordingPort
+    Window() { record(controller.start()); }
+
+    rivlo::testing::TempDir folder;
+    FixedWidthMeasure measure;
+    Controller controller{folder.path(), measure};
+    std::optional<std::filesystem::path> fileToOpen;
+    std::string clipboard;
+    bool shortOfMemory = false;
+    std::vector<std::string> calls;
+
+    const WindowModel& model() const { return controller.model(); }
+    Control focused() const { return controller.focus(); }
+
+    // The user at the keyboard and the mouse.
+    void focusOn(Control control, FocusCause cause = FocusCause::Keyboard)
     {
-    public:
-        explicit Port(HeadlessView& view) : m_view(view) {}
-        void setFocus(Control control) override
-        {
-            RecordingPort::setFocus(control);
-            m_view.focused = control;
-        }
-
-    private:
-        HeadlessView& m_view;
-    };
-
-    WindowModel model;
-    Port port{*this};
-    Control focused = Control::cmdApri;
-    bool ended = false;
-
-    bool canTakeFocus(Control control) const override { return form::canTakeFocus(model, control); }
-
-    void moveFocus(Control control) override
-    {
-        port.calls.push_back("moved: " + nameOf(control));
-        moveTo(control);
+        record(controller.focusGained(control, cause));
     }
-
-    void moveFocusOn() override
-    {
-        const auto next = nextInFocusOrder(focused, true, [this](Control c) { return canTakeFocus(c); });
-        ASSERT_TRUE(next.has_value());
-        moveTo(*next);
-    }
-
-    void press(Control button) override
-    {
-        port.calls.push_back("pressed: " + nameOf(button));
-        ended = buttonClicked(model, port, button) == Pressed::EndProgram;
-    }
-
-    // The user at the keyboard: a text typed into the focused box, Enter, an access key.
     void type(std::string_view text)
     {
-        editing::setText(model, focused, editing::textOf(model, focused) + std::string(text));
+        record(controller.textEdited(focused(), editing::textOf(model(), focused()) + std::string(text)));
     }
-    void enter() { enterPressed(*this, focused); }
-    void alt(char letter) { accessKeyPressed(*this, static_cast<char32_t>(letter)); }
-
-private:
-    void moveTo(Control control)
+    void replaceText(Control box, std::string_view text)
     {
-        const Control left = focused;
-        focused = control;
-        if (left != control) {
-            focusLost(model, port, left);
+        focusOn(box);
+        record(controller.textEdited(box, text));
+    }
+    bool press(Key key, Modifiers modifiers = {}, BoxEdits box = {})
+    {
+        KeyResult result = controller.key(key, modifiers, box);
+        record(std::move(result.outputs));
+        return result.usedUp;
+    }
+    bool enter() { return press(Key::Enter); }
+    bool alt(char letter)
+    {
+        KeyResult result = controller.accessKey(static_cast<char32_t>(letter));
+        record(std::move(result.outputs));
+        return result.usedUp;
+    }
+    void click(Control button) { record(controller.click(button)); }
+    // Ctrl+Z and Ctrl+Y where they reach the roster: in the name box with nothing of its own to take
+    // back, on a button or in the list.
+    void undo() { press(Key::Z, {true, false, false}, {false, false}); }
+    void redo() { press(Key::Y, {true, false, false}, {false, false}); }
+
+    // Types into every box what `typed` holds there, in the focus order, leaving each as the user
+    // does.
+    void typeAll(const WindowModel& typed)
+    {
+        for (const Control control : focusOrder()) {
+            const ControlKind kind = layoutOf(control).kind;
+            const std::string text = editing::textOf(typed, control);
+            if ((kind == ControlKind::TextBox || kind == ControlKind::ComboBox) && !text.empty()) {
+                replaceText(control, text);
+            }
         }
     }
+    void typeHeader()
+    {
+        WindowModel typed;
+        editing::testing::typeHeader(typed);
+        typeAll(typed);
+    }
+    // Player k's fields typed, the name box left: Next is enabled.
+    void typePlayer(std::size_t k)
+    {
+        WindowModel typed;
+        typed.player = editing::testing::samplePlayer(k);
+        typeAll(typed);
+    }
+    // The header and players 1 to `players`, each typed and added with Next.
+    void typeTeam(std::size_t players)
+    {
+        typeHeader();
+        for (std::size_t k = 1; k <= players; ++k) {
+            typePlayer(k);
+            click(Control::cmdNext);
+        }
+    }
+
+    // The recorded calls, then forgets them.
+    std::vector<std::string> take() { return std::exchange(calls, {}); }
+
+    void record(Outputs outputs)
+    {
+        while (!outputs.empty()) {
+            Outputs answer;
+            for (const Output& output : outputs) {
+                if (const auto* scene = std::get_if<Scene>(&output)) {
+                    if (scene->focus != m_shownFocus) {
+                        m_shownFocus = scene->focus;
+                        calls.push_back(focus(scene->focus));
+                    }
+                    continue;
+                }
+                answer = answerTo(std::get<Effect>(output));
+            }
+            outputs = std::move(answer);
+        }
+    }
+
+private:
+    Outputs answerTo(const Effect& effect)
+    {
+        const auto failed = [this] { return controller.answerFailed(std::make_exception_ptr(std::bad_alloc())); };
+        if (const auto* shown = std::get_if<ShowMessage>(&effect)) {
+            switch (shown->icon) {
+            case editing::MessageIcon::None:
+                calls.push_back(message(shown->text));
+                break;
+            case editing::MessageIcon::Information:
+                calls.push_back(infoMessage(shown->text));
+                break;
+            case editing::MessageIcon::Warning:
+                calls.push_back(warning(shown->text));
+                break;
+            }
+            return controller.messageClosed();
+        }
+        if (const auto* choose = std::get_if<ChooseFile>(&effect)) {
+            EXPECT_EQ(choose->folder, folder.path());
+            calls.push_back("open: " + choose->filter);
+            return shortOfMemory ? failed() : controller.fileChosen(std::exchange(fileToOpen, std::nullopt));
+        }
+        if (const auto* read = std::get_if<ReadClipboard>(&effect)) {
+            EXPECT_EQ(read->limit, editing::kMaxPasteBytes);
+            if (shortOfMemory) {
+                return failed();
+            }
+            return controller.clipboardRead(clipboard.size() > read->limit ? std::nullopt : std::optional{clipboard});
+        }
+        if (const auto* written = std::get_if<WriteClipboard>(&effect)) {
+            clipboard = written->text;
+            calls.push_back("clipboard: " + clipboard);
+        } else if (std::holds_alternative<Quit>(effect)) {
+            calls.push_back("quit");
+        }
+        return {};
+    }
+
+    Control m_shownFocus = Control::cmdApri;
 };
 
 TEST(FormLayout, EveryControlSitsInAFrameMadeBeforeIt)
@@ -331,53 +426,74 @@ TEST(FormBindings, EachEventIsBoundOnceToAControlThatCanFireIt)
         EXPECT_TRUE(seen.emplace(binding.control, binding.event).second) << "bound twice";
         EXPECT_EQ(layoutOf(binding.control).kind, firedBy.at(binding.event));
         EXPECT_EQ(binding.keyPress != nullptr, binding.event == Event::KeyPress);
-        EXPECT_EQ(binding.command != nullptr, binding.event != Event::KeyPress && !binding.endsProgram);
+        EXPECT_EQ(binding.command != nullptr, binding.event != Event::KeyPress);
         EXPECT_EQ(bindingOf(binding.control, binding.event), &binding);
     }
-    // Every button does something.
+    // Every button has its command but Open, which waits for its dialog, and Exit, which ends the
+    // window: the controller runs those two.
     for (const ControlLayout& row : windowLayout()) {
         if (row.kind == ControlKind::Button) {
-            EXPECT_NE(bindingOf(*row.control, Event::Click), nullptr) << row.name;
+            const bool ownedByTheController = row.control == Control::cmdApri || row.control == Control::cmdEsci;
+            EXPECT_EQ(bindingOf(*row.control, Event::Click) != nullptr, !ownedByTheController) << row.name;
         }
     }
 }
 
+// Enter in a text or combo box does what Tab does; on a button what a click does; in the list it
+// is the list's own.
 TEST(FormKeys, EnterMovesOnInTextAndComboBoxesPressesButtonsAndLeavesTheList)
 {
     for (const Control control : focusOrder()) {
         const ControlKind kind = layoutOf(control).kind;
-        if (control == Control::cmdEsci || !layoutOf(control).everShown) {
+        const auto reachedBy = [control](auto&& act) {
+            auto window = std::make_unique<Window>();
+            window->typeHeader();
+            window->focusOn(control);
+            window->take();
+            act(*window);
+            return window;
+        };
+        if (!canTakeFocus(reachedBy([](Window&) {})->model(), control)) {
             continue;
         }
         SCOPED_TRACE(nameOf(control));
-        HeadlessView view;
-        editing::testing::typeHeader(view.model);
-        view.focused = control;
-        const bool used = enterPressed(view, control);
-        const auto calls = view.port.take();
+        bool used = false;
+        const auto entered = reachedBy([&](Window& w) { used = w.enter(); });
         switch (kind) {
         case ControlKind::TextBox:
         case ControlKind::ComboBox: {
             EXPECT_TRUE(used);
-            const auto next = nextInFocusOrder(control, true, [&](Control c) { return canTakeFocus(view.model, c); });
-            // A rule may have run on the way (txtAlt's default), but nothing was pressed.
-            EXPECT_EQ(view.focused, next);
-            for (const auto& call : calls) {
-                EXPECT_FALSE(call.starts_with("pressed")) << call;
-            }
+            const auto tabbed = reachedBy([](Window& w) { w.press(Key::Tab); });
+            EXPECT_NE(entered->focused(), control);
+            EXPECT_EQ(entered->focused(), tabbed->focused());
+            EXPECT_EQ(entered->calls, tabbed->calls);
+            EXPECT_TRUE(entered->model() == tabbed->model());
             break;
         }
-        case ControlKind::Button:
+        case ControlKind::Button: {
             EXPECT_TRUE(used);
-            ASSERT_FALSE(calls.empty());
-            EXPECT_EQ(calls.front(), "pressed: " + nameOf(control));
+            const auto clicked = reachedBy([control](Window& w) { w.click(control); });
+            EXPECT_FALSE(entered->calls.empty());
+            EXPECT_EQ(entered->calls, clicked->calls);
+            EXPECT_TRUE(entered->model() == clicked->model());
             break;
+        }
         default:
-            EXPECT_FALSE(used);
-            EXPECT_EQ(view.focused, control);
-            EXPECT_TRUE(calls.empty());
+            ADD_FAILURE() << "the list cannot take the focus before the roster is complete";
         }
     }
+
+    // In the complete roster's list Enter is the list's own.
+    Window window;
+    window.typeTeam(23);
+    window.focusOn(Control::listDat);
+    window.record(window.controller.lineClicked(6));
+    window.take();
+    const WindowModel listed = window.model();
+    EXPECT_FALSE(window.enter());
+    EXPECT_EQ(window.focused(), Control::listDat);
+    EXPECT_TRUE(window.take().empty());
+    EXPECT_TRUE(window.model() == listed);
 }
 
 TEST(FormKeys, OnlyHeightAndAgeFilterTypedCharacters)
@@ -476,71 +592,59 @@ TEST(FormKeys, APasteIntoADigitBoxKeepsWhatTypingWouldHave)
 TEST(FormKeys, AccessKeyLeavesTheFieldBeforeItPresses)
 {
     for (const char letter : {'A', 'a'}) {
-        HeadlessView view;
-        view.focused = Control::txtAlt;
-        view.type("154");
-        view.alt(letter);
-        EXPECT_EQ(view.port.take(),
-                  (std::vector<std::string>{"moved: cmdApri", message(editing::kMsgHeightRange), "pressed: cmdApri",
-                                            "open:  *.DAT", focus(Control::txtName)}));
-        EXPECT_EQ(view.focused, Control::txtName);
+        Window window;
+        window.focusOn(Control::txtAlt);
+        window.type("154");
+        window.take();
+        EXPECT_TRUE(window.alt(letter));
+        EXPECT_EQ(window.take(), (std::vector<std::string>{focus(Control::cmdApri), message(editing::kMsgHeightRange),
+                                                           "open: *.DAT", focus(Control::txtName)}));
+        EXPECT_EQ(window.focused(), Control::txtName);
     }
 }
 
 TEST(FormKeys, AccessKeyOfADisabledButtonDoesNothing)
 {
-    HeadlessView view;
-    view.focused = Control::txtAlt;
-    view.type("154");
-    view.alt('V');
-    EXPECT_TRUE(view.port.take().empty());
-    EXPECT_EQ(view.focused, Control::txtAlt);
-    EXPECT_FALSE(accessKeyPressed(view, U'Z'));
-}
-
-TEST(FormKeys, AccessKeyWhoseButtonTheLeftFieldDisablesOnlyMovesTheFocus)
-{
-    // A complete roster with Next enabled by hand: leaving the name disables it again.
-    HeadlessView view;
-    editing::testing::typeTeam(view.model, view.port, 23);
-    view.model.cmdNextEnabled = true;
-    view.port.take();
-    view.focused = Control::txtName;
-    view.type("rossi");
-    view.alt('V');
-    EXPECT_EQ(view.port.take(), std::vector<std::string>{"moved: cmdNext"});
-    EXPECT_EQ(view.model.listDat.size(), core::kCompleteLineCount);
-    EXPECT_EQ(view.model.player.txtName, "Rossi");
+    Window window;
+    window.focusOn(Control::txtAlt);
+    window.type("154");
+    window.take();
+    EXPECT_TRUE(window.alt('V'));
+    EXPECT_TRUE(window.take().empty());
+    EXPECT_EQ(window.focused(), Control::txtAlt);
+    EXPECT_EQ(window.model().player.txtAlt, "154") << "the field was not left";
+    EXPECT_FALSE(window.alt('Z'));
 }
 
 TEST(FormKeys, APlayerTypedWithEnterAndAltV)
 {
-    HeadlessView view;
-    view.alt('N');
-    EXPECT_EQ(view.focused, Control::txtName);
-    view.type("ugo tenni");
-    view.enter(); // the name rule capitalises and enables Next
-    EXPECT_EQ(view.focused, Control::cboStlBar);
-    EXPECT_EQ(view.model.player.txtName, "Ugo Tenni");
-    view.focused = Control::txtEta;
-    view.enter(); // to cboFisico: the empty age becomes 15
-    view.enter(); // to txtAlt
-    view.enter(); // past the hidden txtNum to cboRuolo: the empty height becomes 155
-    EXPECT_EQ(view.focused, Control::cboRuolo);
-    view.type("Portiere");
-    view.port.take();
-    view.alt('V');
-    EXPECT_EQ(view.port.take(),
-              (std::vector<std::string>{"moved: cmdNext", "pressed: cmdNext", focus(Control::txtName)}));
-    ASSERT_EQ(view.model.listDat.size(), 6U);
-    EXPECT_TRUE(view.model.listDat[5].starts_with("p1=")) << view.model.listDat[5];
-    EXPECT_TRUE(view.model.listDat[5].ends_with(",Ugo Tenni")) << view.model.listDat[5];
-    EXPECT_EQ(view.model.lblPos, 2);
-    EXPECT_EQ(view.focused, Control::txtName);
+    Window window;
+    window.alt('N');
+    EXPECT_EQ(window.focused(), Control::txtName);
+    window.type("ugo tenni");
+    window.enter(); // the name rule capitalises and enables Next
+    EXPECT_EQ(window.focused(), Control::cboStlBar);
+    EXPECT_EQ(window.model().player.txtName, "Ugo Tenni");
+    window.focusOn(Control::txtEta, FocusCause::MousePress);
+    window.enter(); // to cboFisico: the empty age becomes 15
+    window.enter(); // to txtAlt
+    window.enter(); // past the hidden txtNum to cboRuolo: the empty height becomes 155
+    EXPECT_EQ(window.focused(), Control::cboRuolo);
+    EXPECT_EQ(window.model().player.txtEta, "15");
+    EXPECT_EQ(window.model().player.txtAlt, "155");
+    window.type("Portiere");
+    window.take();
+    window.alt('V');
+    EXPECT_EQ(window.take(), std::vector<std::string>{focus(Control::txtName)});
+    ASSERT_EQ(window.model().listDat.size(), 6U);
+    EXPECT_TRUE(window.model().listDat[5].starts_with("p1=")) << window.model().listDat[5];
+    EXPECT_TRUE(window.model().listDat[5].ends_with(",Ugo Tenni")) << window.model().listDat[5];
+    EXPECT_EQ(window.model().lblPos, 2);
+    EXPECT_EQ(window.focused(), Control::txtName);
 
-    view.alt('E');
-    EXPECT_TRUE(view.ended);
-    EXPECT_EQ(view.model.listDat.size(), 6U);
+    window.alt('E');
+    EXPECT_EQ(window.take(), std::vector<std::string>{"quit"});
+    EXPECT_EQ(window.model().listDat.size(), 6U);
 }
 
 struct FocusLostCase
@@ -560,11 +664,15 @@ class FormFocusLost : public ::testing::TestWithParam<FocusLostCase>
 TEST_P(FormFocusLost, RunsTheFieldsRule)
 {
     const FocusLostCase& c = GetParam();
-    HeadlessView view;
-    editing::setText(view.model, c.control, c.typed);
-    EXPECT_EQ(focusLost(view.model, view.port, c.control), c.ran);
-    EXPECT_EQ(editing::textOf(view.model, c.control), c.becomes);
-    EXPECT_EQ(view.port.take(), c.calls);
+    Window window;
+    window.replaceText(c.control, c.typed);
+    window.take();
+    window.focusOn(Control::cmdApri);
+    EXPECT_EQ(editing::textOf(window.model(), c.control), c.becomes);
+    EXPECT_EQ(bindingOf(c.control, Event::LostFocus) != nullptr, c.ran);
+    std::vector<std::string> calls{focus(Control::cmdApri)};
+    calls.insert(calls.end(), c.calls.begin(), c.calls.end());
+    EXPECT_EQ(window.take(), calls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -587,83 +695,86 @@ TEST(FormEvents, ChoosingAnItemShowsAPictureOnlyWhereOneIsBound)
             continue;
         }
         SCOPED_TRACE(std::string(row.name));
-        HeadlessView view;
-        view.model.player.cboStlBar = "B"; // a beard, so that its colour shows too
+        Window window;
+        window.replaceText(Control::cboStlBar, "B"); // a beard, so that its colour shows too
+        window.take();
         const bool bound = bindingOf(*row.control, Event::ItemChosen) != nullptr;
         const std::string item(row.items.back());
-        EXPECT_EQ(itemChosen(view.model, view.port, *row.control, item), bound);
-        // Without a binding the typing already put the text in; nothing else happens.
-        if (*row.control != Control::cboStlBar) {
-            EXPECT_EQ(editing::textOf(view.model, *row.control), bound ? item : "");
-        }
-        EXPECT_EQ(view.model.pictures != core::PreviewPictures{}, bound);
-        EXPECT_TRUE(view.port.take().empty());
+        window.record(window.controller.itemChosen(*row.control, item));
+        EXPECT_EQ(editing::textOf(window.model(), *row.control), item);
+        EXPECT_EQ(window.model().pictures != core::PreviewPictures{}, bound);
+        EXPECT_TRUE(window.take().empty());
     }
 }
 
 TEST(FormEvents, SelectingALineShowsIt)
 {
-    HeadlessView view;
-    editing::testing::typeTeam(view.model, view.port, 3);
-    view.port.take();
-    EXPECT_FALSE(lineSelected(view.model, view.port, -1));
-    ASSERT_TRUE(lineSelected(view.model, view.port, 6));
-    EXPECT_EQ(view.model.lblPos, 2);
-    EXPECT_EQ(view.model.txtOffset, view.model.listDat[6]);
-    EXPECT_EQ(view.model.player.txtName, editing::testing::samplePlayer(2).txtName);
-    EXPECT_TRUE(view.port.take().empty());
+    Window window;
+    window.typeTeam(23);
+    window.take();
+    EXPECT_TRUE(window.controller.lineClicked(-1).empty());
+    window.record(window.controller.lineClicked(6));
+    EXPECT_EQ(window.model().lblPos, 2);
+    EXPECT_EQ(window.model().txtOffset, window.model().listDat[6]);
+    EXPECT_EQ(window.model().player.txtName, editing::testing::samplePlayer(2).txtName);
+    EXPECT_TRUE(window.take().empty());
 }
 
 TEST(FormEvents, EveryButtonRunsItsOwnCommand)
 {
-    // Each button pressed over two players typed in and the team name emptied again, told apart
-    // by what only its command does.
+    // Each button pressed with the team name emptied again, over two players typed in and a third
+    // typed but not added, or over a complete roster for the buttons it enables; told apart by
+    // what only its command does.
     struct Case
     {
         Control button;
-        Pressed pressed;
+        std::size_t players;
         std::vector<std::string> calls;
         std::function<bool(const WindowModel&)> effect;
     };
     const std::vector<Case> cases{
         {Control::cmdApri,
-         Pressed::CommandRan,
-         {"open:  *.DAT", focus(Control::txtName)},
+         2,
+         {focus(Control::cmdApri), "open: *.DAT", focus(Control::txtName)},
          [](const WindowModel& m) { return m.listDat.empty() && m.txtAbbr.empty(); }},
         {Control::cmdSave,
-         Pressed::CommandRan,
-         {editing::testing::infoMessage(editing::kMsgTeamNameMissing), focus(Control::txtSquadra)},
-         [](const WindowModel& m) { return m.listDat.size() == 7; }},
+         23,
+         {focus(Control::cmdSave), editing::testing::infoMessage(editing::kMsgTeamNameMissing),
+          focus(Control::txtSquadra)},
+         [](const WindowModel& m) { return m.listDat.size() == 28; }},
         {Control::cmdNew,
-         Pressed::CommandRan,
+         2,
          {focus(Control::txtName)},
          [](const WindowModel& m) { return m.listDat.empty() && m.txtAbbr.empty(); }},
-        {Control::cmdEsci, Pressed::EndProgram, {}, [](const WindowModel& m) { return m.listDat.size() == 7; }},
+        {Control::cmdEsci, 2, {"quit"}, [](const WindowModel& m) { return m.listDat.size() == 7; }},
         {Control::cmdNext,
-         Pressed::CommandRan,
+         2,
          {focus(Control::txtName)},
          [](const WindowModel& m) { return m.listDat.size() == 8 && m.lblPos == 4; }},
         {Control::cmdUpDate,
-         Pressed::CommandRan,
-         {},
-         [](const WindowModel& m) { return m.listDat[3] == "longname=" && m.cmdSaveEnabled; }},
+         23,
+         {focus(Control::cmdUpDate)},
+         [](const WindowModel& m) { return m.listDat[3] == "longname=" && m.listDat.size() == 28; }},
         {Control::cmdValori,
-         Pressed::CommandRan,
-         {},
-         [](const WindowModel& m) { return !m.lblPcSp.empty() && m.listDat.size() == 7; }},
+         23,
+         {focus(Control::cmdValori)},
+         [](const WindowModel& m) { return !m.lblPcSp.empty() && m.listDat.size() == 28; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(nameOf(c.button));
-        HeadlessView view;
-        editing::testing::typeTeam(view.model, view.port, 2);
-        view.model.txtSquadra.clear();
-        view.port.take();
-        EXPECT_EQ(buttonClicked(view.model, view.port, c.button), c.pressed);
-        EXPECT_EQ(view.port.take(), c.calls);
-        EXPECT_TRUE(c.effect(view.model));
+        Window window;
+        window.typeTeam(c.players);
+        if (c.players < 23) {
+            window.typePlayer(c.players + 1);
+        }
+        window.replaceText(Control::txtSquadra, "");
+        window.take();
+        window.click(c.button);
+        EXPECT_EQ(window.take(), c.calls);
+        EXPECT_TRUE(c.effect(window.model()));
     }
-    HeadlessView view;
-    EXPECT_EQ(buttonClicked(view.model, view.port, Control::txtName), Pressed::Nothing);
+    Window window;
+    EXPECT_TRUE(window.controller.click(Control::txtName).empty());
 }
 
 // --- The roster's keys, undo and drops ------------------------------------------------------
@@ -756,52 +867,46 @@ TEST(FormRosterKeys, UndoInANameBoxWithNothingToUndoTakesBackTheRoster)
             << c.box.canUndo << " redo " << c.box.canRedo;
     }
 
-    // Ctrl+V in the list, then at once Ctrl+Z where the paste left the focus.
-    HeadlessView view;
-    editing::testing::typeTeam(view.model, view.port, 2);
-    const WindowModel typed = view.model;
-    view.port.clipboard = "Nome\nRossi\n";
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Paste));
-    EXPECT_EQ(view.focused, Control::txtName);
-    EXPECT_EQ(view.model.listDat.size(), 8U);
-    const auto undo = rosterKeyOf(view.focused, Key::Z, ctrl, nothing);
-    ASSERT_EQ(undo, RosterKey::Undo);
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, *undo));
-    EXPECT_TRUE(view.model == typed);
+    // Ctrl+V on a button, then at once Ctrl+Z where the paste left the focus.
+    Window window;
+    window.typeTeam(2);
+    window.focusOn(Control::cmdApri);
+    const WindowModel typed = window.model();
+    window.clipboard = "Nome\nRossi\n";
+    window.press(Key::V, ctrl);
+    EXPECT_EQ(window.focused(), Control::txtName);
+    EXPECT_EQ(window.model().listDat.size(), 8U);
+    window.undo();
+    EXPECT_TRUE(window.model() == typed);
 }
 
 // A command that throws, from any event, gives one message and leaves the model as it was.
 TEST(FormFailures, ACommandThatThrowsBecomesAMessage)
 {
-    class ShortOfMemory final : public RecordingPort
-    {
-    public:
-        std::optional<std::string> clipboardText(std::size_t /*limit*/) override { throw std::bad_alloc(); }
-        std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& /*folder*/,
-                                                              std::string_view /*filter*/) override
-        {
-            throw std::bad_alloc();
-        }
-    };
-    HeadlessView view;
-    ShortOfMemory port;
-    editing::testing::typeTeam(view.model, port, 3);
-    port.take();
-    const WindowModel typed = view.model;
+    Window window;
+    window.typeTeam(3);
+    window.focusOn(Control::cmdApri);
+    window.take();
+    window.shortOfMemory = true;
+    const WindowModel typed = window.model();
+    const std::size_t steps = typed.history.undoSteps();
 
-    EXPECT_TRUE(rosterKeyPressed(view.model, port, RosterKey::Paste)) << "shown again";
-    EXPECT_EQ(port.take(), std::vector<std::string>{editing::testing::warning(editing::kMsgOutOfMemory)});
-    EXPECT_TRUE(view.model == typed);
+    window.press(Key::V, {true, false, false});
+    EXPECT_EQ(window.take(), std::vector<std::string>{editing::testing::warning(editing::kMsgOutOfMemory)});
+    EXPECT_TRUE(window.model() == typed);
 
     // Open empties the window before it asks for the file: all of it comes back.
-    EXPECT_EQ(buttonClicked(view.model, port, Control::cmdApri), Pressed::CommandRan);
-    EXPECT_EQ(port.take(), std::vector<std::string>{editing::testing::warning(editing::kMsgOutOfMemory)});
-    EXPECT_TRUE(view.model == typed);
-    EXPECT_EQ(view.model.history.undoSteps(), 0U) << "no step kept for a command that did not run";
+    window.click(Control::cmdApri);
+    EXPECT_EQ(window.take(),
+              (std::vector<std::string>{"open: *.DAT", editing::testing::warning(editing::kMsgOutOfMemory)}));
+    EXPECT_TRUE(window.model() == typed);
+    EXPECT_EQ(window.model().history.undoSteps(), steps) << "no step kept for a command that did not run";
 }
 
 TEST(FormRosterKeys, UndoTakesBackExactlyTheCommandsThatChangeTheRoster)
 {
+    // Next is pressed once, then the button: over player 1 for Next, over player 23 (the roster
+    // then complete) for the buttons a complete roster enables.
     struct Case
     {
         Control button;
@@ -811,67 +916,82 @@ TEST(FormRosterKeys, UndoTakesBackExactlyTheCommandsThatChangeTheRoster)
          {Case{Control::cmdNext, true}, Case{Control::cmdUpDate, true}, Case{Control::cmdNew, true},
           Case{Control::cmdApri, true}, Case{Control::cmdSave, false}, Case{Control::cmdValori, false}}) {
         SCOPED_TRACE(nameOf(c.button));
-        HeadlessView view;
-        editing::testing::typeHeader(view.model);
-        view.model.player = editing::testing::samplePlayer(1);
-        const WindowModel beforeFirst = view.model;
-        ASSERT_EQ(buttonClicked(view.model, view.port, Control::cmdNext), Pressed::CommandRan);
-        view.model.player = editing::testing::samplePlayer(2);
+        const std::size_t first = c.button == Control::cmdNext ? 1 : 23;
+        Window window;
+        window.typeTeam(first - 1);
+        window.typePlayer(first);
+        const WindowModel beforeFirst = window.model();
+        window.click(Control::cmdNext);
+        if (c.button == Control::cmdNext) {
+            window.typePlayer(2);
+        }
         // A new team name for Update to write; none for Save, which then writes no file.
-        view.model.txtSquadra = c.button == Control::cmdSave ? "" : "Leoni";
-        const WindowModel before = view.model;
-        buttonClicked(view.model, view.port, c.button);
-        const WindowModel after = view.model;
-        view.port.take();
+        window.replaceText(Control::txtSquadra, c.button == Control::cmdSave ? "" : "Leoni");
+        window.focusOn(c.button);
+        const WindowModel before = window.model();
+        window.click(c.button);
+        window.focusOn(Control::cmdEsci); // where Ctrl+Z reaches the roster
+        const WindowModel after = window.model();
+        ASSERT_EQ(after == before, c.button == Control::cmdSave) << "Save without a team name changes nothing";
+        window.take();
 
-        EXPECT_EQ(rosterKeyPressed(view.model, view.port, RosterKey::Undo), true);
+        window.undo();
         // A command that is no roster change leaves the first Next the step to undo.
-        EXPECT_TRUE(view.model == (c.undoable ? before : beforeFirst));
-        EXPECT_EQ(rosterKeyPressed(view.model, view.port, RosterKey::Redo), true);
-        EXPECT_TRUE(view.model == after);
-        EXPECT_TRUE(view.port.take().empty());
+        EXPECT_TRUE(window.model() == (c.undoable ? before : beforeFirst));
+        window.redo();
+        EXPECT_TRUE(window.model() == after);
+        EXPECT_TRUE(window.take().empty());
     }
 }
 
 TEST(FormRosterKeys, PasteMoveAndCopyGoThroughTheClipboardAndUndoAsOneStepEach)
 {
-    HeadlessView view;
-    editing::testing::typeTeam(view.model, view.port, 23);
-    const WindowModel typed = view.model;
-    ASSERT_FALSE(rosterKeyPressed(view.model, view.port, RosterKey::Copy));
-    const std::string copied = view.port.clipboard;
+    const Modifiers ctrl{true, false, false};
+    const Modifiers alt{false, false, true};
+    Window window;
+    window.typeTeam(23);
+    window.focusOn(Control::cmdApri);
+    const WindowModel typed = window.model();
+    window.take();
+    window.press(Key::C, ctrl);
+    const std::string copied = window.clipboard;
+    EXPECT_EQ(window.take(), std::vector<std::string>{"clipboard: " + copied});
+    EXPECT_TRUE(window.model() == typed);
 
-    buttonClicked(view.model, view.port, Control::cmdNew);
-    editing::testing::typeHeader(view.model);
-    view.port.take();
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Paste));
-    EXPECT_EQ(view.port.take(),
-              (std::vector<std::string>{focus(Control::txtName), message(editing::kMsgRosterComplete)}));
-    EXPECT_EQ(view.model.listDat, typed.listDat);
+    window.click(Control::cmdNew);
+    window.typeHeader();
+    window.focusOn(Control::cmdApri);
+    window.take();
+    window.press(Key::V, ctrl);
+    EXPECT_EQ(window.take(), (std::vector<std::string>{focus(Control::txtName), message(editing::kMsgRosterComplete)}));
+    EXPECT_EQ(window.model().listDat, typed.listDat);
 
-    ASSERT_TRUE(lineSelected(view.model, view.port, 6));
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::MoveUp));
-    EXPECT_EQ(view.model.selected, 5);
-    EXPECT_NE(view.model.listDat, typed.listDat);
-    EXPECT_FALSE(rosterKeyPressed(view.model, view.port, RosterKey::MoveUp)) << "the first player stays first";
+    window.focusOn(Control::listDat);
+    window.record(window.controller.lineClicked(6));
+    window.press(Key::Up, alt);
+    EXPECT_EQ(window.model().selected, 5);
+    EXPECT_NE(window.model().listDat, typed.listDat);
+    const WindowModel moved = window.model();
+    window.press(Key::Up, alt);
+    EXPECT_TRUE(window.model() == moved) << "the first player stays first";
 
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
-    EXPECT_EQ(view.model.listDat, typed.listDat);
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
-    EXPECT_TRUE(view.model.listDat.empty()) << "the paste as one step";
-    EXPECT_EQ(view.model.txtSquadra, "Tigri");
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
-    EXPECT_EQ(view.model.listDat, typed.listDat) << "and New";
-    EXPECT_EQ(view.port.clipboard, copied);
+    window.undo();
+    EXPECT_EQ(window.model().listDat, typed.listDat);
+    window.undo();
+    EXPECT_TRUE(window.model().listDat.empty()) << "the paste as one step";
+    EXPECT_EQ(window.model().txtSquadra, "Tigri");
+    window.undo();
+    EXPECT_EQ(window.model().listDat, typed.listDat) << "and New";
+    EXPECT_EQ(window.clipboard, copied);
 }
 
 TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
 {
     using Paths = std::vector<std::filesystem::path>;
-    EXPECT_TRUE(dropAccepted(Paths{"/x/Tigri.DAT"}));
-    EXPECT_FALSE(dropAccepted(Paths{}));
-    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.txt"}));
-    EXPECT_FALSE(dropAccepted(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
+    EXPECT_TRUE(Controller::dropAccepted(Paths{"/x/Tigri.DAT"}));
+    EXPECT_FALSE(Controller::dropAccepted(Paths{}));
+    EXPECT_FALSE(Controller::dropAccepted(Paths{"/x/Tigri.txt"}));
+    EXPECT_FALSE(Controller::dropAccepted(Paths{"/x/Tigri.DAT", "/x/Leoni.DAT"}));
 
     rivlo::testing::TempDir folder;
     std::string bytes;
@@ -880,15 +1000,17 @@ TEST(FormDrops, OneTeamFileIsOpenedAsOneUndoableStep)
     }
     rivlo::testing::writeBytes(folder / "Tigri.DAT", bytes);
 
-    HeadlessView view;
-    editing::testing::typeTeam(view.model, view.port, 3);
-    const WindowModel typed = view.model;
-    EXPECT_FALSE(filesDropped(view.model, view.port, Paths{folder / "Tigri.txt"}));
-    EXPECT_TRUE(view.model == typed);
-    ASSERT_TRUE(filesDropped(view.model, view.port, Paths{folder / "Tigri.DAT"}));
-    EXPECT_EQ(view.model.listDat, editing::testing::teamLines(23));
-    ASSERT_TRUE(rosterKeyPressed(view.model, view.port, RosterKey::Undo));
-    EXPECT_TRUE(view.model == typed);
+    Window window;
+    window.typeTeam(3);
+    window.focusOn(Control::cmdApri);
+    const WindowModel typed = window.model();
+    EXPECT_TRUE(window.controller.filesDropped(Paths{folder / "Tigri.txt"}).empty());
+    EXPECT_TRUE(window.model() == typed);
+    window.record(window.controller.filesDropped(Paths{folder / "Tigri.DAT"}));
+    EXPECT_EQ(window.model().listDat, editing::testing::teamLines(23));
+    window.focusOn(Control::cmdApri);
+    window.undo();
+    EXPECT_TRUE(window.model() == typed);
 }
 
 } // namespace

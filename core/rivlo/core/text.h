@@ -14,6 +14,14 @@ namespace rivlo::core {
 // form, no surrogate, nothing beyond U+10FFFF.
 bool isUtf8(std::string_view bytes);
 
+// The character a malformed UTF-8 sequence reads as.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Reads the character at `pos` of a UTF-8 text (pos < utf8.size()) and moves `pos` past it. A
+// sequence that is not well-formed (as isUtf8() judges it) reads as kReplacementCharacter and
+// moves `pos` by one byte.
+char32_t nextCharacter(std::string_view utf8, std::size_t& pos);
+
 // Converts Windows-1252 bytes to UTF-8. Every byte has a character: the five bytes that
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters
 // of the same number, so that any file reads and writes back unchanged.

@@ -79,21 +79,18 @@ void selectLine(WindowModel& model, WindowPort& port, std::size_t index);
 // line is still visited, one message names the unreadable lines and no value is shown.
 void cmdValori_Click(WindowModel& model, WindowPort& port);
 
-// Open: asks for a team file, resets the window as New does (also on cancel) and loads the file.
-// 27 lines prepare player 23; 28 lines show the team values and the first player. A file that
-// cannot be read, is not a team file, has fewer than five lines or a header line shorter than
-// its key is reported by name and nothing of it is loaded.
-void cmdApri_Click(WindowModel& model, WindowPort& port);
-
-// Open in two halves around the file dialog, for a window whose dialog answers later: the first
-// empties the team-value bars, the percentage labels and the roster list, as Open does before it
-// asks; the second does the rest with the file chosen (nullopt or an empty path: cancelled).
-// cmdApri_Click is the first, the dialog and the second in a row.
+// Open, in two halves around the file dialog (which starts in the team folder and offers
+// kOpenFilter): the first empties the team-value bars, the percentage labels and the roster list
+// before the dialog asks; the second, with the file chosen (nullopt or an empty path: cancelled),
+// resets the window as New does (also on cancel) and loads the file. 27 lines prepare player 23;
+// 28 lines show the team values and the first player. A file that cannot be read, is not a team
+// file, has fewer than five lines or a header line shorter than its key is reported by name and
+// nothing of it is loaded.
 void startOpening(WindowModel& model);
 void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std::filesystem::path>& chosen);
 
-// Open with `file` chosen, without the dialog: the same steps, checks and messages as
-// cmdApri_Click. The program runs it for a file named on its command line.
+// Open with `file` chosen, without the dialog: the same steps, checks and messages as the two
+// halves above. The program runs it for a file named on its command line.
 void openTeamFile(WindowModel& model, WindowPort& port, const std::filesystem::path& file);
 
 } // namespace rivlo::editing

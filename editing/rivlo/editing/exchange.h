@@ -76,9 +76,10 @@ std::vector<TabRow> readTabRows(std::string_view text);
 // true when players were added.
 bool pasteRows(WindowModel& model, WindowPort& port, std::string_view text);
 
-// pasteRows() with the clipboard's text; a clipboard holding more than kMaxPasteBytes of text is
-// refused as pasteRows() refuses it, without its text being copied.
-bool pasteFromClipboard(WindowModel& model, WindowPort& port);
+// pasteRows() with the text the clipboard held once the window read it, no more than
+// kMaxPasteBytes of it: nullopt for a clipboard holding more, which is refused as pasteRows()
+// refuses such a text, without its text being copied.
+bool pasteClipboard(WindowModel& model, WindowPort& port, const std::optional<std::string>& clipboard);
 
 // Alt+Up (delta -1) and Alt+Down (+1): the selected player and the one above or below change
 // places. Each line keeps its place's number, the moved player stays selected and is shown, and

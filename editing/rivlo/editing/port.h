@@ -1,8 +1,9 @@
 #pragma once
 
-// What only a real window can do for the commands: show a message, move the focus, ask for a
-// file to open, tell the team folder, and read and write the clipboard. The window implements it; tests use a
-// recording fake.
+// What only a real window can do for the commands: show a message, move the focus, tell the team
+// folder, and write the clipboard. The window implements it; tests use a recording fake. The file
+// dialog and reading the clipboard wait for the user or the system: the window asks for them and
+// hands the answer to finishOpening() or pasteClipboard().
 
 #include "rivlo/editing/model.h"
 
@@ -35,19 +36,10 @@ public:
     // Moves the focus to the control (after any message shown before it was closed).
     virtual void setFocus(Control control) = 0;
 
-    // The modal file-open dialog: starts in `folder`, offers the files matching `filter`
-    // ("*.DAT"). nullopt when the user cancels.
-    virtual std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& folder,
-                                                                  std::string_view filter) = 0;
-
     // Where team files are saved and the dialog starts: the folder that holds the program, or,
     // for a copy that cannot write there, the one editing::teamFolder(TeamFolderChoice) chooses
     // (team_folder.h). It may not exist before the first save.
     virtual std::filesystem::path teamFolder() = 0;
-
-    // The text the system clipboard holds (UTF-8), empty when it holds no text; nullopt when it
-    // holds more than `limit` bytes of text, which are then not copied.
-    virtual std::optional<std::string> clipboardText(std::size_t limit) = 0;
 
     // Puts a text (UTF-8) on the system clipboard.
     virtual void setClipboardText(std::string_view text) = 0;

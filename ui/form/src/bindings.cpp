@@ -22,13 +22,11 @@ using E = Event;
 
 constexpr std::array kBindings{
     // The roster commands and the file commands.
-    Binding{Control::cmdNext, E::Click, editing::cmdNext_Click, nullptr, false, true},
-    Binding{Control::cmdUpDate, E::Click, editing::cmdUpDate_Click, nullptr, false, true},
+    Binding{Control::cmdNext, E::Click, editing::cmdNext_Click, nullptr, true},
+    Binding{Control::cmdUpDate, E::Click, editing::cmdUpDate_Click, nullptr, true},
     Binding{Control::cmdValori, E::Click, editing::cmdValori_Click},
-    Binding{Control::cmdApri, E::Click, editing::cmdApri_Click, nullptr, false, true},
     Binding{Control::cmdSave, E::Click, editing::cmdSave_Click},
-    Binding{Control::cmdNew, E::Click, editing::cmdNew_Click, nullptr, false, true},
-    Binding{Control::cmdEsci, E::Click, nullptr, nullptr, true},
+    Binding{Control::cmdNew, E::Click, editing::cmdNew_Click, nullptr, true},
     // Showing a roster line.
     Binding{Control::listDat, E::LineSelected, editing::listDat_Click},
     // The entry rules.
@@ -54,24 +52,6 @@ bool run(WindowModel& model, editing::WindowPort& port, Control control, Event e
     }
     editing::runGuarded(model, port, [&] { binding->command(model, port); });
     return true;
-}
-
-// The character a UTF-8 sequence of one character stands for.
-char32_t decodeCharacter(std::string_view bytes)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(bytes[i])); };
-    switch (bytes.size()) {
-    case 1:
-        return byte(0);
-    case 2:
-        return ((byte(0) & 0x1FU) << 6U) | (byte(1) & 0x3FU);
-    case 3:
-        return ((byte(0) & 0x0FU) << 12U) | ((byte(1) & 0x3FU) << 6U) | (byte(2) & 0x3FU);
-    case 4:
-        return ((byte(0) & 0x07U) << 18U) | ((byte(1) & 0x3FU) << 12U) | ((byte(2) & 0x3FU) << 6U) | (byte(3) & 0x3FU);
-    default:
-        return 0xFFFD;
-    }
 }
 
 bool isControlCharacter(char32_t c)
@@ -130,14 +110,11 @@ bool focusLost(WindowModel& model, editing::WindowPort& port, Control control)
     return run(model, port, control, E::LostFocus);
 }
 
-Pressed buttonClicked(WindowModel& model, editing::WindowPort& port, Control button)
+bool buttonClicked(WindowModel& model, editing::WindowPort& port, Control button)
 {
     const Binding* binding = bindingOf(button, E::Click);
     if (binding == nullptr) {
-        return Pressed::Nothing;
-    }
-    if (binding->endsProgram) {
-        return Pressed::EndProgram;
+        return false;
     }
     editing::runGuarded(model, port, [&] {
         if (binding->undoable) {
@@ -146,7 +123,7 @@ Pressed buttonClicked(WindowModel& model, editing::WindowPort& port, Control but
             binding->command(model, port);
         }
     });
-    return Pressed::CommandRan;
+    return true;
 }
 
 bool itemChosen(WindowModel& model, editing::WindowPort& port, Control combo, std::string_view item)
@@ -191,12 +168,12 @@ std::string pastedText(Control control, std::string_view pasted, std::size_t len
     std::string text;
     std::string_view rest = pasted;
     while (room > 0 && !rest.empty()) {
-        const std::string_view character = core::firstCharacters(rest, 1);
-        if (character.empty()) {
-            break;
-        }
-        rest.remove_prefix(character.size());
-        const char32_t c = decodeCharacter(character);
+        std::size_t size = 0;
+        const char32_t decoded = core::nextCharacter(rest, size);
+        // A byte that starts no well-formed sequence is judged as the character of its number.
+        const char32_t c = size == 1 ? static_cast<unsigned char>(rest.front()) : decoded;
+        const std::string_view character = rest.substr(0, size);
+        rest.remove_prefix(size);
         if (isControlCharacter(c) || !characterPasses(control, c)) {
             continue;
         }
@@ -299,8 +276,6 @@ bool rosterKeyPressed(WindowModel& model, editing::WindowPort& port, RosterKey k
             editing::copyToClipboard(model, port);
             break;
         case RosterKey::Paste:
-            editing::recordChange(model, [&] { editing::pasteFromClipboard(model, port); });
-            changed = true;
             break;
         case RosterKey::Undo:
             changed = editing::undoRoster(model);
@@ -338,44 +313,6 @@ bool filesDropped(WindowModel& model, editing::WindowPort& port, std::span<const
 void fileNamedAtStart(WindowModel& model, editing::WindowPort& port, const std::filesystem::path& file)
 {
     editing::runGuarded(model, port, [&] { editing::openTeamFile(model, port, file); });
-}
-
-bool enterPressed(FocusTarget& target, Control focused)
-{
-    switch (layoutOf(focused).kind) {
-    case ControlKind::TextBox:
-    case ControlKind::ComboBox:
-        // Moves on as Tab does and types nothing.
-        target.moveFocusOn();
-        return true;
-    case ControlKind::Button:
-        target.press(focused);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool accessKeyPressed(FocusTarget& target, char32_t letter)
-{
-    if (letter >= U'a' && letter <= U'z') {
-        letter = letter - U'a' + U'A';
-    }
-    for (const AccessKey& key : accessKeys()) {
-        if (static_cast<char32_t>(key.letter) != letter) {
-            continue;
-        }
-        if (!target.canTakeFocus(key.button)) {
-            return true;
-        }
-        target.moveFocus(key.button);
-        // The rule of the field left may have disabled it.
-        if (target.canTakeFocus(key.button)) {
-            target.press(key.button);
-        }
-        return true;
-    }
-    return false;
 }
 
 std::vector<AccessKey> accessKeys()

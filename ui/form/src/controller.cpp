@@ -120,17 +120,7 @@ public:
         c.m_wheelRest = 0;
     }
 
-    // Open asks through a ChooseFile output, never here.
-    std::optional<std::filesystem::path> chooseFileToOpen(const std::filesystem::path& /*folder*/,
-                                                          std::string_view /*filter*/) override
-    {
-        return std::nullopt;
-    }
-
     std::filesystem::path teamFolder() override { return m_controller.m_teamFolder; }
-
-    // A paste reads through a ReadClipboard output, never here.
-    std::optional<std::string> clipboardText(std::size_t /*limit*/) override { return std::nullopt; }
 
     void setClipboardText(std::string_view text) override
     {
@@ -749,15 +739,8 @@ Outputs Controller::clipboardRead(const std::optional<std::string>& text)
     }
     m_waiting = Waiting::Nothing;
     m_queue.emplace_front(Action{[this, text] {
-        command([&] {
-            editing::runGuarded(m_model, *m_port, [&] {
-                if (!text) {
-                    m_port->showMessage(editing::kMsgPasteTooLarge, editing::MessageIcon::Warning);
-                } else {
-                    editing::pasteRows(m_model, *m_port, *text);
-                }
-            });
-        });
+        command(
+            [&] { editing::runGuarded(m_model, *m_port, [&] { editing::pasteClipboard(m_model, *m_port, text); }); });
         commitStep();
     }});
     return drain();

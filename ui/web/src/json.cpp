@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "rivlo/core/text.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +11,7 @@ namespace rivlo::ui::web {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = core::kReplacementCharacter;
 constexpr int kDeepest = 64;
 
 void appendEscape(std::string& out, unsigned unit)
@@ -19,42 +21,6 @@ void appendEscape(std::string& out, unsigned unit)
     for (int shift = 12; shift >= 0; shift -= 4) {
         out += kHex[(unit >> static_cast<unsigned>(shift)) & 0xFU];
     }
-}
-
-// The code point that starts at text[at], and how many bytes it takes; an invalid sequence (a
-// stray continuation byte, an overlong form, a surrogate, a cut sequence) is one byte of U+FFFD.
-std::pair<char32_t, std::size_t> decodeUtf8(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned lead = byte(at);
-    if (lead < 0x80U) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0U) == 0xC0U) {
-        length = 2, code = lead & 0x1FU, least = 0x80;
-    } else if ((lead & 0xF0U) == 0xE0U) {
-        length = 3, code = lead & 0x0FU, least = 0x800;
-    } else if ((lead & 0xF8U) == 0xF0U) {
-        length = 4, code = lead & 0x07U, least = 0x10000;
-    } else {
-        return {kReplacement, 1};
-    }
-    if (at + length > text.size()) {
-        return {kReplacement, 1};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0U) != 0x80U) {
-            return {kReplacement, 1};
-        }
-        code = (code << 6U) | (byte(at + i) & 0x3FU);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {kReplacement, 1};
-    }
-    return {code, length};
 }
 
 void appendUtf8(std::string& out, char32_t code)
@@ -245,9 +211,7 @@ private:
                 return std::nullopt;
             }
             if (c != '\\') {
-                const auto [code, length] = decodeUtf8(m_text, m_at);
-                appendUtf8(out, code);
-                m_at += length;
+                appendUtf8(out, core::nextCharacter(m_text, m_at));
                 continue;
             }
             if (++m_at >= m_text.size()) {
@@ -411,8 +375,7 @@ JsonWriter& JsonWriter::string(std::string_view text)
     m_text += '"';
     std::size_t at = 0;
     while (at < text.size()) {
-        const auto [code, length] = decodeUtf8(text, at);
-        at += length;
+        const char32_t code = core::nextCharacter(text, at);
         if (code == '"') {
             m_text += "\\\"";
         } else if (code == '\\') {

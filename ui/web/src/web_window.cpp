@@ -2,6 +2,8 @@
 
 #include "json.h"
 #include "rivlo/core/path_text.h"
+#include "rivlo/core/text.h"
+#include "rivlo/editing/exchange.h"
 
 #include <algorithm>
 #include <array>
@@ -156,27 +158,7 @@ std::u32string codePoints(std::string_view text)
 {
     std::u32string out;
     for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = lead < 0x80U              ? 1
-                             : (lead & 0xE0U) == 0xC0U ? 2
-                             : (lead & 0xF0U) == 0xE0U ? 3
-                             : (lead & 0xF8U) == 0xF0U ? 4
-                                                       : 0;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1FU : length == 3 ? lead & 0x0FU : lead & 0x07U;
-        bool valid = length != 0 && at + length <= text.size();
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            valid = (next & 0xC0U) == 0x80U;
-            code = (code << 6U) | (next & 0x3FU);
-        }
-        static constexpr std::array<char32_t, 5> kLeast{0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            out += U'\uFFFD';
-            at += 1;
-        } else {
-            out += code;
-            at += length;
-        }
+        out += core::nextCharacter(text, at);
     }
     return out;
 }
@@ -195,17 +177,6 @@ std::vector<std::filesystem::path> pathsOf(std::string_view json)
         }
     }
     return paths;
-}
-
-bool isTeamFileName(std::string_view name)
-{
-    if (name.size() < 4) {
-        return false;
-    }
-    std::string extension(name.substr(name.size() - 4));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return extension == ".DAT";
 }
 
 void writePlace(JsonWriter& json, const form::Twips& place)
@@ -384,10 +355,10 @@ WebWindow::Marks WebWindow::markTeamFiles() const
     Marks marks;
     std::error_code error;
     for (std::filesystem::directory_iterator it(m_teamFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = core::utf8FromPath(it->path().filename());
-        if (!isTeamFileName(name)) {
+        if (!editing::isTeamFileName(it->path())) {
             continue;
         }
+        const std::string name = core::utf8FromPath(it->path().filename());
         struct stat facts
         {
         };

@@ -1,10 +1,9 @@
 #pragma once
 
 // What each control of frmRivlo does, whatever draws it: one table binding a control's event to
-// its handler, and the window's keyboard rules (Enter acting as Tab, the access keys, the key-press
-// handlers). A view reports raw events here (a button pressed, an item chosen, a line selected, the
-// focus moved, a key typed) and shows the model again after a command ran; it never decides what
-// an event means.
+// its handler, and the window's key rules (the key-press handlers, the editing and roster keys, the
+// access keys the captions mark). The controller (controller.h) reports each event here once it has
+// settled the focus and the keys around it; a view reports its events to the controller.
 
 #include "rivlo/editing/model.h"
 #include "rivlo/editing/port.h"
@@ -36,12 +35,12 @@ struct Binding
     Event event;
     Command command = nullptr;          // every event but KeyPress
     KeyPressHandler keyPress = nullptr; // KeyPress: the character, or 0 to discard it
-    bool endsProgram = false;           // Click of cmdEsci: the window closes, nothing asked or saved
     bool undoable = false;              // a change to the roster that Ctrl+Z can undo
 };
 
 // Every binding of the window. A control's typing goes into the model's text of that control
-// (editing::setText) without a binding; an event with no row here does nothing.
+// (editing::setText) without a binding; an event with no row here does nothing. Open and Exit
+// wait for the user or end the window: the controller runs them (Controller::click).
 std::span<const Binding> bindings();
 
 // The binding of a control's event, or nullptr.
@@ -66,12 +65,7 @@ void textEdited(editing::WindowModel& model, editing::Control control, std::stri
 // another window or a combo box's own list is no focus loss and is not reported.
 bool focusLost(editing::WindowModel& model, editing::WindowPort& port, editing::Control control);
 
-enum class Pressed : std::uint8_t {
-    Nothing,
-    CommandRan,
-    EndProgram, // the view closes the window at once
-};
-Pressed buttonClicked(editing::WindowModel& model, editing::WindowPort& port, editing::Control button);
+bool buttonClicked(editing::WindowModel& model, editing::WindowPort& port, editing::Control button);
 
 // The user chose `item` from a combo box's list.
 bool itemChosen(editing::WindowModel& model, editing::WindowPort& port, editing::Control combo, std::string_view item);
@@ -80,7 +74,7 @@ bool itemChosen(editing::WindowModel& model, editing::WindowPort& port, editing:
 bool lineSelected(editing::WindowModel& model, editing::WindowPort& port, int row);
 
 // Whether a typed character reaches the control: its key-press handler may discard it. Enter
-// is no typed character: see enterPressed.
+// is no typed character: see Controller::key.
 bool characterPasses(editing::Control control, char32_t typed);
 
 // Whether every character of a text that arrives at once (an input method's) would pass.
@@ -168,7 +162,8 @@ struct BoxEdits
 // the roster list only.
 std::optional<RosterKey> rosterKeyOf(editing::Control focused, Key key, Modifiers modifiers, BoxEdits box = {});
 
-// Runs a roster key; true when the model may have changed (the view then shows it).
+// Runs a roster key; true when the model may have changed (the view then shows it). Paste waits
+// for the clipboard: the controller asks for it and hands it to editing::pasteClipboard().
 bool rosterKeyPressed(editing::WindowModel& model, editing::WindowPort& port, RosterKey key);
 
 // Whether files dragged over the window may be dropped: exactly one team file (".DAT").
@@ -181,36 +176,6 @@ bool filesDropped(editing::WindowModel& model, editing::WindowPort& port, std::s
 // A team file named on the command line, once the window is on the screen: opened as Open does
 // with it chosen.
 void fileNamedAtStart(editing::WindowModel& model, editing::WindowPort& port, const std::filesystem::path& file);
-
-// What the keyboard rules ask of a view.
-class FocusTarget
-{
-public:
-    virtual ~FocusTarget() = default;
-
-    // Whether the control is shown and enabled now.
-    virtual bool canTakeFocus(editing::Control control) const = 0;
-    // Moves the focus to the control; the view reports the focus loss that causes.
-    virtual void moveFocus(editing::Control control) = 0;
-    // Moves the focus on as one press of Tab does.
-    virtual void moveFocusOn() = 0;
-    // Presses the button as a click does; the view reports the click.
-    virtual void press(editing::Control button) = 0;
-
-protected:
-    FocusTarget() = default;
-    FocusTarget(const FocusTarget&) = default;
-    FocusTarget& operator=(const FocusTarget&) = default;
-};
-
-// Enter (Form_KeyPress): in a text or combo box the focus moves on as with Tab and nothing is
-// typed; on a button it presses the button. false when Enter keeps its ordinary effect (the list).
-bool enterPressed(FocusTarget& target, editing::Control focused);
-
-// The access key of a button, Alt with the letter its caption marks (either case): the focus
-// moves to the button first, so the field being left runs its rule, then the button is pressed
-// if it is still enabled. A disabled button ignores its key. false when no button has the key.
-bool accessKeyPressed(FocusTarget& target, char32_t letter);
 
 struct AccessKey
 {
