@@ -37,12 +37,11 @@ QString documentsFolder()
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-QString helpText()
+QString helpText(const std::filesystem::path& folder)
 {
-    const QString rivloInDocuments =
-        QDir(documentsFolder()).filePath(QString::fromUtf8(rivlo::editing::kDocumentsSubfolder));
-    const std::string text = rivlo::app::helpText({QDir::toNativeSeparators(rivloInDocuments).toStdString(),
-                                                   rivlo::app::Spelling::Unix, rivlo::app::HelpLayout::Terminal});
+    const QString shown = QDir::toNativeSeparators(QFile::decodeName(folder.native().c_str()));
+    const std::string text =
+        rivlo::app::helpText({shown.toStdString(), rivlo::app::Spelling::Unix, rivlo::app::HelpLayout::Terminal});
     return QString::fromStdString(text);
 }
 
@@ -59,12 +58,36 @@ int usageError(const QString& message)
     return kExitUsage;
 }
 
+// Why the window cannot open for want of a display, in Italian; empty when it can. Qt would stop
+// with its own English message: a desktop platform (X11, or Qt's choice between it and Wayland)
+// without the variable that names its display. Any other platform (offscreen, Wayland named
+// outright) is Qt's to start.
+QString missingDisplay()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    QString unset;
+    if (platform.isEmpty() && x11 && wayland) {
+        unset = QStringLiteral("DISPLAY e WAYLAND_DISPLAY sono vuote");
+    } else if (platform == QLatin1String("xcb") && x11) {
+        unset = QStringLiteral("DISPLAY è vuota");
+    } else {
+        return {};
+    }
+    return QStringLiteral("nessuno schermo trovato su cui aprire la finestra (%1). Avvia rivlo da una "
+                          "sessione grafica (X11 o Wayland), o da remoto con ssh -X. Le opzioni --help "
+                          "e --version rispondono anche senza schermo")
+        .arg(unset);
+}
+
 // Where team files go: --cartella when given; the program's folder when the program can write
 // there; otherwise the documents folder plus "Rivlo". A copy in the folder it is installed to
 // counts as installed even where it could write (run by root), so it never fills a system folder.
 std::filesystem::path teamFolder(const std::optional<QString>& chosen)
 {
-    const QString programFolder = QCoreApplication::applicationDirPath();
+    // The program's own file, as the system started it: known before the application exists.
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     const QFileInfo program(programFolder);
     const bool installed =
         program.canonicalFilePath() == QFileInfo(QStringLiteral(RIVLO_INSTALL_BINDIR)).canonicalFilePath();
@@ -89,8 +112,12 @@ int main(int argc, char* argv[])
     if (!commandLine) {
         return usageError(QString::fromUtf8(commandLine.error()));
     }
+    std::optional<QString> chosenFolder;
+    if (commandLine->folder) {
+        chosenFolder = QString::fromLocal8Bit(*commandLine->folder);
+    }
     if (commandLine->help) {
-        print(stdout, helpText());
+        print(stdout, helpText(teamFolder(chosenFolder)));
         return 0;
     }
     if (commandLine->version) {
@@ -98,13 +125,12 @@ int main(int argc, char* argv[])
               QStringLiteral("rivlo %1\n").arg(QString::fromUtf8(rivlo::kVersion.data(), rivlo::kVersion.size())));
         return 0;
     }
+    if (const QString missing = missingDisplay(); !missing.isEmpty()) {
+        return usageError(missing);
+    }
     QStringList files;
     if (commandLine->file) {
         files << QString::fromLocal8Bit(*commandLine->file);
-    }
-    std::optional<QString> chosenFolder;
-    if (commandLine->folder) {
-        chosenFolder = QString::fromLocal8Bit(*commandLine->folder);
     }
 
     QApplication app(argc, argv);

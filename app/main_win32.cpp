@@ -42,10 +42,10 @@ std::wstring wide(std::string_view text)
     return std::filesystem::path(std::u8string(text.begin(), text.end())).wstring();
 }
 
-std::wstring helpText(const std::filesystem::path& rivloInDocuments)
+std::wstring helpText(const std::filesystem::path& folder)
 {
-    std::wstring text = wide(rivlo::app::helpText({rivlo::core::utf8FromPath(rivloInDocuments),
-                                                   rivlo::app::Spelling::Windows, rivlo::app::HelpLayout::Paragraphs}));
+    std::wstring text = wide(rivlo::app::helpText(
+        {rivlo::core::utf8FromPath(folder), rivlo::app::Spelling::Windows, rivlo::app::HelpLayout::Paragraphs}));
     // The box ends with its last line.
     while (!text.empty() && text.back() == L'\n') {
         text.pop_back();
@@ -74,17 +74,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
         return usageError(rivlo::core::pathFromUtf8(commandLine.error()).wstring());
     }
 
-    const std::filesystem::path documents = win32::documentsFolder();
-    const std::filesystem::path rivloInDocuments = documents / std::string(rivlo::editing::kDocumentsSubfolder);
-    if (commandLine->help) {
-        tell(helpText(rivloInDocuments), MB_ICONINFORMATION);
-        return 0;
-    }
-    if (commandLine->version) {
-        tell(L"rivlo " + std::filesystem::path(std::string(rivlo::kVersion)).wstring(), MB_ICONINFORMATION);
-        return 0;
-    }
-
     // Where team files go: --cartella when given; the program's folder when the program can
     // write there and the installer's marker is not beside it; otherwise the documents folder plus
     // "Rivlo", as for a copy under Program Files or one the installer put in place.
@@ -94,11 +83,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     }
     choice.programFolder = win32::programFolder();
     choice.programFolderWritable = win32::canCreateFilesIn(choice.programFolder);
-    choice.documentsFolder = documents;
+    choice.documentsFolder = win32::documentsFolder();
+    const std::filesystem::path folder = rivlo::editing::teamFolder(choice);
+
+    if (commandLine->help) {
+        tell(helpText(folder), MB_ICONINFORMATION);
+        return 0;
+    }
+    if (commandLine->version) {
+        tell(L"rivlo " + std::filesystem::path(std::string(rivlo::kVersion)).wstring(), MB_ICONINFORMATION);
+        return 0;
+    }
 
     std::optional<std::filesystem::path> fileToOpen;
     if (commandLine->file) {
         fileToOpen = absoluteOf(*commandLine->file);
     }
-    return win32::runFrmRivlo(instance, rivlo::editing::teamFolder(choice), fileToOpen, show);
+    return win32::runFrmRivlo(instance, folder, fileToOpen, show);
 }

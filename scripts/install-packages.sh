@@ -15,7 +15,7 @@ linux_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth imagemagick fonts-dejavu-core
+    xvfb xauth xdotool imagemagick fonts-dejavu-core groff-base
     qt6-translations-l10n desktop-file-utils appstream dpkg dpkg-dev file
     clang-format-14 valgrind strace
 )

@@ -26,6 +26,7 @@ declare -A rivlo_package_of=(
     [xauth]=xauth
     [xdotool]=xdotool
     [import]=imagemagick
+    [groff]=groff-base
     [zip]=zip
     [wixl]=wixl
     [msibuild]=msitools

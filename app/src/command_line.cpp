@@ -73,6 +73,10 @@ core::Result<CommandLine> readCommandLine(std::span<const std::string> words, Sp
         }
     }
     if (line.help || line.version) {
+        // The help names the folder the team files would go to, --cartella's included.
+        if (folders.size() == 1 && !folders.front().empty()) {
+            line.folder = std::move(folders.front());
+        }
         return R::success(std::move(line));
     }
     if (folders.size() > 1) {

@@ -119,11 +119,11 @@ std::string helpText(const HelpFacts& facts)
     help.paragraph(form::kDropHelp);
     help.blank();
     help.list("Dove vanno i file di squadra", {});
-    help.note("nella cartella del programma, quando il programma può scriverci e non è installato (una copia "
-              "compilata o scompattata in una cartella dell'utente); altrimenti, come per una copia installata, "
-              "nella cartella Rivlo dentro i documenti dell'utente, creata al primo salvataggio: " +
-              facts.rivloInDocuments);
-    help.note("Con --cartella, nella cartella indicata.");
+    help.note("nella cartella indicata con --cartella; altrimenti nella cartella del programma, quando il "
+              "programma può scriverci e non è installato (una copia compilata o scompattata in una cartella "
+              "dell'utente); altrimenti, come per una copia installata, nella cartella Rivlo dentro i documenti "
+              "dell'utente, creata al primo salvataggio.");
+    help.note("Questa copia li salva in: " + facts.folder);
     return std::move(help).text();
 }
 

@@ -31,8 +31,8 @@ constexpr std::string_view kHelpStart =
 Costruisce un file di squadra da un CSV nella forma che scrive "rivlo-dat export": la prima
 riga porta i nomi delle colonne, poi una riga per giocatore. Si accetta quello che salvano
 i fogli di calcolo: virgola o punto e virgola come separatore, UTF-8 con o senza BOM (un
-file che non è UTF-8 si legge come Windows-1252), righe chiuse da CR LF o LF, campi fra
-virgolette. "-" come GIOCATORI.csv legge il CSV dallo standard input.
+file che non è UTF-8 si legge come Windows-1252), righe chiuse da CR LF, LF o CR, campi
+fra virgolette. "-" come GIOCATORI.csv legge il CSV dallo standard input.
 
 Le colonne possono stare in qualunque ordine; una colonna sconosciuta è rifiutata, una
 colonna che manca vale come campo vuoto, che prende il valore predefinito della finestra
@@ -245,7 +245,7 @@ std::string accepted(const PlayerFieldInfo& info)
         return "al massimo " + std::to_string(info.typingLimit) + " caratteri";
     }
     if (info.coding == core::Coding::Number) {
-        return core::acceptedRange(info);
+        return core::columnRange(info);
     }
     std::vector<std::string> items;
     for (const auto item : info.items) {

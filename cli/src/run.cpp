@@ -36,7 +36,7 @@ Comandi:
 
 Opzioni:
   -h, --help             mostra questo aiuto
-  --version              mostra la versione
+  -v, --version          mostra la versione
 
 "rivlo-dat COMANDO --help" mostra l'aiuto di un comando.
 
@@ -69,7 +69,7 @@ int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const
         out << kHelp;
         return kExitSound;
     }
-    if (command == "--version") {
+    if (command == "-v" || command == "--version") {
         out << "rivlo-dat " << kVersion << '\n';
         return kExitSound;
     }
@@ -90,6 +90,9 @@ int run(Args args, std::istream& in, std::ostream& out, std::ostream& err, const
     }
     if (command == "adjust") {
         return adjustCommand(rest, in, out, err);
+    }
+    if (command.starts_with('-') && command != kStandardStream) {
+        return usageError(err, "", "opzione sconosciuta " + core::quoted(command));
     }
     return usageError(err, "", "comando sconosciuto " + core::quoted(command));
 }

@@ -182,6 +182,16 @@ std::string lengthProblem(std::string_view what, std::string_view text, std::siz
            " caratteri: la finestra ne tiene al massimo " + std::to_string(limit);
 }
 
+std::string columnRange(const PlayerFieldInfo& info)
+{
+    if (info.field != PlayerField::cboAttacco) {
+        return acceptedRange(info);
+    }
+    PlayerFieldInfo held = info;
+    held.number = fields::kRatingRule;
+    return acceptedRange(held);
+}
+
 std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
 {
     if (info.field == PlayerField::txtName) {
@@ -194,7 +204,7 @@ std::string cellProblem(const PlayerFieldInfo& info, const std::string& text)
         // error, so it is held to the range of the other ratings.
         if (problem.empty() && info.field == PlayerField::cboAttacco && !isRatingValue(text)) {
             problem = core::quoted(info.caption) + " vale " + core::quoted(text) +
-                      ": la finestra lo scriverebbe come 12; i valori sono 12÷19 (0 vale 12)";
+                      ": la finestra lo scriverebbe come 12; i valori sono " + columnRange(info);
         }
         return problem;
     }

@@ -388,7 +388,7 @@ std::string acceptedRange(const PlayerFieldInfo& info)
     case Lenience::Any:
         break;
     }
-    return {};
+    return low + "÷" + high + " (ogni altro numero intero vale " + low + ")";
 }
 
 EncodeResult EncodePlayer(std::string_view counter, const PlayerFields& fields, CarefulWay)

@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{{"--", "-x.DAT"}, "", std::nullopt, "-x.DAT"},
                       Case{{"-h"}, "", std::nullopt, std::nullopt, true},
                       Case{{"--help", "a.DAT", "b.DAT"}, "", std::nullopt, std::nullopt, true},
+                      // The help names the folder that --cartella gives.
+                      Case{{"--cartella", "squadre", "--help"}, "", "squadre", std::nullopt, true},
+                      Case{{"--cartella=a", "--cartella=b", "-h"}, "", std::nullopt, std::nullopt, true},
                       Case{{"-v"}, "", std::nullopt, std::nullopt, false, true},
                       Case{{"--version"}, "", std::nullopt, std::nullopt, false, true},
                       // An unknown option is named as it was typed, up to 40 characters.

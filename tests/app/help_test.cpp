@@ -46,7 +46,7 @@ TEST(Help, BothProgramsSayTheSameInTheirOwnLayout)
     EXPECT_NE(box.find("\nCtrl+Y, Ctrl+Maiusc+Z: rifà quello che Ctrl+Z ha annullato.\n"), std::string::npos);
     // A message box wraps its own lines: each paragraph stays whole.
     EXPECT_NE(box.find(std::string(ui::form::kRosterKeysWhere) + "\n"), std::string::npos);
-    EXPECT_NE(box.find("creata al primo salvataggio: " + folder + "\n"), std::string::npos);
+    EXPECT_NE(box.find("Questa copia li salva in: " + folder + "\n"), std::string::npos);
 
     // The same words, but for the colons and full stops the message box puts after each term and
     // explanation.

@@ -151,6 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{{}, "rivlo-dat: indica un comando\nPer l'aiuto: rivlo-dat --help\n"},
         UsageCase{{"verifica"}, "rivlo-dat: comando sconosciuto \"verifica\"\nPer l'aiuto: rivlo-dat --help\n"},
+        // A word that starts with "-" in place of the command is an option, as rivlo names it.
+        UsageCase{{"-x", "a.DAT"}, "rivlo-dat: opzione sconosciuta \"-x\"\nPer l'aiuto: rivlo-dat --help\n"},
+        UsageCase{{"--versione"}, "rivlo-dat: opzione sconosciuta \"--versione\"\nPer l'aiuto: rivlo-dat --help\n"},
         UsageCase{{"check"},
                   "rivlo-dat: check: indica almeno un file di squadra\nPer l'aiuto: rivlo-dat check --help\n"},
         UsageCase{{"export", "--semicolons", "a.DAT"},

@@ -1,9 +1,12 @@
 #include "cli_test_support.h"
 #include "rivlo/core/path_text.h"
+#include "rivlo/core/player_columns.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
+#include <regex>
 
 namespace rivlo::cli::testing {
 namespace {
@@ -389,6 +392,51 @@ TEST_F(Import, ACsvThatCannotBeReadGivesTwo)
               withPath("rivlo-dat: Il file \"FILE\" non è un CSV di testo: contiene byte nulli (salvalo come CSV UTF-8 "
                        "dal foglio di calcolo).\n",
                        csvPath()));
+}
+
+// The help's table of columns, column name -> what it takes (its lines joined with a space).
+std::map<std::string, std::string> helpColumns(const std::string& help)
+{
+    std::map<std::string, std::string> columns;
+    const std::size_t start = help.find("\nColonne:\n");
+    if (start == std::string::npos) {
+        return columns;
+    }
+    std::istringstream lines(help.substr(start + 10));
+    std::string line;
+    std::string last;
+    while (std::getline(lines, line) && !line.empty()) {
+        const std::size_t text = line.find_first_not_of(' ');
+        const std::size_t gap = line.find("  ", text);
+        if (text == 2 && gap != std::string::npos) {
+            last = line.substr(2, gap - 2);
+            const std::size_t takes = line.find_first_not_of(' ', gap);
+            columns[last] = takes == std::string::npos ? "" : line.substr(takes);
+        } else if (!last.empty() && text != std::string::npos) {
+            columns[last] += " " + line.substr(text);
+        }
+    }
+    return columns;
+}
+
+TEST(ImportHelp, EveryColumnShowsTheRangeOrTheListItTakes)
+{
+    const auto r = runCli({"import", "--help"});
+    ASSERT_EQ(r.code, kExitSound);
+    const auto columns = helpColumns(r.out);
+    const std::regex range(R"(\d+÷\d+ \((0|ogni altro numero intero) vale \d+\)|fino a \d+ \(sotto \d+ vale \d+\))");
+    const std::regex list(R"("[^"]+"(, "[^"]+")+)");
+    const std::regex length(R"(al massimo \d+ caratteri)");
+    for (const std::string& name : core::playerColumnNames()) {
+        const auto column = columns.find(name);
+        ASSERT_NE(column, columns.end()) << name << " is not in\n" << r.out;
+        if (name == core::kColumnPlayer) {
+            continue;
+        }
+        const std::string& takes = column->second;
+        EXPECT_TRUE(std::regex_match(takes, range) || std::regex_match(takes, list) || std::regex_match(takes, length))
+            << name << ": \"" << takes << "\"";
+    }
 }
 
 } // namespace

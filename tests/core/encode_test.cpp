@@ -250,7 +250,7 @@ TEST(AcceptedRange, NamesTheNumbersAFieldTakes)
     EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::txtAlt)), "fino a 211 (sotto 155 vale 155)");
     EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::txtEta)), "15÷46 (0 vale 15)");
     EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::cboPot)), "12÷19 (0 vale 12)");
-    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::cboAttacco)), ""); // any whole number
+    EXPECT_EQ(acceptedRange(fieldInfo(PlayerField::cboAttacco)), "12÷19 (ogni altro numero intero vale 12)");
 }
 
 TEST(EncodePlayer, ReportsTheFirstBadFieldInLineOrder)

@@ -17,7 +17,7 @@ enum class HelpLayout {
 
 struct HelpFacts
 {
-    std::string rivloInDocuments;       // the Rivlo folder in the user's documents, as the system writes it
+    std::string folder;                 // the folder this copy saves team files into, as the system writes it
     Spelling spelling = Spelling::Unix; // on Windows "/?" asks for help too
     HelpLayout layout = HelpLayout::Terminal;
 };

@@ -92,6 +92,10 @@ PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::str
 // Whether a field takes the ratings 12–19.
 bool isRatingColumn(const PlayerFieldInfo& info);
 
+// The numbers a number column takes, as the help and the messages name them: acceptedRange(), with
+// "Attacco" held to the range of the other ratings.
+std::string columnRange(const PlayerFieldInfo& info);
+
 // Why a cell's text cannot be taken for its field, in Italian; empty when it can. The name holds
 // at most kNameLength characters the team file can hold and no control character; number fields
 // take what EncodePlayer takes ("Attacco" held to 0 or 12–19); a list field takes one of its

@@ -74,8 +74,8 @@ void fillDefaults(PlayerFields& fields);
 // What a number field accepts, as messages name it: "un numero intero fra 12÷19 (0 vale 12)".
 std::string acceptedNumbers(const PlayerFieldInfo& info);
 
-// The numbers a number field accepts beside 0 or lower ones: "12÷19 (0 vale 12)", "fino a 211 (sotto
-// 155 vale 155)"; empty for a field that takes every whole number.
+// The numbers a number field accepts, and what the others it takes are read as: "12÷19 (0 vale 12)",
+// "fino a 211 (sotto 155 vale 155)", "12÷19 (ogni altro numero intero vale 12)".
 std::string acceptedRange(const PlayerFieldInfo& info);
 
 // Builds a player line from the counter's text and the 30 field texts. An empty field that has a
