@@ -75,6 +75,10 @@ Qt::Key qtKey(Key key, bool shift)
         return Qt::Key_PageUp;
     case Key::PageDown:
         return Qt::Key_PageDown;
+    case Key::F10:
+        return Qt::Key_F10;
+    case Key::Menu:
+        return Qt::Key_Menu;
     }
     return Qt::Key_unknown;
 }

@@ -84,6 +84,10 @@ QString keyName(Key key)
         return "PageUp";
     case Key::PageDown:
         return "PageDown";
+    case Key::F10:
+        return "F10";
+    case Key::Menu:
+        return "ContextMenu";
     }
     return {};
 }

@@ -52,7 +52,7 @@ std::string lineOf(HWND list, WPARAM line)
 
 UINT virtualKeyOf(Key key)
 {
-    constexpr std::array<std::pair<Key, UINT>, 19> keys{{{Key::C, 'C'},
+    constexpr std::array<std::pair<Key, UINT>, 21> keys{{{Key::C, 'C'},
                                                          {Key::V, 'V'},
                                                          {Key::Y, 'Y'},
                                                          {Key::Z, 'Z'},
@@ -70,7 +70,9 @@ UINT virtualKeyOf(Key key)
                                                          {Key::Home, VK_HOME},
                                                          {Key::End, VK_END},
                                                          {Key::PageUp, VK_PRIOR},
-                                                         {Key::PageDown, VK_NEXT}}};
+                                                         {Key::PageDown, VK_NEXT},
+                                                         {Key::F10, VK_F10},
+                                                         {Key::Menu, VK_APPS}}};
     for (const auto& [named, code] : keys) {
         if (named == key) {
             return code;

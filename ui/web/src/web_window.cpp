@@ -43,7 +43,7 @@ using editing::Control;
 using form::FocusCause;
 using form::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 19> kKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, 21> kKeys{{
     {"C", Key::C},
     {"V", Key::V},
     {"Y", Key::Y},
@@ -63,6 +63,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 19> kKeys{{
     {"End", Key::End},
     {"PageUp", Key::PageUp},
     {"PageDown", Key::PageDown},
+    {"F10", Key::F10},
+    {"ContextMenu", Key::Menu},
 }};
 
 std::optional<Key> keyByName(std::string_view name)

@@ -64,6 +64,10 @@ std::optional<form::Key> formKey(WPARAM virtualKey)
         return form::Key::PageUp;
     case VK_NEXT:
         return form::Key::PageDown;
+    case VK_F10:
+        return form::Key::F10;
+    case VK_APPS:
+        return form::Key::Menu;
     default:
         return std::nullopt;
     }

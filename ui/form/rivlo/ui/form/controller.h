@@ -46,6 +46,7 @@
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
+#include "rivlo/ui/form/roster_menu.h"
 
 #include <cstddef>
 #include <deque>
@@ -188,7 +189,43 @@ struct Quit
     bool operator==(const Quit&) const = default;
 };
 
-using Effect = std::variant<ShowMessage, ChooseFile, ReadClipboard, WriteClipboard, Quit>;
+// The roster list's menu (roster_menu.h), at the mouse pointer when the right button opened it,
+// otherwise under the list's selected line (or its top). Answered with the item chosen or none
+// (Escape, a click elsewhere, a disabled item).
+struct ShowMenu
+{
+    std::vector<MenuItem> items;
+    bool atPointer = false;
+
+    bool operator==(const ShowMenu&) const = default;
+};
+
+// A small modal input titled `title` with the question `prompt`, a text box holding `text` that
+// takes digits only, at most `maxLength` of them, and OK and Annulla. Answered with the text on
+// OK, or nullopt.
+struct AskNumber
+{
+    std::string title;
+    std::string prompt;
+    std::string text;
+    std::size_t maxLength = 0;
+
+    bool operator==(const AskNumber&) const = default;
+};
+
+// A modal dialog titled `title` listing `rows` under `heading`, one per line, with an OK button
+// that closes it.
+struct ShowList
+{
+    std::string title;
+    std::string heading;
+    std::vector<std::string> rows;
+
+    bool operator==(const ShowList&) const = default;
+};
+
+using Effect =
+    std::variant<ShowMessage, ChooseFile, ReadClipboard, WriteClipboard, Quit, ShowMenu, AskNumber, ShowList>;
 using Output = std::variant<Scene, Effect>;
 using Outputs = std::vector<Output>;
 
@@ -290,6 +327,17 @@ public:
     static bool dropOpens(std::span<const std::filesystem::path> files);
     Outputs filesDropped(std::span<const std::filesystem::path> files);
 
+    // The right mouse button pressed over a control: over the roster list, when it can take the
+    // focus, the list takes it (the rule of the field left runs) and its menu opens (ShowMenu at
+    // the pointer). Shift+F10 and the menu key open it too while the list has the focus (key()).
+    // Nothing else happens: the press selects no line.
+    Outputs contextMenu(editing::Control over);
+
+    // The answers to the menu, the number input and the list (see the effects).
+    Outputs menuChosen(std::optional<MenuCommand> command);
+    Outputs numberGiven(const std::optional<std::string>& text);
+    Outputs listClosed();
+
     // The window's close box: the program ends at once.
     Outputs closeRequested();
 
@@ -302,7 +350,9 @@ public:
 
 private:
     class Port;
-    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard };
+    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard, Menu, Number, List };
+    // What the file dialog was opened for.
+    enum class FileFor : std::uint8_t { Open, Compare };
     using Action = std::function<void()>;
     using Step = std::variant<Output, Action>;
 
@@ -329,6 +379,11 @@ private:
     // changed.
     void commitStep();
     bool canTakeFocus(editing::Control control) const;
+    void openMenu(bool atPointer);
+    void runMenuCommand(MenuCommand command);
+    void askOverall(std::string text);
+    void overallGiven(const std::string& text);
+    void compareWith(const std::filesystem::path& file);
 
     editing::WindowModel m_model;
     std::filesystem::path m_teamFolder;
@@ -338,6 +393,8 @@ private:
     editing::Control m_focus = editing::Control::cmdApri;
     FocusCause m_focusCause = FocusCause::Program;
     Waiting m_waiting = Waiting::Nothing;
+    FileFor m_fileFor = FileFor::Open;
+    std::vector<MenuItem> m_menuShown; // the items of the menu open
     bool m_quit = false;
     std::deque<Step> m_queue;
     std::vector<Step>* m_produced = nullptr;
