@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -204,6 +205,8 @@ class SilentDialogs final : public rivlo::ui::Dialogs
 public:
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return {}; }
+    QAction* execMenu(QMenu&, const QPoint&) override { return nullptr; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
 class PaintSeen final : public QObject

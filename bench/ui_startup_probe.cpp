@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDialog>
 #include <QFile>
 #include <QTimer>
 #include <cstdlib>
@@ -25,6 +26,8 @@ class SilentDialogs final : public rivlo::ui::Dialogs
 public:
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return {}; }
+    QAction* execMenu(QMenu&, const QPoint&) override { return nullptr; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
 // Ends the program once the window's first paint has gone through. Start-up ends there: the

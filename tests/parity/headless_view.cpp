@@ -79,6 +79,38 @@ void HeadlessView::apply(form::Outputs outputs)
         } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
             apply(m_controller->clipboardRead(m_clipboard.size() > read->limit ? std::nullopt
                                                                                : std::optional{m_clipboard}));
+        } else if (const auto* menu = std::get_if<form::ShowMenu>(&effect)) {
+            std::optional<form::MenuCommand> chosen;
+            const auto wanted = std::exchange(m_nextMenu, std::nullopt);
+            for (const form::MenuItem& item : menu->items) {
+                const std::string text = form::withoutAccessMark(item.text);
+                m_tools.push_back(menuLine(text, item.keys, item.enabled));
+                // A disabled item cannot be chosen.
+                if (wanted == text && item.enabled) {
+                    chosen = item.command;
+                }
+            }
+            apply(m_controller->menuChosen(chosen));
+        } else if (const auto* ask = std::get_if<form::AskNumber>(&effect)) {
+            m_tools.push_back("input: " + ask->title + " | " + ask->prompt + " | " + ask->text);
+            std::optional<std::string> typed = std::exchange(m_nextNumber, std::nullopt);
+            if (typed) {
+                // The box takes digits only, no more than it holds.
+                std::string kept;
+                for (const char c : *typed) {
+                    if (c >= '0' && c <= '9' && kept.size() < ask->maxLength) {
+                        kept += c;
+                    }
+                }
+                typed = kept;
+            }
+            apply(m_controller->numberGiven(typed));
+        } else if (const auto* list = std::get_if<form::ShowList>(&effect)) {
+            m_tools.push_back("list: " + list->title + " | " + list->heading);
+            for (const std::string& row : list->rows) {
+                m_tools.push_back("row: " + row);
+            }
+            apply(m_controller->listClosed());
         } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
             m_clipboard = write->text;
         } else if (std::holds_alternative<form::Quit>(effect)) {
@@ -159,6 +191,9 @@ void HeadlessView::send(const Step& event)
         apply(c.filesDropped(files));
         break;
     }
+    case Do::RightClick:
+        apply(c.contextMenu(controlNamed(event.control)));
+        break;
     case Do::Close:
         apply(c.closeRequested());
         break;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace rivlo::parity {
 
@@ -25,6 +26,9 @@ public:
     std::vector<ShownMessage> messages() const override { return m_messages; }
     bool ended() const override { return m_ended; }
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override { m_nextMenu = item; }
+    void prepareNumber(const std::optional<std::string>& typed) override { m_nextNumber = typed; }
+    std::vector<std::string> takeToolsShown() override { return std::exchange(m_tools, {}); }
 
     // The outputs of every event, in order, as the view received them.
     const ui::form::Outputs& received() const { return m_received; }
@@ -40,6 +44,9 @@ private:
     std::vector<ShownMessage> m_messages;
     std::optional<std::filesystem::path> m_nextFile;
     std::string m_clipboard;
+    std::optional<std::string> m_nextMenu;
+    std::optional<std::string> m_nextNumber;
+    std::vector<std::string> m_tools;
     bool m_ended = false;
     // Whether a box holds edits of the user's own since the program last set its text (its undo).
     std::array<bool, editing::kControlCount> m_edited{};

@@ -10,6 +10,7 @@
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
+#include "tool_dialogs.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -18,6 +19,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -243,6 +245,10 @@ std::optional<form::Key> formKey(const QKeyEvent* event)
         return form::Key::PageUp;
     case Qt::Key_PageDown:
         return form::Key::PageDown;
+    case Qt::Key_F10:
+        return form::Key::F10;
+    case Qt::Key_Menu:
+        return form::Key::Menu;
     default:
         return std::nullopt;
     }
@@ -599,6 +605,16 @@ void FrmRivlo::apply(form::Outputs outputs)
                 continue;
             }
             apply(m_controller.clipboardRead(text));
+        } else if (const auto* menu = std::get_if<form::ShowMenu>(&effect)) {
+            showMenu(*menu);
+        } else if (const auto* ask = std::get_if<form::AskNumber>(&effect)) {
+            const auto dialog = makeNumberDialog(this, *ask);
+            const bool given = m_dialogs.execDialog(*dialog) == QDialog::Accepted;
+            apply(m_controller.numberGiven(given ? std::optional{numberTyped(*dialog).toStdString()} : std::nullopt));
+        } else if (const auto* list = std::get_if<form::ShowList>(&effect)) {
+            const auto dialog = makeListDialog(this, *list);
+            m_dialogs.execDialog(*dialog);
+            apply(m_controller.listClosed());
         } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
             QGuiApplication::clipboard()->setText(qs(write->text));
         } else if (std::holds_alternative<form::Quit>(effect)) {
@@ -607,6 +623,23 @@ void FrmRivlo::apply(form::Outputs outputs)
             close();
         }
     }
+}
+
+void FrmRivlo::showMenu(const form::ShowMenu& shown)
+{
+    const auto menu = makeRosterMenu(this, shown.items);
+    // At the pointer, or under the line selected (the list's top without one).
+    QPoint at = QCursor::pos();
+    if (!shown.atPointer) {
+        const QListWidgetItem* line = m_listDat->currentItem();
+        const QRect rect = line != nullptr ? m_listDat->visualItemRect(line) : QRect();
+        at = m_listDat->viewport()->mapToGlobal(
+            line != nullptr && m_listDat->viewport()->rect().intersects(rect) ? rect.bottomLeft() : QPoint(0, 0));
+    }
+    const int chosen = menuItemOf(m_dialogs.execMenu(*menu, at));
+    apply(m_controller.menuChosen(chosen >= 0 && static_cast<std::size_t>(chosen) < shown.items.size()
+                                      ? std::optional{shown.items[static_cast<std::size_t>(chosen)].command}
+                                      : std::nullopt));
 }
 
 void FrmRivlo::showScene(const form::Scene& scene)
@@ -731,6 +764,20 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_listDat->viewport()) {
+        const bool rightButton =
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+             event->type() == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (rightButton) {
+            // The right button selects no line: it opens the list's menu, once pressed.
+            if (event->type() == QEvent::MouseButtonPress) {
+                apply(m_controller.contextMenu(Control::listDat));
+            }
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            return true; // the press above opened it
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             m_rowChangedByPress = false;
         }

@@ -79,6 +79,7 @@ private:
     // Applies the controller's outputs in order, answering each waiting effect.
     void apply(form::Outputs outputs);
     void showScene(const form::Scene& scene);
+    void showMenu(const form::ShowMenu& shown);
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
 
