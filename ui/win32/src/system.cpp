@@ -184,6 +184,26 @@ void FrmRivlo::applyEffect(const form::Effect& effect)
             return;
         }
         apply(m_controller.clipboardRead(text));
+    } else if (const auto* menu = std::get_if<form::ShowMenu>(&effect)) {
+        showMenu(*menu);
+    } else if (const auto* ask = std::get_if<form::AskNumber>(&effect)) {
+        ToolDialog dialog;
+        std::optional<std::string> typed;
+        if (makeNumberDialog(m_instance, m_window, *ask, dialog)) {
+            m_dialogs.runDialog(m_window, dialog);
+            if (dialog.result == IDOK) {
+                typed = windowText(GetDlgItem(dialog.window, kToolBoxId));
+            }
+            DestroyWindow(dialog.window);
+        }
+        apply(m_controller.numberGiven(typed));
+    } else if (const auto* list = std::get_if<form::ShowList>(&effect)) {
+        ToolDialog dialog;
+        if (makeListDialog(m_instance, m_window, *list, dialog)) {
+            m_dialogs.runDialog(m_window, dialog);
+            DestroyWindow(dialog.window);
+        }
+        apply(m_controller.listClosed());
     } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
         writeClipboard(m_window, write->text);
     } else if (std::holds_alternative<form::Quit>(effect)) {
@@ -191,6 +211,34 @@ void FrmRivlo::applyEffect(const form::Effect& effect)
         m_ended = true;
         DestroyWindow(m_window);
     }
+}
+
+void FrmRivlo::showMenu(const form::ShowMenu& shown)
+{
+    // At the pointer, or under the line selected (the list's top without one).
+    POINT at{};
+    GetCursorPos(&at);
+    if (!shown.atPointer) {
+        HWND list = windowOf(editing::Control::listDat);
+        RECT line{};
+        const auto selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        RECT inside{};
+        GetClientRect(list, &inside);
+        RECT seen{};
+        if (selected == LB_ERR ||
+            SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&line)) ==
+                LB_ERR ||
+            IntersectRect(&seen, &line, &inside) == FALSE) {
+            line = {};
+        }
+        at = {line.left, line.bottom};
+        ClientToScreen(list, &at);
+    }
+    HMENU menu = makeRosterMenu(shown.items);
+    const UINT chosen = m_dialogs.trackMenu(m_window, menu, at);
+    DestroyMenu(menu);
+    apply(m_controller.menuChosen(
+        chosen >= 1 && chosen <= shown.items.size() ? std::optional{shown.items[chosen - 1].command} : std::nullopt));
 }
 
 // What the controller keeps of the clipboard's text goes in where the box's selection is, as an

@@ -169,6 +169,7 @@ private:
     // system.cpp
     void apply(form::Outputs outputs);
     void applyEffect(const form::Effect& effect);
+    void showMenu(const form::ShowMenu& shown);
     void pasteInto(HWND box, editing::Control control);
 
     HINSTANCE m_instance;
