@@ -231,7 +231,8 @@ TEST_F(RosterMenuTest, TheOverallIsAskedAndCheckedAsTheNumberBoxesAre)
     const Outputs asked = controller.menuChosen(MenuCommand::RatingsFromOverall);
     const auto* input = lastEffect<AskNumber>(asked);
     ASSERT_NE(input, nullptr);
-    EXPECT_EQ(*input, (AskNumber{"Valutazioni da una media", "Media delle valutazioni (da 12 a 19):", "", 2}));
+    EXPECT_EQ(*input, (AskNumber{"Valutazioni da una media", "Media delle valutazioni (da 12 a 19):", "", 2,
+                                 "Media delle valutazioni (da 12 a 19)"}));
 
     for (const char* wrong : {"11", "20", "", "1a", "-5"}) {
         SCOPED_TRACE(wrong);
@@ -276,7 +277,8 @@ TEST_F(RosterMenuTest, TheComparisonListsWhatDiffersAndChangesNothing)
     const auto* list = lastEffect<ShowList>(listed);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->title, "Confronta con un file");
-    EXPECT_EQ(list->heading, compareHeading("Leoni.DAT"));
+    EXPECT_EQ(list->heading, "Differenze fra la squadra nella finestra e il file \"Leoni.DAT\":");
+    EXPECT_EQ(list->read, "Differenze fra la squadra nella finestra e il file \"Leoni.DAT\"");
     std::vector<std::string> expected;
     for (const auto& d : core::compareTeams(before.listDat, core::readTeamFile(file).value())) {
         expected.push_back(core::differenceLine(d, "finestra", "Leoni.DAT"));

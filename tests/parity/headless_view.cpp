@@ -93,6 +93,7 @@ void HeadlessView::apply(form::Outputs outputs)
             apply(m_controller->menuChosen(chosen));
         } else if (const auto* ask = std::get_if<form::AskNumber>(&effect)) {
             m_tools.push_back("input: " + ask->title + " | " + ask->prompt + " | " + ask->text);
+            m_tools.push_back("read: " + readLine({"text box", ask->read, {}}));
             std::optional<std::string> typed = std::exchange(m_nextNumber, std::nullopt);
             if (typed) {
                 // The box takes digits only, no more than it holds.
@@ -107,6 +108,7 @@ void HeadlessView::apply(form::Outputs outputs)
             apply(m_controller->numberGiven(typed));
         } else if (const auto* list = std::get_if<form::ShowList>(&effect)) {
             m_tools.push_back("list: " + list->title + " | " + list->heading);
+            m_tools.push_back("read: " + readLine({"list", list->read, {}}));
             for (const std::string& row : list->rows) {
                 m_tools.push_back("row: " + row);
             }

@@ -916,14 +916,12 @@ Session overallAsked()
     Session s{"ratings from an overall", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
     const std::string question = "input: Valutazioni da una media | Media delle valutazioni (da 12 a 19): | ";
     std::vector<std::string> asked = menuShown({"Ripeti"});
-    asked.insert(asked.end(), {question, question + "25"});
+    const std::string boxRead = "read: text box: Media delle valutazioni (da 12 a 19)";
+    asked.insert(asked.end(), {question, boxRead, question + "25", boxRead});
     append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri"), clickLine(6),
                      // Digits only, two at most: "2x5" types "25", out of range; the question comes back
                      // holding it, and Annulla leaves everything as it was.
-                     nextMenu("Valutazioni da una media…"), nextNumber("2x5"), rightClick("listDat"),
-                     toolsShown({menuShown({"Ripeti"})[0], menuShown({"Ripeti"})[1], menuShown({"Ripeti"})[2],
-                                 menuShown({"Ripeti"})[3], menuShown({"Ripeti"})[4], menuShown({"Ripeti"})[5],
-                                 menuShown({"Ripeti"})[6], menuShown({"Ripeti"})[7], question, question + "25"}),
+                     nextMenu("Valutazioni da una media…"), nextNumber("2x5"), rightClick("listDat"), toolsShown(asked),
                      messagesSoFar({std::string(ui::form::kMsgOverallRange)}),
                      expect("listDat", Property::Lines, listed(teamLines(23))), text("lblPos", "2")});
     return s;
@@ -943,6 +941,7 @@ Session compareWithFile()
     std::vector<std::string> shown = menuShown({"Ripeti"});
     shown.insert(shown.end(),
                  {"list: Confronta con un file | Differenze fra la squadra nella finestra e il file \"Leoni.DAT\":",
+                  "read: list: Differenze fra la squadra nella finestra e il file \"Leoni.DAT\"",
                   "row: Nome Squadra: \"Tigri\" → \"Leoni\"", "row: giocatore 22: solo in finestra (\"Serra\")",
                   "row: giocatore 23: solo in finestra (\"\")"});
     append(s.steps,

@@ -134,7 +134,8 @@ std::string readLine(const ReadControl& read);
 // How a view reports the roster menu and the tools' dialogs it showed, one line each, read from
 // what it really shows: "menu: Copia\tCtrl+C" for an item that can be chosen, "menu: (off) Sposta
 // su\tAlt+Su" for one that cannot (a tool has no key), "input: TITLE | QUESTION | TEXT HELD" for a
-// number input, "list: TITLE | HEADING" then "row: ROW" for each of its rows.
+// number input, "list: TITLE | HEADING" then "row: ROW" for each of its rows; after an input's or a
+// list's first line, "read: ROLE: NAME" for what assistive technology reads of its box or list.
 std::string menuLine(std::string_view item, std::string_view keys, bool enabled);
 
 class ParityView

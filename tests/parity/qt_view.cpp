@@ -124,6 +124,17 @@ std::pair<QWidget*, QPoint> underCentre(QWidget* control)
 
 } // namespace
 
+// What assistive technology reads of a box or list of the tools' dialogs.
+std::string readOf(QWidget* widget)
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+    const QAccessible::Role role = read->role();
+    const std::string word = role == QAccessible::EditableText ? "text box"
+                             : role == QAccessible::List       ? "list"
+                                                               : "Qt role " + std::to_string(static_cast<int>(role));
+    return readLine({word, read->text(QAccessible::Name).toStdString(), {}});
+}
+
 // Messages closed with OK at once; the file dialog answers what was prepared, once.
 class QtView::Dialogs final : public ui::Dialogs
 {
@@ -184,6 +195,7 @@ public:
             tools.push_back("input: " + dialog.windowTitle().toStdString() + " | " +
                             (question != nullptr ? question->text().toStdString() : std::string()) + " | " +
                             box->text().toStdString());
+            tools.push_back("read: " + readOf(box));
             const auto typed = std::exchange(nextNumber, std::nullopt);
             if (!typed) {
                 buttons->button(QDialogButtonBox::Cancel)->click();
@@ -193,10 +205,11 @@ public:
             box->selectAll();
             QTest::keyClick(box, Qt::Key_Delete);
             QTest::keyClicks(box, qs(*typed));
-        } else if (const auto* rows = dialog.findChild<QListWidget*>()) {
+        } else if (auto* rows = dialog.findChild<QListWidget*>()) {
             const auto* heading = dialog.findChild<QLabel*>();
             tools.push_back("list: " + dialog.windowTitle().toStdString() + " | " +
                             (heading != nullptr ? heading->text().toStdString() : std::string()));
+            tools.push_back("read: " + readOf(rows));
             for (int i = 0; i < rows->count(); ++i) {
                 tools.push_back("row: " + rows->item(i)->text().toStdString());
             }

@@ -121,6 +121,9 @@ HWND entryOf(HWND control)
 
 } // namespace
 
+// What assistive technology reads of a window: "ROLE: NAME".
+std::string readOfWindow(HWND window);
+
 // Messages closed with OK at once; the file dialog answers what was prepared, once.
 class Win32View::Dialogs final : public win32::Dialogs
 {
@@ -183,6 +186,7 @@ public:
         const std::string title = textOf(dialog.window);
         if (HWND box = GetDlgItem(dialog.window, win32::kToolBoxId)) {
             tools.push_back("input: " + title + " | " + textOf(caption) + " | " + textOf(box));
+            tools.push_back("read: " + readOfWindow(box));
             const auto typed = std::exchange(nextNumber, std::nullopt);
             if (!typed) {
                 SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
@@ -197,6 +201,7 @@ public:
             }
         } else if (HWND rows = GetDlgItem(dialog.window, win32::kToolListId)) {
             tools.push_back("list: " + title + " | " + textOf(caption));
+            tools.push_back("read: " + readOfWindow(rows));
             const auto count = SendMessageW(rows, LB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < count; ++i) {
                 tools.push_back("row: " + lineOf(rows, static_cast<WPARAM>(i)));
@@ -554,6 +559,12 @@ std::string roleWord(LONG role)
 // What a screen reader is told through oleacc: the control's window asked for its accessible
 // object, as a screen reader does for the window an event names. A combo box's edit box and
 // drop-down list are windows of their own, and must read the box's name too.
+std::string readOfWindow(HWND window)
+{
+    const auto answer = answerOf(window);
+    return answer ? readLine({roleWord(answer->role), answer->name, {}}) : "none";
+}
+
 ReadControl Win32View::read(std::string_view name) const
 {
     HWND window = control(name);

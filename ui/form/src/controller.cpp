@@ -868,7 +868,8 @@ void Controller::runMenuCommand(MenuCommand command)
 void Controller::askOverall(std::string text)
 {
     put(scene());
-    put(Effect{AskNumber{std::string(kOverallTitle), std::string(kOverallPrompt), std::move(text), kOverallLength}});
+    put(Effect{AskNumber{std::string(kOverallTitle), std::string(kOverallPrompt), std::move(text), kOverallLength,
+                         std::string(kOverallName)}});
 }
 
 void Controller::overallGiven(const std::string& text)
@@ -895,7 +896,7 @@ void Controller::compareWith(const std::filesystem::path& file)
         return;
     }
     put(scene());
-    put(Effect{ShowList{std::string(kCompareTitle), compareHeading(name), std::move(rows)}});
+    put(Effect{ShowList{std::string(kCompareTitle), compareHeading(name), std::move(rows), compareListName(name)}});
 }
 
 Outputs Controller::contextMenu(Control over)

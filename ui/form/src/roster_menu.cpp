@@ -106,9 +106,14 @@ std::optional<int> overallOf(std::string_view text)
     return overall;
 }
 
+std::string compareListName(std::string_view fileName)
+{
+    return "Differenze fra la squadra nella finestra e il file " + core::quotedWhole(fileName);
+}
+
 std::string compareHeading(std::string_view fileName)
 {
-    return "Differenze fra la squadra nella finestra e il file " + core::quotedWhole(fileName) + ":";
+    return compareListName(fileName) + ":";
 }
 
 std::string noDifferenceMessage(std::string_view fileName)

@@ -18,16 +18,6 @@ QString qs(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A heading or question as assistive technology names what it stands over: without its colon.
-QString nameOf(const QString& caption)
-{
-    QString name = caption;
-    if (name.endsWith(u':')) {
-        name.chop(1);
-    }
-    return name;
-}
-
 QDialogButtonBox* buttons(QDialog& dialog, QDialogButtonBox::StandardButtons which)
 {
     auto* box = new QDialogButtonBox(which, &dialog);
@@ -86,7 +76,7 @@ std::unique_ptr<QDialog> makeNumberDialog(QWidget* parent, const form::AskNumber
     auto* prompt = new QLabel(qs(ask.prompt), dialog.get());
     auto* box = new QLineEdit(qs(ask.text), dialog.get());
     box->setObjectName(kNumberBoxName);
-    box->setAccessibleName(nameOf(prompt->text()));
+    box->setAccessibleName(qs(ask.read));
     box->setMaxLength(static_cast<int>(ask.maxLength));
     // Digits only, as the height and age boxes take them.
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
@@ -115,7 +105,7 @@ std::unique_ptr<QDialog> makeListDialog(QWidget* parent, const form::ShowList& l
     auto* heading = new QLabel(qs(list.heading), dialog.get());
     auto* rows = new QListWidget(dialog.get());
     rows->setObjectName(kListName);
-    rows->setAccessibleName(nameOf(heading->text()));
+    rows->setAccessibleName(qs(list.read));
     for (const std::string& row : list.rows) {
         rows->addItem(qs(row));
     }

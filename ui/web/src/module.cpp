@@ -25,6 +25,10 @@ EMSCRIPTEN_BINDINGS(rivlo_web)
         .function("clipboardRead", &WebWindow::clipboardRead)
         .function("filesDropped", &WebWindow::filesDropped)
         .function("closeRequested", &WebWindow::closeRequested)
+        .function("contextMenu", &WebWindow::contextMenu)
+        .function("menuChosen", &WebWindow::menuChosen)
+        .function("numberGiven", &WebWindow::numberGiven)
+        .function("listClosed", &WebWindow::listClosed)
         .function("takePress", &WebWindow::takePress)
         // The plain answers are the window's rules, not its state; the page asks them of its
         // window object like every other call.

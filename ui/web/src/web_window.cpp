@@ -253,6 +253,40 @@ void writeEffect(JsonWriter& json, const form::Effect& effect)
             } else if constexpr (std::is_same_v<E, form::WriteClipboard>) {
                 json.key("effect").string("WriteClipboard");
                 json.key("text").string(e.text);
+            } else if constexpr (std::is_same_v<E, form::ShowMenu>) {
+                json.key("effect").string("ShowMenu");
+                json.key("atPointer").boolean(e.atPointer);
+                json.key("items").beginArray();
+                for (const auto& item : e.items) {
+                    json.beginObject();
+                    json.key("text").string(form::withoutAccessMark(item.text));
+                    json.key("accessKey");
+                    if (const auto letter = form::accessKeyOf(item.text)) {
+                        json.string(std::string(1, *letter));
+                    } else {
+                        json.null();
+                    }
+                    json.key("keys").string(item.keys);
+                    json.key("enabled").boolean(item.enabled);
+                    json.key("separatorBefore").boolean(item.separatorBefore);
+                    json.endObject();
+                }
+                json.endArray();
+            } else if constexpr (std::is_same_v<E, form::AskNumber>) {
+                json.key("effect").string("AskNumber");
+                json.key("title").string(e.title);
+                json.key("prompt").string(e.prompt);
+                json.key("text").string(e.text);
+                json.key("maxLength").number(static_cast<long long>(e.maxLength));
+            } else if constexpr (std::is_same_v<E, form::ShowList>) {
+                json.key("effect").string("ShowList");
+                json.key("title").string(e.title);
+                json.key("heading").string(e.heading);
+                json.key("rows").beginArray();
+                for (const auto& row : e.rows) {
+                    json.string(row);
+                }
+                json.endArray();
             } else {
                 json.key("effect").string("Quit");
             }
@@ -423,7 +457,11 @@ std::string WebWindow::answer(bool usedUp, const form::Outputs& outputs)
             json.endObject();
             m_lastScene = *scene;
         } else {
-            writeEffect(json, std::get<form::Effect>(output));
+            const auto& effect = std::get<form::Effect>(output);
+            if (const auto* menu = std::get_if<form::ShowMenu>(&effect)) {
+                m_menuShown = menu->items;
+            }
+            writeEffect(json, effect);
         }
     }
     json.endArray();
@@ -551,6 +589,34 @@ std::string WebWindow::filesDropped(const std::string& pathsJson)
 {
     const auto paths = pathsOf(pathsJson);
     return run([&] { return m_controller->filesDropped(paths); });
+}
+
+std::string WebWindow::contextMenu(const std::string& control)
+{
+    const auto over = editing::controlByName(control);
+    if (!over) {
+        return nothing();
+    }
+    return run([&] { return m_controller->contextMenu(*over); });
+}
+
+std::string WebWindow::menuChosen(int item)
+{
+    std::optional<form::MenuCommand> chosen;
+    if (item >= 0 && static_cast<std::size_t>(item) < m_menuShown.size()) {
+        chosen = m_menuShown[static_cast<std::size_t>(item)].command;
+    }
+    return run([&] { return m_controller->menuChosen(chosen); });
+}
+
+std::string WebWindow::numberGiven(const std::string& text, bool given)
+{
+    return run([&] { return m_controller->numberGiven(given ? std::optional{text} : std::nullopt); });
+}
+
+std::string WebWindow::listClosed()
+{
+    return run([&] { return m_controller->listClosed(); });
 }
 
 std::string WebWindow::closeRequested()

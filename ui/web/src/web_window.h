@@ -57,6 +57,13 @@ public:
     std::string clipboardRead(const std::string& text, bool tooLarge);
     std::string filesDropped(const std::string& pathsJson);
     std::string closeRequested();
+    // The roster list's menu and the tools' dialogs: the right button over a control, the menu's
+    // item chosen by its place (-1: none), the number input's text on OK (given) or Annulla, and
+    // the list closed.
+    std::string contextMenu(const std::string& control);
+    std::string menuChosen(int item);
+    std::string numberGiven(const std::string& text, bool given);
+    std::string listClosed();
 
     bool takePress(const std::string& button);
     static bool characterPasses(const std::string& control, int codepoint);
@@ -93,6 +100,7 @@ private:
     std::unique_ptr<form::Controller> m_controller;
     std::optional<form::Scene> m_lastScene;
     std::vector<std::string> m_written;
+    std::vector<form::MenuItem> m_menuShown; // the items of the last menu sent
 };
 
 } // namespace rivlo::ui::web

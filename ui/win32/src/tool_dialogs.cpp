@@ -1,10 +1,12 @@
 // The roster list's menu and the tools' dialogs as the Windows API shows them: a popup menu, and
-// two small dialogs made from templates in memory, in the dialog font of the system.
+// two small dialogs made from templates in memory, in the system's dialog font.
 
 #include "rivlo/ui/win32/frm_rivlo.h"
 #include "text.h"
+#include "view.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 namespace rivlo::ui::win32 {
 
@@ -32,8 +34,9 @@ public:
         word(0); // no menu
         word(0); // the dialog class
         text(title);
-        word(8);
-        text(L"MS Shell Dlg");
+        // The dialog font of the system since Vista, which draws the arrows of the differences.
+        word(9);
+        text(L"Segoe UI");
     }
 
     void item(WORD atom, DWORD style, short x, short y, short width, short height, int id, std::wstring_view caption)
@@ -130,6 +133,7 @@ bool makeNumberDialog(HINSTANCE instance, HWND owner, const form::AskNumber& ask
         return false;
     }
     HWND box = GetDlgItem(dialog.window, kToolBoxId);
+    nameForReaders(box, ask.read, ROLE_SYSTEM_TEXT);
     SendMessageW(box, EM_LIMITTEXT, ask.maxLength, 0);
     SendMessageW(box, EM_SETSEL, 0, -1);
     return true;
@@ -146,6 +150,7 @@ bool makeListDialog(HINSTANCE instance, HWND owner, const form::ShowList& list, 
         return false;
     }
     HWND rows = GetDlgItem(dialog.window, kToolListId);
+    nameForReaders(rows, list.read, ROLE_SYSTEM_LIST);
     HDC dc = GetDC(rows);
     const auto old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(rows, WM_GETFONT, 0, 0)));
     LONG widest = 0;

@@ -92,6 +92,10 @@ private:
     Look& m_look;
 };
 
+// A window of the tools' dialogs read by a screen reader as `name` in `role` (accessible.cpp), as
+// the window's own controls are.
+void nameForReaders(HWND window, std::string name, LONG role);
+
 class FrmRivlo final
 {
 public:

@@ -209,6 +209,8 @@ struct AskNumber
     std::string prompt;
     std::string text;
     std::size_t maxLength = 0;
+    // What assistive technology reads as the box's name.
+    std::string read;
 
     bool operator==(const AskNumber&) const = default;
 };
@@ -220,6 +222,8 @@ struct ShowList
     std::string title;
     std::string heading;
     std::vector<std::string> rows;
+    // What assistive technology reads as the list's name.
+    std::string read;
 
     bool operator==(const ShowList&) const = default;
 };

@@ -55,6 +55,8 @@ std::string withoutAccessMark(std::string_view text);
 // message a text out of it gets (as the height and age boxes warn).
 inline constexpr std::string_view kOverallTitle = "Valutazioni da una media";
 inline constexpr std::string_view kOverallPrompt = "Media delle valutazioni (da 12 a 19):";
+// The box's name for assistive technology: the question without its colon.
+inline constexpr std::string_view kOverallName = kOverallPrompt.substr(0, kOverallPrompt.size() - 1);
 inline constexpr int kMinOverall = 12;
 inline constexpr int kMaxOverall = 19;
 inline constexpr std::size_t kOverallLength = 2;
@@ -71,6 +73,8 @@ inline constexpr std::string_view kWindowTeamName = "finestra";
 
 // The heading above the rows: "Differenze fra la squadra nella finestra e il file «B.DAT»:".
 std::string compareHeading(std::string_view fileName);
+// The list's name for assistive technology: the heading without its colon.
+std::string compareListName(std::string_view fileName);
 // "La squadra nella finestra e il file «B.DAT» sono uguali."
 std::string noDifferenceMessage(std::string_view fileName);
 
