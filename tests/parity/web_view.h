@@ -51,6 +51,9 @@ public:
     void prepareClipboard(const std::string& text) override;
     ShownControl shown(std::string_view control) const override;
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override;
+    void prepareNumber(const std::optional<std::string>& typed) override;
+    std::vector<std::string> takeToolsShown() override;
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
