@@ -278,6 +278,7 @@ void writeEffect(JsonWriter& json, const form::Effect& effect)
                 json.key("prompt").string(e.prompt);
                 json.key("text").string(e.text);
                 json.key("maxLength").number(static_cast<long long>(e.maxLength));
+                json.key("read").string(e.read);
             } else if constexpr (std::is_same_v<E, form::ShowList>) {
                 json.key("effect").string("ShowList");
                 json.key("title").string(e.title);
@@ -287,6 +288,7 @@ void writeEffect(JsonWriter& json, const form::Effect& effect)
                     json.string(row);
                 }
                 json.endArray();
+                json.key("read").string(e.read);
             } else {
                 json.key("effect").string("Quit");
             }

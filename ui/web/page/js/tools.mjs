@@ -39,6 +39,8 @@ function menuElement() {
         menu.hidden = true;
         menu.addEventListener("keydown", onMenuKey);
         menu.addEventListener("click", onMenuClick);
+        // The right button's release over the menu opens no menu of the browser's.
+        menu.addEventListener("contextmenu", (event) => event.preventDefault());
         menu.addEventListener("mouseover", (event) => {
             const item = event.target.closest("[role=menuitem]");
             if (item) {
@@ -136,7 +138,9 @@ function closeMenu(index) {
     // A disabled item chooses nothing.
     const chosen = index >= 0 && items[index] && items[index].enabled ? index : -1;
     run("menuChosen", [chosen]);
-    refocus();
+    if (!toolOpen()) {
+        refocus();
+    }
 }
 
 function onMenuClick(event) {
@@ -236,7 +240,9 @@ export function askNumber(effect) {
         d.addEventListener("close", () => {
             const given = d.returnValue === "ok";
             run("numberGiven", [given ? box.value : "", given]);
-            refocus();
+            if (!toolOpen()) {
+                refocus();
+            }
         });
     });
     $("frmMediaTitle").textContent = effect.title;
@@ -266,7 +272,9 @@ export function showList(effect) {
         d.append(body, buttons);
         d.addEventListener("close", () => {
             run("listClosed", []);
-            refocus();
+            if (!toolOpen()) {
+                refocus();
+            }
         });
     });
     $("frmConfrontoTitle").textContent = effect.title;
