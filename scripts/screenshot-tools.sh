@@ -4,16 +4,21 @@
 # overall's input ("Valutazioni da una media…") and the list of what differs from another team file
 # ("Confronta con un file…"). Saved in docs/ as menu-qt.png, media-qt.png and confronto-qt.png, or
 # with --windows from rivlo.exe under Wine as menu-windows.png, media-windows.png and
-# confronto-windows.png. Nothing is saved by the window: its team folder is a temporary one.
+# confronto-windows.png, or with --web from the page in headless Chromium (1024 × 768, as
+# scripts/screenshot-web.sh takes it) as menu-web.png, media-web.png and confronto-web.png. Nothing
+# is saved by the window: its team folder is a temporary one.
 #
-# Usage: scripts/screenshot-tools.sh [--windows]
-#   (build folder: build/ or $RIVLO_BUILD_DIR; for Windows build-windows/ or $RIVLO_WINDOWS_BUILD_DIR)
+# Usage: scripts/screenshot-tools.sh [--windows | --web]
+#   (build folder: build/ or $RIVLO_BUILD_DIR; for Windows build-windows/ or $RIVLO_WINDOWS_BUILD_DIR;
+#   the built page: $RIVLO_WEB_PAGE, or dist/rivlo-<version>-web)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 view=qt
 if [[ ${1:-} == --windows ]]; then
     view=windows
+elif [[ ${1:-} == --web ]]; then
+    view=web
 fi
 caption="Create File .DAT Team WE2K2"
 wine_fonts=/usr/share/wine/fonts
@@ -90,6 +95,53 @@ if [[ "${RIVLO_SCREENSHOT_INSIDE:-}" == 1 ]]; then
     sleep 1.5
     shot "$RIVLO_OUT/confronto-$view.png"
     xdotool key Escape
+    exit 0
+fi
+
+if [[ $view == web ]]; then
+    version=$(sed -n 's/^project(Rivlo VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+    page=$(realpath -m "${RIVLO_WEB_PAGE:-"$root/dist/rivlo-$version-web"}")
+    if [[ ! -f $page/index.html ]]; then
+        echo "screenshot-tools.sh: no page in $page; build it first (scripts/build-web.sh)" >&2
+        exit 1
+    fi
+    python=/usr/bin/python3
+    [[ -x $python ]] || python=python3
+    teams=$(mktemp -d)
+    trap 'rm -rf "$teams"' EXIT
+    write_team "$teams/Tigri.DAT" Tigri "Ugo Tenni"
+    write_team "$teams/Leoni.DAT" Leoni "Ugo Terni" 22 1
+    # The driver's requests: the team dropped on the page, the second player's line clicked, then
+    # each picture with the menu or the dialog left open.
+    step() { printf '{"do":"send","step":%s}\n' "$1"; }
+    key() { printf '{"do":"keys","keys":[{"key":"%s"}]}\n' "$1"; }
+    shot() { printf '{"do":"screenshot","path":"%s"}\n' "$root/docs/$1-web.png"; }
+    requests() {
+        printf '{"do":"start","folder":"%s","width":1024,"height":768}\n' "$teams"
+        step '{"what":"Drop","text":"Tigri.DAT"}'
+        step '{"what":"ClickLine","number":8}'
+        printf '{"do":"holdTools","on":true}\n'
+        step '{"what":"RightClick","control":"listDat"}'
+        shot menu
+        key Escape
+        step '{"what":"RightClick","control":"listDat"}'
+        key v
+        key 1
+        key 7
+        shot media
+        key Escape
+        printf '{"do":"prepareFile","path":"%s"}\n' "$teams/Leoni.DAT"
+        step '{"what":"RightClick","control":"listDat"}'
+        step '{"what":"Key","key":"O","modifiers":{}}'
+        shot confronto
+        printf '{"do":"stop"}\n'
+    }
+    answers=$(requests | RIVLO_WEB_PAGE=$page "$python" "$root/tests/web/driver.py")
+    if grep -q '"ok": false' <<<"$answers"; then
+        grep '"ok": false' <<<"$answers" >&2
+        exit 1
+    fi
+    echo "Saved the pictures of the roster menu and its dialogs in $root/docs"
     exit 0
 fi
 

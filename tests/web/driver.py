@@ -15,6 +15,7 @@ Requests ({"do": ...}):
   prepareMenu {item|null}         the item the next roster menu chooses (null: Escape)
   prepareNumber {text|null}       what the next number input gets typed, then OK (null: Annulla)
   tools                           the lines of the menus and tools' dialogs shown since the last call
+  holdTools {on}                  menus and tools' dialogs the events open are left open (for a picture)
   shown {control}                 what a control shows
   focus, messages, ended          the focused control, the messages so far, whether it ended
   keys {keys}                     key presses ({"key", "shift", "ctrl", "alt"} each) sent in turn,
@@ -311,7 +312,7 @@ class Page:
         self.shown_messages = []
         self.closed = False
         self.next_file, self.file_prepared = None, False
-        self.next_menu, self.next_number, self.tools = None, None, []
+        self.next_menu, self.next_number, self.tools, self.hold_tools = None, None, [], False
         self.browser.switch_to.window(self.spare)
         # Nothing kept from the session before: no stored team, no cached page.
         self.browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "all"})
@@ -468,6 +469,8 @@ class Page:
                 self.downloads_seen = watch["downloads"]
                 continue
             menu = self.run(OPEN_MENU)
+            if self.hold_tools and (menu is not None or self.run(OPEN_TOOL) is not None):
+                return
             if menu is not None:
                 self.answer_menu(menu)
                 continue
@@ -706,6 +709,8 @@ def handle(page, request):
         page.next_menu = request.get("item")
     elif what == "prepareNumber":
         page.next_number = request.get("text")
+    elif what == "holdTools":
+        page.hold_tools = bool(request.get("on"))
     elif what == "tools":
         shown, page.tools = page.tools, []
         return shown
