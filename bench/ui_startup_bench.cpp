@@ -22,8 +22,8 @@
 #include "ui_minimal_form.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -11,8 +11,8 @@
 #include "ui_plain_form.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <cstdlib>
