@@ -239,7 +239,8 @@ TEST_F(RosterMenuTest, TheOverallIsAskedAndCheckedAsTheNumberBoxesAre)
         const Outputs warned = controller.numberGiven(std::string(wrong));
         EXPECT_EQ(messagesIn(warned), std::vector<std::string>{std::string(kMsgOverallRange)});
         // Then the question again, holding what was typed.
-        const auto* again = lastEffect<AskNumber>(controller.messageClosed());
+        const Outputs askedAgain = controller.messageClosed();
+        const auto* again = lastEffect<AskNumber>(askedAgain);
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(again->text, wrong);
     }
