@@ -81,7 +81,7 @@ async function start() {
     module.measureTextTwips = measureTextTwips;
     ensureFolder(TEAM_FOLDER);
     ensureFolder(OPEN_FOLDER);
-    layout = JSON.parse(module.WebWindow.layout());
+    layout = module.WebWindow.layout();
     buildWindow();
     listen();
     fitToScreen();
@@ -388,10 +388,9 @@ function fitToScreen() {
 // ---------------------------------------------------------------------------------------------
 // Calling the controller
 
-// Runs one call of the window and returns its answer parsed ({usedUp, outputs}).
+// Runs one call of the window and returns its answer ({usedUp, outputs}).
 function invoke(method, args) {
-    const answer = win[method](...args);
-    const result = typeof answer === "string" ? JSON.parse(answer) : answer;
+    const result = win[method](...args);
     return result && Array.isArray(result.outputs) ? result : { usedUp: false, outputs: [] };
 }
 
@@ -1040,7 +1039,7 @@ function quit() {
 function deliverWrittenFiles(opened) {
     let written = [];
     try {
-        written = JSON.parse(win.writtenFiles());
+        written = win.writtenFiles();
     } catch (error) {
         console.error("writtenFiles", error);
     }
@@ -1434,9 +1433,9 @@ function isCopyKey(key) {
 
 function boxEdits(row) {
     if (!(row.el instanceof HTMLInputElement)) {
-        return "{}";
+        return {};
     }
-    return JSON.stringify({ canUndo: row.edits.undo > 0, canRedo: row.edits.redo > 0 });
+    return { canUndo: row.edits.undo > 0, canRedo: row.edits.redo > 0 };
 }
 
 function listen() {
@@ -2035,13 +2034,12 @@ async function onDrop(event) {
         }
     });
     const paths = files.map((file, at) => `${OPEN_FOLDER}/${safeName(file.name)}${folders.has(at) ? "/" : ""}`);
-    const pathsJson = JSON.stringify(paths);
-    if (!win.dropAccepted(pathsJson)) {
+    if (!win.dropAccepted(paths)) {
         return;
     }
-    if (!win.dropOpens(pathsJson)) {
+    if (!win.dropOpens(paths)) {
         // Not one team file: the window says why, and nothing of the files is read.
-        run("filesDropped", [pathsJson], {});
+        run("filesDropped", [paths], {});
         return;
     }
     const file = files[0];
@@ -2053,7 +2051,7 @@ async function onDrop(event) {
         return;
     }
     putFile(paths[0], bytes);
-    run("filesDropped", [pathsJson], { [paths[0]]: bytes });
+    run("filesDropped", [paths], { [paths[0]]: bytes });
 }
 
 function describe(error) {
