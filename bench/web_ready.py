@@ -35,7 +35,7 @@ import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import driver  # noqa: E402  (the tests' own browser start and server)
-from selenium.common.exceptions import JavascriptException  # noqa: E402
+from selenium.common.exceptions import JavascriptException, TimeoutException  # noqa: E402
 
 # Records the moment the page marks itself ready, before any of its own scripts run.
 MARK = r"""
@@ -91,13 +91,18 @@ def ready_time(browser, url, first_visit=False):
     before = browser.execute_script("return performance.timeOrigin;")
     asked = time.perf_counter()
     browser.get(url)
+    # The driver runs a script in whichever document is there: the one before until the new one
+    # is under way, and a script left waiting in a document that goes away never answers.
     while True:
+        if time.perf_counter() - asked > 60:
+            raise RuntimeError("%s was not ready within a minute" % url)
         try:
-            origin_, inside = browser.execute_async_script(WAIT)
-        except JavascriptException:
-            continue  # the document before went away while the script waited in it
-        if origin_ != before:
+            if browser.execute_script("return performance.timeOrigin;") == before:
+                continue
+            inside = browser.execute_async_script(WAIT)[1]
             break
+        except (JavascriptException, TimeoutException):
+            continue
     outside = (time.perf_counter() - asked) * 1000
     return inside, outside
 
@@ -140,7 +145,7 @@ def main():
         browser = driver.start_chromium(os.path.join(root, "profile"), os.path.join(root, "downloads"),
                                         page_load_strategy="none")
         try:
-            browser.set_script_timeout(60)
+            browser.set_script_timeout(5)
             browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MARK})
             urls = {"page": base + "page/", "bare": base + "bare/"}
             files = transferred(browser, urls["page"], root)
