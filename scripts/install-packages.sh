@@ -33,12 +33,12 @@ windows_packages=(
 )
 
 # emscripten (clang and its libc++ for WebAssembly; node-acorn for its optimiser comes with it)
-# and node to run the module's tests, GoogleTest's sources to build it for WebAssembly, zip for
-# the page's archive and python3 to serve the page; Chromium with its driver and Selenium for the
-# page's tests in a browser.
+# and node to run the module's tests, GoogleTest's sources to build it for WebAssembly, esbuild to
+# make the page's modules one file, zip for the page's archive and python3 to serve the page;
+# Chromium with its driver and Selenium for the page's tests in a browser.
 web_packages=(
     cmake ninja-build libgtest-dev
-    emscripten nodejs zip
+    emscripten nodejs esbuild zip
     python3 chromium chromium-driver python3-selenium
 )
 
