@@ -197,10 +197,9 @@ const Modifiers kCtrl{true, false, false};
 std::vector<Session> sessions()
 {
     return {
-        {"a team of 22 opened: the dialog, its message, the scenes between",
-         22,
-         {},
-         {[](Controller& c) { return c.click(Control::cmdApri); }}},
+        {"a team of 22 opened: the dialog, its message, the scenes between", 22, {}, {[](Controller& c) {
+             return c.click(Control::cmdApri);
+         }}},
         {"the dialog cancelled, then a height warning and a click after it",
          0,
          {},
@@ -212,12 +211,9 @@ std::vector<Session> sessions()
         {"a player copied and pasted back, then the window closed",
          22,
          {},
-         {[](Controller& c) { return c.click(Control::cmdApri); },
-          [](Controller& c) { return c.lineClicked(6); },
-          [](Controller& c) { return press(c, Key::C, kCtrl); },
-          [](Controller& c) { return press(c, Key::V, kCtrl); },
-          [](Controller& c) { return c.closeRequested(); },
-          [](Controller& c) { return c.click(Control::cmdNew); }}},
+         {[](Controller& c) { return c.click(Control::cmdApri); }, [](Controller& c) { return c.lineClicked(6); },
+          [](Controller& c) { return press(c, Key::C, kCtrl); }, [](Controller& c) { return press(c, Key::V, kCtrl); },
+          [](Controller& c) { return c.closeRequested(); }, [](Controller& c) { return c.click(Control::cmdNew); }}},
         {"a clipboard of no player rows",
          0,
          u"nessun giocatore\tqui",
@@ -316,10 +312,7 @@ TEST_F(EffectPumpTest, ACallThatFailsIsAnsweredAsFailedAndTheWindowGoesOn)
          &RecordingSurface::clipboardReads,
          [](Controller& c) { return press(c, Key::V, kCtrl); },
          {"read", outOfMemory}},
-        {"a message",
-         &RecordingSurface::messages,
-         [missing](Controller& c) { return c.openNamed(missing); },
-         {}},
+        {"a message", &RecordingSurface::messages, [missing](Controller& c) { return c.openNamed(missing); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,17 +532,17 @@ TEST_F(EffectPumpTest, AClipboardOverTheLimitIsTooLargeToPaste)
     pump.apply(controller.start()); // the focus on a button: Ctrl+V pastes players
     surface.clipboard = repeated(u"x", editing::kMaxPasteBytes + 1);
     pump.apply(press(controller, Key::V, kCtrl));
-    EXPECT_NE(std::find(surface.calls.begin(), surface.calls.end(),
-                        "message: " + std::string(editing::kMsgPasteTooLarge)),
-              surface.calls.end());
+    EXPECT_NE(
+        std::find(surface.calls.begin(), surface.calls.end(), "message: " + std::string(editing::kMsgPasteTooLarge)),
+        surface.calls.end());
     EXPECT_TRUE(controller.model().listDat.empty());
 
     surface.clipboard = repeated(u"\u00E8", editing::kMaxPasteBytes / 2 + 1);
     surface.calls.clear();
     pump.apply(press(controller, Key::V, kCtrl));
-    EXPECT_NE(std::find(surface.calls.begin(), surface.calls.end(),
-                        "message: " + std::string(editing::kMsgPasteTooLarge)),
-              surface.calls.end());
+    EXPECT_NE(
+        std::find(surface.calls.begin(), surface.calls.end(), "message: " + std::string(editing::kMsgPasteTooLarge)),
+        surface.calls.end());
 }
 
 } // namespace

@@ -74,9 +74,7 @@ std::optional<std::string> clipboardText(const Utf16Text& text, std::size_t limi
     return utf8;
 }
 
-EffectPump::EffectPump(Controller& controller, EffectSurface& surface) : m_controller(controller), m_surface(surface)
-{
-}
+EffectPump::EffectPump(Controller& controller, EffectSurface& surface) : m_controller(controller), m_surface(surface) {}
 
 void EffectPump::apply(Outputs outputs)
 {
