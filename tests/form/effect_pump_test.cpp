@@ -86,7 +86,7 @@ public:
             pump->fileChosen(file);
         });
     }
-    void readClipboard() override
+    void readClipboard(const ReadClipboard& /*request*/) override
     {
         calls.push_back("read");
         answer(clipboardReads, [this] { pump->clipboardRead(Utf16View(clipboard)); });

@@ -88,9 +88,9 @@ void HeadlessView::chooseFile(const form::ChooseFile& request)
     m_pump->fileChosen(std::exchange(m_nextFile, std::nullopt));
 }
 
-void HeadlessView::readClipboard()
+void HeadlessView::readClipboard(const form::ReadClipboard& request)
 {
-    m_received.emplace_back(form::Effect{form::ReadClipboard{}});
+    m_received.emplace_back(form::Effect{request});
     const std::u16string held = core::toUtf16(m_clipboard);
     m_pump->clipboardRead(form::Utf16View(held));
 }

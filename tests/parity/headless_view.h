@@ -36,7 +36,7 @@ private:
     void showScene(const ui::form::Scene& scene) override;
     void showMessage(const ui::form::ShowMessage& message) override;
     void chooseFile(const ui::form::ChooseFile& request) override;
-    void readClipboard() override;
+    void readClipboard(const ui::form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
     void typeInto(editing::Control control, std::string text, std::string_view typed);

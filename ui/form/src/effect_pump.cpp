@@ -58,12 +58,15 @@ std::string pastedIntoBox(editing::Control control, const Utf16Text& text, std::
     return kept;
 }
 
+std::size_t clipboardUnitsRead(std::size_t limit)
+{
+    return limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+}
+
 std::optional<std::string> clipboardText(const Utf16Text& text, std::size_t limit)
 {
-    // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too long before
-    // it is converted, and is not read past the limit.
-    const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
-    const std::u16string units = text.units(0, most);
+    // A text of more units than `limit` is too large before it is converted.
+    const std::u16string units = text.units(0, clipboardUnitsRead(limit));
     if (units.size() > limit) {
         return std::nullopt;
     }
@@ -148,7 +151,7 @@ void EffectPump::perform(const Effect& effect)
                    [this](const ChooseFile& request) { ask(Waiting::File, [&] { m_surface.chooseFile(request); }); },
                    [this](const ReadClipboard& request) {
                        m_clipboardLimit = request.limit;
-                       ask(Waiting::Clipboard, [&] { m_surface.readClipboard(); });
+                       ask(Waiting::Clipboard, [&] { m_surface.readClipboard(request); });
                    },
                    [this](const WriteClipboard& request) { m_surface.writeClipboard(request.text); },
                    [this](const Quit&) {

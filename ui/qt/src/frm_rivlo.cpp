@@ -581,7 +581,7 @@ void FrmRivlo::chooseFile(const form::ChooseFile& request)
     m_pump.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt);
 }
 
-void FrmRivlo::readClipboard()
+void FrmRivlo::readClipboard(const form::ReadClipboard& /*request*/)
 {
     const QString held = QGuiApplication::clipboard()->text();
     m_pump.clipboardRead(utf16Of(held));

@@ -148,7 +148,7 @@ void FrmRivlo::chooseFile(const form::ChooseFile& request)
     m_pump.fileChosen(m_dialogs.chooseFileToOpen(m_window, request.folder, request.filter));
 }
 
-void FrmRivlo::readClipboard()
+void FrmRivlo::readClipboard(const form::ReadClipboard& /*request*/)
 {
     const ClipboardText clipboard(m_window);
     m_pump.clipboardRead(clipboard);

@@ -174,7 +174,7 @@ private:
     // clipboard, the end of the program.
     void showMessage(const form::ShowMessage& message) override;
     void chooseFile(const form::ChooseFile& request) override;
-    void readClipboard() override;
+    void readClipboard(const form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
     void pasteInto(HWND box, editing::Control control);

@@ -84,7 +84,7 @@ private:
     void showScene(const form::Scene& scene) override;
     void showMessage(const form::ShowMessage& message) override;
     void chooseFile(const form::ChooseFile& request) override;
-    void readClipboard() override;
+    void readClipboard(const form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);

@@ -25,7 +25,8 @@
 // Adding an effect (a menu, a number input, a list dialog):
 //  1. its struct joins `Effect` in controller.h, with the controller's call that answers it (and
 //     joins waitsForAnswer() when the controller waits for it);
-//  2. one call joins EffectSurface below; when it waits, one answer call joins EffectPump, for
+//  2. one call joins EffectSurface below, taking the effect's struct; when it waits, one answer call joins EffectPump,
+//  for
 //     the view to call with the user's answer (it checks that its Waiting is the one awaited,
 //     clears it and hands the controller's answer to resume());
 //  3. one case joins EffectPump::perform() in effect_pump.cpp (through ask() when it waits; the
@@ -87,8 +88,10 @@ inline constexpr std::size_t kTextBoxCapacity = 32767;
 std::string pastedIntoBox(editing::Control control, const Utf16Text& text, std::size_t length, std::size_t selected);
 
 // The clipboard's text for a ReadClipboard of `limit` bytes: its UTF-8, or nullopt when that is
-// more than `limit` bytes. No more than `limit` + 1 units are read.
+// more than `limit` bytes. No more than clipboardUnitsRead(limit) units are read: UTF-8 takes at
+// least one byte for every UTF-16 unit, so a text of more units is too large whatever they are.
 std::optional<std::string> clipboardText(const Utf16Text& text, std::size_t limit);
+std::size_t clipboardUnitsRead(std::size_t limit);
 
 // What a view does for the pump. Every call is made from the pump's loop.
 class EffectSurface
@@ -103,8 +106,9 @@ public:
     // The file-open dialog; answered by EffectPump::fileChosen().
     virtual void chooseFile(const ChooseFile& request) = 0;
     // The clipboard's text; answered by EffectPump::clipboardRead() (an empty text when it holds
-    // none).
-    virtual void readClipboard() = 0;
+    // none). No more than clipboardUnitsRead(request.limit) UTF-16 units of it are read: a view need
+    // hand over no more.
+    virtual void readClipboard(const ReadClipboard& request) = 0;
     virtual void writeClipboard(const std::string& text) = 0;
     // Closes the window and ends the program; nothing is asked or saved.
     virtual void quit() = 0;
