@@ -3,6 +3,7 @@
 // needs: the layout whole, each scene as the rows that changed, the files each call saved.
 
 #include "json.h"
+#include "rivlo/editing/exchange.h"
 #include "rivlo/ui/form/layout.h"
 #include "test_support.h"
 #include "web_window.h"
@@ -173,6 +174,44 @@ TEST(WebWindow, AFileTheFolderAlreadyHeldIsNotTakenForASave)
     writeBytes(dir / "Leoni.DAT", "[data]\r\n");
     view.apply(win.textEdited("txtName", "Rossi"));
     EXPECT_EQ(win.writtenFiles(), "[]");
+}
+
+// What the page is asked, one call at a time: a message of its own waits for the window's, and
+// the clipboard is judged here, the page handing over no more of it than the window reads.
+TEST(WebWindow, ThePageAnswersLaterAndItsOwnMessageWaitsItsTurn)
+{
+    TempDir dir;
+    WebWindow win(dir.path().string());
+    win.start("");
+    const auto effects = [](const std::string& answerText) {
+        std::vector<std::string> seen;
+        const auto answer = parseJson(answerText);
+        for (const auto& output : *answer->member("outputs")->asArray()) {
+            if (const auto* effect = output.member("effect")) {
+                const auto* text = output.member("text");
+                const auto* limit = output.member("limit");
+                seen.push_back(*effect->asString() + (text ? ": " + *text->asString() : std::string()) +
+                               (limit ? ": " + std::to_string(static_cast<long long>(*limit->asNumber())) : ""));
+            }
+        }
+        return seen;
+    };
+    const std::string tooLarge = "ShowMessage: " + std::string(editing::kMsgPasteTooLarge);
+
+    // Ctrl+V on a button reads the clipboard; the page hands over what it holds, later.
+    EXPECT_EQ(effects(win.key("V", 2, "{}")),
+              std::vector<std::string>{"ReadClipboard: " + std::to_string(editing::kMaxPasteBytes + 1)});
+    const std::u16string held(editing::kMaxPasteBytes + 1, u'x');
+    EXPECT_EQ(effects(win.clipboardRead(form::Utf16View(held))), std::vector<std::string>{tooLarge});
+    EXPECT_TRUE(win.waiting());
+
+    // The page's own message over the window's: shown once that one is closed; closing it
+    // answers nothing.
+    EXPECT_TRUE(effects(win.showOwnMessage("Non si può leggere.", "Warning")).empty());
+    EXPECT_EQ(effects(win.messageClosed()), std::vector<std::string>{"ShowMessage: Non si può leggere."});
+    EXPECT_FALSE(win.waiting());
+    EXPECT_TRUE(effects(win.messageClosed()).empty());
+    EXPECT_EQ(WebWindow::pastedIntoBox("txtAlt", form::Utf16View(u"1a8\t2"), 0, 0), "182");
 }
 
 TEST(WebWindow, TheLayoutIsTheControlTable)

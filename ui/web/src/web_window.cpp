@@ -340,9 +340,35 @@ int PageMeasure::widthInTwips(std::string_view text, const form::Font& font) con
     return m_fixed.widthInTwips(text, font);
 }
 
+// The page as the effect pump's surface: every call is collected, in order, for the page to carry
+// out once the call into the window returns; the page answers a call that waits later.
+class WebWindow::PageSurface final : public form::EffectSurface
+{
+public:
+    form::Outputs take() { return std::exchange(m_asked, {}); }
+
+    void showScene(const form::Scene& scene) override { m_asked.emplace_back(scene); }
+    void showMessage(const form::ShowMessage& message) override { m_asked.emplace_back(form::Effect{message}); }
+    void chooseFile(const form::ChooseFile& request) override { m_asked.emplace_back(form::Effect{request}); }
+    void readClipboard(const form::ReadClipboard& request) override
+    {
+        m_asked.emplace_back(form::Effect{form::ReadClipboard{form::clipboardUnitsRead(request.limit)}});
+    }
+    void writeClipboard(const std::string& text) override
+    {
+        m_asked.emplace_back(form::Effect{form::WriteClipboard{text}});
+    }
+    void quit() override { m_asked.emplace_back(form::Effect{form::Quit{}}); }
+
+private:
+    form::Outputs m_asked;
+};
+
 WebWindow::WebWindow(std::string teamFolder)
     : m_teamFolder(core::pathFromUtf8(teamFolder))
     , m_controller(std::make_unique<form::Controller>(m_teamFolder, m_measure))
+    , m_surface(std::make_unique<PageSurface>())
+    , m_pump(std::make_unique<form::EffectPump>(*m_controller, *m_surface))
 {
 }
 
@@ -383,9 +409,12 @@ template <class Event> std::string WebWindow::run(Event&& event)
     using Answer = decltype(event());
     if constexpr (std::is_same_v<Answer, form::KeyResult>) {
         result = event();
+    } else if constexpr (std::is_void_v<Answer>) {
+        event(); // an answer to the pump
     } else {
         result.outputs = event();
     }
+    m_pump->apply(std::move(result.outputs));
     const Marks after = markTeamFiles();
     for (const auto& [name, mark] : after) {
         const auto was = before.find(name);
@@ -394,7 +423,7 @@ template <class Event> std::string WebWindow::run(Event&& event)
             m_written.push_back(name);
         }
     }
-    return answer(result.usedUp, result.outputs);
+    return answer(result.usedUp, m_surface->take());
 }
 
 std::string WebWindow::answer(bool usedUp, const form::Outputs& outputs)
@@ -524,7 +553,7 @@ std::string WebWindow::wheel(const std::string& over, int delta)
 
 std::string WebWindow::messageClosed()
 {
-    return run([&] { return m_controller->messageClosed(); });
+    return run([&] { m_pump->messageClosed(); });
 }
 
 std::string WebWindow::fileChosen(const std::string& path)
@@ -533,16 +562,24 @@ std::string WebWindow::fileChosen(const std::string& path)
     if (!path.empty()) {
         chosen = core::pathFromUtf8(path);
     }
-    return run([&] { return m_controller->fileChosen(chosen); });
+    return run([&] { m_pump->fileChosen(chosen); });
 }
 
-std::string WebWindow::clipboardRead(const std::string& text, bool tooLarge)
+std::string WebWindow::clipboardRead(const form::Utf16Text& text)
 {
-    std::optional<std::string> read;
-    if (!tooLarge) {
-        read = text;
+    return run([&] { m_pump->clipboardRead(text); });
+}
+
+std::string WebWindow::showOwnMessage(const std::string& text, const std::string& icon)
+{
+    editing::MessageIcon shown = editing::MessageIcon::Warning;
+    for (const auto candidate :
+         {editing::MessageIcon::None, editing::MessageIcon::Information, editing::MessageIcon::Warning}) {
+        if (iconName(candidate) == icon) {
+            shown = candidate;
+        }
     }
-    return run([&] { return m_controller->clipboardRead(read); });
+    return run([&] { m_pump->showOwnMessage({text, shown, std::string(editing::kMessageTitle)}); });
 }
 
 std::string WebWindow::filesDropped(const std::string& pathsJson)
@@ -585,6 +622,16 @@ std::string WebWindow::pastedText(const std::string& control, const std::string&
     }
     return form::Controller::pastedText(*box, pasted, static_cast<std::size_t>(length),
                                         static_cast<std::size_t>(selected));
+}
+
+std::string WebWindow::pastedIntoBox(const std::string& control, const form::Utf16Text& pasted, int length,
+                                     int selected)
+{
+    const auto box = editing::controlByName(control);
+    if (!box || length < 0 || selected < 0) {
+        return {};
+    }
+    return form::pastedIntoBox(*box, pasted, static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
 }
 
 bool WebWindow::dropAccepted(const std::string& pathsJson)
