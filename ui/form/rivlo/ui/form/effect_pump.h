@@ -11,7 +11,8 @@
 // callback (the page); the pump resumes from the answer. Its policies:
 //  - Order: outputs are applied in the order they arrived; outputs handed over while a call runs
 //    (a modal dialog's own event loop delivering an event) or while an answer is awaited wait
-//    for everything before them.
+//    for everything before them. What an answer brings goes first: it is the rest of the
+//    command that asked.
 //  - Failure: an exception from a call that waits, before it is answered, is the controller's
 //    answerFailed(): the command that asked does not run, and says so. An exception from a call
 //    that waits for nothing (a scene, writing the clipboard, quitting) is the view's own fault and
@@ -25,10 +26,9 @@
 // Adding an effect (a menu, a number input, a list dialog):
 //  1. its struct joins `Effect` in controller.h, with the controller's call that answers it (and
 //     joins waitsForAnswer() when the controller waits for it);
-//  2. one call joins EffectSurface below, taking the effect's struct; when it waits, one answer call joins EffectPump,
-//  for
-//     the view to call with the user's answer (it checks that its Waiting is the one awaited,
-//     clears it and hands the controller's answer to resume());
+//  2. one call joins EffectSurface below, taking the effect's struct; when it waits, one answer
+//     call joins EffectPump, for the view to call with the user's answer (it checks that its
+//     Waiting is the one awaited, clears it and hands the controller's answer to resume());
 //  3. one case joins EffectPump::perform() in effect_pump.cpp (through ask() when it waits; the
 //     compiler names an effect without one).
 // Each view then implements the new surface call; nothing else of a view changes.
