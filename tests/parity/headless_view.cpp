@@ -77,33 +77,33 @@ void HeadlessView::showScene(const form::Scene& scene)
 
 void HeadlessView::showMessage(const form::ShowMessage& message)
 {
-    m_received.emplace_back(form::Effect{message});
+    m_received.emplace_back(std::in_place_type<form::Effect>, message);
     m_messages.push_back({message.text, message.icon, message.title});
     m_pump->messageClosed();
 }
 
 void HeadlessView::chooseFile(const form::ChooseFile& request)
 {
-    m_received.emplace_back(form::Effect{request});
+    m_received.emplace_back(std::in_place_type<form::Effect>, request);
     m_pump->fileChosen(std::exchange(m_nextFile, std::nullopt));
 }
 
 void HeadlessView::readClipboard(const form::ReadClipboard& request)
 {
-    m_received.emplace_back(form::Effect{request});
+    m_received.emplace_back(std::in_place_type<form::Effect>, request);
     const std::u16string held = core::toUtf16(m_clipboard);
     m_pump->clipboardRead(form::Utf16View(held));
 }
 
 void HeadlessView::writeClipboard(const std::string& text)
 {
-    m_received.emplace_back(form::Effect{form::WriteClipboard{text}});
+    m_received.emplace_back(std::in_place_type<form::Effect>, form::WriteClipboard{text});
     m_clipboard = text;
 }
 
 void HeadlessView::quit()
 {
-    m_received.emplace_back(form::Effect{form::Quit{}});
+    m_received.emplace_back(std::in_place_type<form::Effect>, form::Quit{});
     m_ended = true;
 }
 

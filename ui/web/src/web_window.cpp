@@ -348,19 +348,22 @@ public:
     form::Outputs take() { return std::exchange(m_asked, {}); }
 
     void showScene(const form::Scene& scene) override { m_asked.emplace_back(scene); }
-    void showMessage(const form::ShowMessage& message) override { m_asked.emplace_back(form::Effect{message}); }
-    void chooseFile(const form::ChooseFile& request) override { m_asked.emplace_back(form::Effect{request}); }
+    void showMessage(const form::ShowMessage& message) override { ask(message); }
+    void chooseFile(const form::ChooseFile& request) override { ask(request); }
     void readClipboard(const form::ReadClipboard& request) override
     {
-        m_asked.emplace_back(form::Effect{form::ReadClipboard{form::clipboardUnitsRead(request.limit)}});
+        ask(form::ReadClipboard{form::clipboardUnitsRead(request.limit)});
     }
-    void writeClipboard(const std::string& text) override
-    {
-        m_asked.emplace_back(form::Effect{form::WriteClipboard{text}});
-    }
-    void quit() override { m_asked.emplace_back(form::Effect{form::Quit{}}); }
+    void writeClipboard(const std::string& text) override { ask(form::WriteClipboard{text}); }
+    void quit() override { ask(form::Quit{}); }
 
 private:
+    // Made in its place: an effect moved into the outputs' variant is more than GCC's warnings follow.
+    template <class Asked> void ask(Asked asked)
+    {
+        m_asked.emplace_back(std::in_place_type<form::Effect>, std::move(asked));
+    }
+
     form::Outputs m_asked;
 };
 
