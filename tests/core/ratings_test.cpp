@@ -1,5 +1,6 @@
 #include "rivlo/core/player_line.h"
 #include "rivlo/core/ratings.h"
+#include "test_support.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -179,6 +180,29 @@ TEST(RatingsFromOverall, EncodeAsTheRatingsOfThePlayerLine)
     for (const PlayerField field : kRatingFields) {
         EXPECT_EQ(textOf(decoded.fields, field), textOf(player, field)) << fieldInfo(field).caption;
     }
+}
+
+// The table of profiles in the file format's page, made here from the profiles themselves: a
+// change to either that the other does not follow fails.
+TEST(RoleProfiles, AreTheTableOfTheFormatPage)
+{
+    std::string table = "| Rating |";
+    std::string rule = "|---|";
+    for (const RoleProfile& profile : roleProfiles()) {
+        table += " " + std::string(profile.role) + " |";
+        rule += "---|";
+    }
+    table += "\n" + rule + "\n";
+    for (std::size_t i = 0; i < kRatingCount; ++i) {
+        table += "| " + std::string(fieldInfo(kRatingFields[i]).caption) + " |";
+        for (const RoleProfile& profile : roleProfiles()) {
+            const int lean = profile.lean[i];
+            table += (lean > 0 ? " +" : " \u2212") + std::to_string(lean > 0 ? lean : -lean) + " |";
+        }
+        table += "\n";
+    }
+    const std::string page = testing::readBytes(RIVLO_FORMAT_PAGE);
+    EXPECT_NE(page.find("\n\n" + table + "\n"), std::string::npos) << "core/FORMAT.md should hold\n" << table;
 }
 
 } // namespace
