@@ -182,8 +182,10 @@ TEST(RatingsFromOverall, EncodeAsTheRatingsOfThePlayerLine)
     }
 }
 
+#ifndef __EMSCRIPTEN__
 // The table of profiles in the file format's page, made here from the profiles themselves: a
-// change to either that the other does not follow fails.
+// change to either that the other does not follow fails. (The browser build's tests run without
+// the source tree; the other builds check it.)
 TEST(RoleProfiles, AreTheTableOfTheFormatPage)
 {
     std::string table = "| Rating |";
@@ -204,6 +206,7 @@ TEST(RoleProfiles, AreTheTableOfTheFormatPage)
     const std::string page = testing::readBytes(RIVLO_FORMAT_PAGE);
     EXPECT_NE(page.find("\n\n" + table + "\n"), std::string::npos) << "core/FORMAT.md should hold\n" << table;
 }
+#endif
 
 } // namespace
 } // namespace rivlo::core
