@@ -294,6 +294,13 @@ public:
     // The window's close box: the program ends at once.
     Outputs closeRequested();
 
+    // Ratings from an overall: fills the sixteen rating boxes of the player shown from `overall`
+    // (12–19) by the role in cboRuolo, as if the user had typed them, as one undo step; Next and
+    // Update then take them as typed ones. An empty role box, a role that is none of the list, or
+    // an overall outside 12–19 changes nothing and gets a message that says why (for the role, the
+    // focus then goes to the role box).
+    Outputs ratingsFromOverall(int overall);
+
     // What the controller holds now.
     const editing::WindowModel& model() const { return m_model; }
     editing::Control focus() const { return m_focus; }
