@@ -28,7 +28,8 @@
 //     effect (ShowMessage, ChooseFile, ReadClipboard) is always the last output of a call: the view
 //     answers it with messageClosed(), fileChosen() or clipboardRead() (at once after a modal dialog
 //     returns, or later from a callback), and that answer returns what follows. Until then the
-//     controller ignores every other event, as a modal dialog holds the window.
+//     controller ignores every other event, as a modal dialog holds the window. EffectPump
+//     (effect_pump.h) does all of this over what the view implements of EffectSurface.
 //  4. Does not report again what it did itself: a focus change it made to apply a Scene equals the
 //     controller's focus and is ignored. When a mouse press that moved the focus to a button ends
 //     in a message, the controller presses the button itself once the message is closed (the
