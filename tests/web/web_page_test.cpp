@@ -8,6 +8,7 @@
 #include "rivlo/core/team_file.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/exchange.h"
 #include "rivlo/ui/form/effect_pump.h"
 #include "rivlo/ui/form/layout.h"
 #include "test_support.h"
@@ -265,6 +266,25 @@ TEST_F(WebPage, APasteIntoABoxKeepsWhatTypingWouldAndWhatTheBoxHolds)
     page.send(textStep(Do::MouseFocus, {}, "txtIntro"));
     press(Key::V, {true, false, false});
     EXPECT_EQ(page.shown("txtIntro").text, std::string(form::kTextBoxCapacity, 'z'));
+}
+
+// A roster paste too large to read is kept for a reload without its text: every later event
+// rewrites the kept session, which must not carry a megabyte along.
+TEST_F(WebPage, AClipboardTooLargeIsKeptForAReloadWithoutItsText)
+{
+    page.start(folder.path(), std::nullopt);
+    page.prepareClipboard(std::string(editing::kMaxPasteBytes + 1, 'x'));
+    page.send(textStep(Do::MouseFocus, {}, "listDat"));
+    press(Key::V, {true, false, false});
+    const QJsonArray boxes = page.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(utf8(boxes[0].toObject().value("text").toString()), editing::kMsgPasteTooLarge);
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "rossi"));
+    EXPECT_LT(page.script("return localStorage.getItem('rivlo.session').length;", {}).toInt(), 4096);
+    page.reload();
+    EXPECT_EQ(roster(), std::vector<std::string>{});
+    EXPECT_EQ(page.shown("txtName").text, "rossi");
 }
 
 QJsonObject keyPress(const char* key, bool shift = false)

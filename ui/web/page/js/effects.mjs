@@ -93,7 +93,10 @@ function readClipboard(units) {
             return;
         }
         view.pendingPaste = null;
-        run("clipboardRead", [text.slice(0, units)]);
+        const read = text.slice(0, units);
+        // A text as long as the window reads is too large whatever it holds: the session keeps it
+        // as the earlier page did, without its text, which would be rewritten on every later event.
+        run("clipboardRead", [read], null, read.length >= units ? ["", true] : [read]);
     };
     const request = { answer };
     view.pendingPaste = request;
