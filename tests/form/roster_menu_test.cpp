@@ -247,6 +247,21 @@ TEST_F(RosterMenuTest, TheOverallIsAskedAndCheckedAsTheNumberBoxesAre)
     EXPECT_TRUE(controller.numberGiven(std::nullopt).empty()); // Annulla
     EXPECT_FALSE(controller.waiting());
     EXPECT_EQ(controller.model(), before);
+
+    // An overall in range fills the player's ratings as ratingsFromOverall() does, one step to undo.
+    Controller direct{folder.path(), measure};
+    direct.start();
+    direct.openNamed(folder / "Tigri.DAT");
+    direct.lineClicked(6);
+    direct.ratingsFromOverall(17);
+    const auto steps = controller.model().history.undoSteps();
+    controller.contextMenu(Control::listDat);
+    controller.menuChosen(MenuCommand::RatingsFromOverall);
+    controller.numberGiven(std::string("17"));
+    EXPECT_FALSE(controller.waiting());
+    EXPECT_EQ(controller.model(), direct.model());
+    EXPECT_NE(controller.model().player, before.player);
+    EXPECT_EQ(controller.model().history.undoSteps(), steps + 1);
     EXPECT_EQ(overallOf("12"), 12);
     EXPECT_EQ(overallOf("19"), 19);
 }

@@ -6,6 +6,7 @@
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/editing/history.h"
+#include "rivlo/editing/ratings.h"
 #include "rivlo/editing/team_folder.h"
 
 #include <algorithm>
@@ -881,6 +882,16 @@ void Controller::overallGiven(const std::string& text)
         later([this, text] { askOverall(text); });
         return;
     }
+    fillRatings(*overall);
+}
+
+void Controller::fillRatings(int overall)
+{
+    command([&] {
+        editing::runGuarded(m_model, *m_port, [&] {
+            editing::recordChange(m_model, [&] { editing::fillRatingsFromOverall(m_model, *m_port, overall); });
+        });
+    });
 }
 
 void Controller::compareWith(const std::filesystem::path& file)
@@ -956,6 +967,17 @@ Outputs Controller::listClosed()
 Outputs Controller::closeRequested()
 {
     return handle([this] { put(Effect{Quit{}}); });
+}
+
+// ---- Ratings from an overall --------------------------------------------------------------------
+
+Outputs Controller::ratingsFromOverall(int overall)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, overall] { fillRatings(overall); });
 }
 
 } // namespace rivlo::ui::form

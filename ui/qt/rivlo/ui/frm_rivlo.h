@@ -10,6 +10,7 @@
 
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 
 #include <QWidget>
 #include <array>
@@ -38,7 +39,7 @@ public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
 };
 
-class FrmRivlo final : public QWidget
+class FrmRivlo final : public QWidget, private form::EffectSurface
 {
     Q_OBJECT
 
@@ -76,10 +77,19 @@ private:
     void buildControls();
     void connectControls();
 
-    // Applies the controller's outputs in order, answering each waiting effect.
+    // Applies the controller's outputs in order, answering each waiting effect (m_pump).
     void apply(form::Outputs outputs);
-    void showScene(const form::Scene& scene);
-    void showMenu(const form::ShowMenu& shown);
+    // The pump's surface: scenes drawn into the widgets, messages and the file dialog through
+    // Dialogs, the clipboard, the end of the program.
+    void showScene(const form::Scene& scene) override;
+    void showMessage(const form::ShowMessage& message) override;
+    void chooseFile(const form::ChooseFile& request) override;
+    void readClipboard(const form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
+    void showMenu(const form::ShowMenu& shown) override;
+    void askNumber(const form::AskNumber& question) override;
+    void showList(const form::ShowList& list) override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
 
@@ -95,6 +105,7 @@ private:
     Dialogs& m_dialogs;
     QtTextMeasure m_measure;
     form::Controller m_controller;
+    form::EffectPump m_pump{m_controller, *this};
 
     std::vector<QWidget*> m_rows; // one per row of form::windowLayout()
     std::array<QWidget*, editing::kControlCount> m_controls{};
