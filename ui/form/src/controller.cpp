@@ -202,6 +202,7 @@ Scene Controller::scene() const
             }
             break;
         }
+        applyLook(row, shown);
         scene.controls.push_back(std::move(shown));
     }
     // What assistive technology reads, once every row shows its text.
@@ -214,6 +215,44 @@ Scene Controller::scene() const
     scene.focus = m_focus;
     scene.focusCause = m_focusCause;
     return scene;
+}
+
+// ---- The look --------------------------------------------------------------------------------
+
+void Controller::applyLook(const ControlLayout& row, ControlScene& shown) const
+{
+    shown.font = row.look.font;
+    switch (row.kind) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+        shown.font = fittedFont(row, shown.text, m_measure);
+        break;
+    case ControlKind::ProgressBar:
+        shown.minimum = kBarMinimum;
+        shown.maximum = kBarMaximum;
+        break;
+    default:
+        break;
+    }
+    if (row.kind == ControlKind::ComboBox) {
+        const std::size_t at = rowIndexOf(row);
+        if (m_listWidths.empty()) {
+            m_listWidths.assign(windowLayout().size(), -1);
+        }
+        if (m_listWidths[at] < 0) {
+            m_listWidths[at] = listWidth(row, m_measure);
+        }
+        shown.listWidth = m_listWidths[at];
+        shown.itemsShown = itemsShown(row);
+    }
+}
+
+Outputs Controller::measureChanged()
+{
+    // Only the look changes: a scene even while a dialog holds the window.
+    m_listWidths.clear();
+    m_shown = scene();
+    return {m_shown};
 }
 
 // ---- The queue of what an event does ----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
@@ -399,6 +401,7 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     }();
     (void)picturesRead;
     buildControls();
+    m_measure.setChrome(measureChrome());
     connectControls();
     setAcceptDrops(true);
 
@@ -644,6 +647,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(box);
             box->setText(qs(now.text));
         }
+        showFont(static_cast<QLineEdit*>(widget), now.font);
         break;
     case ControlKind::ComboBox:
         if (auto* combo = static_cast<ChoiceBox*>(widget);
@@ -651,6 +655,8 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(combo);
             combo->showText(qs(now.text));
         }
+        showFont(static_cast<ChoiceBox*>(widget)->lineEdit(), now.font);
+        static_cast<ChoiceBox*>(widget)->setListLook(twipsToPixels(now.listWidth), now.itemsShown);
         break;
     case ControlKind::ListBox:
         showLines(now);
@@ -687,6 +693,38 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     if (now.place != (before != nullptr ? before->place : layout.place)) {
         widget->setGeometry(pixelsOf(now.place));
     }
+}
+
+// A box's text in the font the scene gives it: its own, or a smaller one its text fits in.
+void FrmRivlo::showFont(QLineEdit* box, const form::Font& font)
+{
+    const QFont wanted = verdana(font);
+    if (box->font() != wanted) {
+        box->setFont(wanted);
+    }
+}
+
+// What the window's boxes and lists keep of their width for themselves, measured on the first text
+// box and combo box: the room each leaves its text, a drop-down list's frame and scroll bar.
+form::ControlChrome FrmRivlo::measureChrome() const
+{
+    const auto twips = [](int pixels) { return pixels * form::kTwipsPerInch / kLayoutDpi; };
+    form::ControlChrome chrome;
+    bool box = false;
+    bool combo = false;
+    for (QWidget* widget : m_rows) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && !box) {
+            chrome.textBox = twips(edit->width() - textRoomOf(*edit, edit->size()));
+            box = true;
+        } else if (auto* choice = qobject_cast<ChoiceBox*>(widget); choice != nullptr && !combo) {
+            chrome.comboBox = twips(choice->width() - choice->textRoom());
+            const QAbstractItemView* list = choice->view();
+            chrome.listBorder = twips(2 * list->frameWidth());
+            chrome.scrollBar = twips(list->verticalScrollBar()->sizeHint().width());
+            combo = true;
+        }
+    }
+    return chrome;
 }
 
 void FrmRivlo::showLines(const form::ControlScene& now)

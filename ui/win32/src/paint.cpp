@@ -78,11 +78,21 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     case ControlKind::Button:
         break;
     case ControlKind::Label:
+        setText(window, now.text);
+        break;
     case ControlKind::TextBox:
         setText(window, now.text);
+        showFont(window, now.font);
         break;
     case ControlKind::ComboBox:
         showChoice(window, now);
+        if (const auto edit = m_comboEdits.find(window); edit != m_comboEdits.end()) {
+            showFont(edit->second, now.font);
+        }
+        if (before == nullptr || before->listWidth != now.listWidth) {
+            SendMessageW(window, CB_SETDROPPEDWIDTH,
+                         static_cast<WPARAM>(form::twipsToPixels(now.listWidth, static_cast<int>(m_look.dpi()))), 0);
+        }
         break;
     case ControlKind::ListBox:
         window = showLines(window, now);

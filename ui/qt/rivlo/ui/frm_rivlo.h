@@ -36,6 +36,12 @@ class QtTextMeasure final : public form::TextMeasure
 {
 public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override { return m_chrome; }
+    // What the window's boxes and lists keep for themselves, measured on them.
+    void setChrome(const form::ControlChrome& chrome) { m_chrome = chrome; }
+
+private:
+    form::ControlChrome m_chrome;
 };
 
 class FrmRivlo final : public QWidget
@@ -81,6 +87,8 @@ private:
     void showScene(const form::Scene& scene);
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
+    void showFont(QLineEdit* box, const form::Font& font);
+    form::ControlChrome measureChrome() const;
 
     bool filterKey(editing::Control control, QKeyEvent* event);
     bool filterPaste(editing::Control control, QEvent* event);
