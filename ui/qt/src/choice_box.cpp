@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -104,7 +105,8 @@ void ChoiceBox::showPopup()
         view()->window()->setFont(font());
         view()->setAccessibleName(m_readName);
     }
-    view()->setMinimumWidth(m_listWidth);
+    // The popup holds the list inside a frame of its own.
+    view()->setMinimumWidth(m_listWidth - 2 * popupFrame());
     QComboBox::showPopup();
 }
 
@@ -123,6 +125,17 @@ void ChoiceBox::setListLook(int width, int itemsShown)
     if (maxVisibleItems() != itemsShown) {
         setMaxVisibleItems(itemsShown);
     }
+}
+
+int ChoiceBox::popupFrame() const
+{
+    const auto* popup = qobject_cast<const QFrame*>(view()->parentWidget());
+    return popup != nullptr ? popup->frameWidth() : 0;
+}
+
+int ChoiceBox::listBorder() const
+{
+    return 2 * (popupFrame() + view()->frameWidth());
 }
 
 int ChoiceBox::textRoom() const

@@ -34,8 +34,10 @@ public:
 
     // How wide its drop-down list opens, in pixels, and how many items it shows before it scrolls.
     void setListLook(int width, int itemsShown);
-    // The width its edit field leaves its text (textRoomOf).
+    // The width its edit field leaves its text (textRoomOf), and the border of its drop-down list
+    // (the popup's frame and the list's), both sides, in pixels.
     int textRoom() const;
+    int listBorder() const;
 
 signals:
     // The user chose the item at `index` from the list.
@@ -48,6 +50,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    int popupFrame() const;
     // Set while the focus leaves: Qt then matches the typed text against the items and reports
     // an activation, which is typing, not a choice.
     bool m_leaving = false;

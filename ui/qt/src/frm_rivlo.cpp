@@ -718,9 +718,8 @@ form::ControlChrome FrmRivlo::measureChrome() const
             box = true;
         } else if (auto* choice = qobject_cast<ChoiceBox*>(widget); choice != nullptr && !combo) {
             chrome.comboBox = twips(choice->width() - choice->textRoom());
-            const QAbstractItemView* list = choice->view();
-            chrome.listBorder = twips(2 * list->frameWidth());
-            chrome.scrollBar = twips(list->verticalScrollBar()->sizeHint().width());
+            chrome.listBorder = twips(choice->listBorder());
+            chrome.scrollBar = twips(choice->view()->verticalScrollBar()->sizeHint().width());
             combo = true;
         }
     }

@@ -104,6 +104,7 @@ public:
 
     bool create(int show, std::optional<std::filesystem::path> fileToOpen);
     HWND handle() const { return m_window; }
+    const form::TextMeasure& textMeasure() const { return m_measure; }
     // A key message before it is dispatched: true when the controller used it up.
     bool preTranslate(const MSG& message);
     // What assistive technology reads of the control a window belongs to; nullopt once it is gone.

@@ -63,6 +63,8 @@ public:
 
     // The working data behind the controls.
     const editing::WindowModel& model() const { return m_controller.model(); }
+    // What the window's look is worked out over: its fonts, boxes and lists.
+    const form::TextMeasure& textMeasure() const { return m_measure; }
 
     // The widget of a row of form::windowLayout(), by the row's index.
     QWidget* widgetOfRow(std::size_t row) const { return m_rows.at(row); }
