@@ -844,7 +844,7 @@ Session lookAsTheRulesGive()
            {expect("txtAlt", Property::Font, "8.25"), mouseFocus("txtAlt"), type("182"), tab(), text("txtAlt", "182"),
             expect("txtAlt", Property::Font, byRule), choose("cboRuolo", "Centrocampista Difensivo"),
             expect("cboRuolo", Property::Font, byRule), expect("cboPiede", Property::Font, byRule)});
-    for (const std::string_view combo : {"cboRuolo", "cboCapelli", "cboPiede", "cboVel"}) {
+    for (const std::string_view combo : {"cboRuolo", "cboCapelli", "cboPiede", "cboVel", "cboFisico", "cboPelle"}) {
         append(s.steps, {expect(std::string(combo), Property::ListWidth, byRule)});
     }
     append(s.steps, {expect("cboCapelli", Property::ItemsShown, "8"), expect("cboRuolo", Property::ItemsShown, "8"),

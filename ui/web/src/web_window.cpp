@@ -32,6 +32,21 @@ EM_JS(int, rivlo_page_text_twips, (const char* text, double points, int bold, in
         return -1;
     }
 });
+// What the page's boxes and lists keep of their width for themselves, in twips, when the page has
+// installed Module.controlChrome: part `which` of [text box, combo box, list border, scroll bar];
+// -1 when there is none or it failed.
+EM_JS(int, rivlo_page_chrome, (int which), {
+    var chrome = Module["controlChrome"];
+    if (typeof chrome !== "function") {
+        return -1;
+    }
+    try {
+        var twips = chrome()[which];
+        return typeof twips === "number" && isFinite(twips) && twips >= 0 ? Math.round(twips) : -1;
+    } catch (e) {
+        return -1;
+    }
+});
 // clang-format on
 #endif
 
@@ -201,6 +216,26 @@ void writeColour(JsonWriter& json, const form::Colour& colour)
     json.endObject();
 }
 
+// The look the controller gives a row: a box's font, a combo box's list, a bar's range.
+void writeSceneLook(JsonWriter& json, const form::ControlLayout& layout, const form::ControlScene& row)
+{
+    switch (layout.kind) {
+    case form::ControlKind::ComboBox:
+        json.key("listWidth").number(static_cast<long long>(row.listWidth));
+        json.key("itemsShown").number(static_cast<long long>(row.itemsShown));
+        [[fallthrough]];
+    case form::ControlKind::TextBox:
+        json.key("font").number(row.font.points);
+        break;
+    case form::ControlKind::ProgressBar:
+        json.key("minimum").number(static_cast<long long>(row.minimum));
+        json.key("maximum").number(static_cast<long long>(row.maximum));
+        break;
+    default:
+        break;
+    }
+}
+
 // One row of a scene; the roster's lines only when `before` (the row as last sent) had others, so
 // that moving the selection in a long roster does not send every line again.
 void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
@@ -223,6 +258,7 @@ void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene
     json.key("picture").string(row.picture);
     json.key("place");
     writePlace(json, row.place);
+    writeSceneLook(json, form::windowLayout()[index], row);
     json.key("read").beginObject();
     json.key("name").string(row.read.name);
     json.key("value").string(row.read.value);
@@ -314,6 +350,12 @@ std::string makeLayout()
         }
         json.key("everShown").boolean(row.everShown);
         json.key("labelledBy").string(row.labelledBy);
+        if (row.kind == form::ControlKind::ProgressBar) {
+            json.key("range").beginObject();
+            json.key("minimum").number(static_cast<long long>(form::kBarMinimum));
+            json.key("maximum").number(static_cast<long long>(form::kBarMaximum));
+            json.endObject();
+        }
         json.endObject();
     }
     json.endArray();
@@ -338,6 +380,30 @@ int PageMeasure::widthInTwips(std::string_view text, const form::Font& font) con
     }
 #endif
     return m_fixed.widthInTwips(text, font);
+}
+
+form::ControlChrome PageMeasure::chrome() const
+{
+    if (m_chrome) {
+        return *m_chrome;
+    }
+    form::ControlChrome chrome;
+#ifdef __EMSCRIPTEN__
+    int* const parts[] = {&chrome.textBox, &chrome.comboBox, &chrome.listBorder, &chrome.scrollBar};
+    bool measured = true;
+    for (int which = 0; which < 4; ++which) {
+        const int twips = rivlo_page_chrome(which);
+        measured = measured && twips >= 0;
+        if (twips >= 0) {
+            *parts[which] = twips;
+        }
+    }
+    // Kept once the page has measured its controls.
+    if (measured) {
+        m_chrome = chrome;
+    }
+#endif
+    return chrome;
 }
 
 WebWindow::WebWindow(std::string teamFolder)

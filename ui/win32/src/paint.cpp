@@ -89,6 +89,9 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         if (const auto edit = m_comboEdits.find(window); edit != m_comboEdits.end()) {
             showFont(edit->second, now.font);
         }
+        if (before == nullptr || before->itemsShown != now.itemsShown) {
+            SendMessageW(window, CB_SETMINVISIBLE, static_cast<WPARAM>(now.itemsShown), 0);
+        }
         if (before == nullptr || before->listWidth != now.listWidth) {
             SendMessageW(window, CB_SETDROPPEDWIDTH,
                          static_cast<WPARAM>(form::twipsToPixels(now.listWidth, static_cast<int>(m_look.dpi()))), 0);
