@@ -468,8 +468,6 @@ void FrmRivlo::buildControls()
         }
         case ControlKind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(form::kBarMinimum, form::kBarMaximum);
-            bar->setValue(bar->minimum());
             bar->setTextVisible(false);
             bar->setProperty(kReadValueProperty, QString());
             widget = bar;
@@ -673,6 +671,11 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     case ControlKind::ProgressBar:
+        if (auto* bar = static_cast<QProgressBar*>(widget);
+            bar->minimum() != now.minimum || bar->maximum() != now.maximum) {
+            // Its range first: the value stands in it.
+            bar->setRange(now.minimum, now.maximum);
+        }
         if (auto* bar = static_cast<QProgressBar*>(widget); bar->value() != now.value) {
             // A progress bar repaints itself at once on a new value; drawn with the rest instead.
             bar->setUpdatesEnabled(false);

@@ -89,10 +89,6 @@ void FrmRivlo::buildControls()
             SendMessageW(control, row.kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT, *row.typingLimit,
                          0);
         }
-        if (row.kind == ControlKind::ProgressBar) {
-            SendMessageW(control, PBM_SETRANGE32, form::kBarMinimum, form::kBarMaximum);
-            SendMessageW(control, PBM_SETPOS, form::kBarMinimum, 0);
-        }
         if (row.kind != ControlKind::Label && row.kind != ControlKind::ImageBox &&
             row.kind != ControlKind::ProgressBar) {
             listenTo(control);

@@ -108,6 +108,10 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     case ControlKind::ProgressBar:
+        // Its range first: the value stands in it.
+        if (before == nullptr || before->minimum != now.minimum || before->maximum != now.maximum) {
+            SendMessageW(window, PBM_SETRANGE32, static_cast<WPARAM>(now.minimum), now.maximum);
+        }
         if (SendMessageW(window, PBM_GETPOS, 0, 0) != now.value) {
             SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(now.value), 0);
         }

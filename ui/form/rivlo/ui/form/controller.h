@@ -23,8 +23,10 @@
 //     wheel(), drops as filesDropped(), the close box as closeRequested(). When key() or wheel()
 //     answer usedUp=false, the native control does its ordinary thing.
 //  3. Applies the outputs in order, each whole: a Scene (per control: text, items, selection,
-//     enabled, visible, value, picture, place; then the focus, after the states it may depend
-//     on; Scene::changedSince() tells which controls need a repaint), and the effects. A waiting
+//     enabled, visible, value, picture, place, and the look the rules of look.h give over the
+//     view's TextMeasure: a box's font, a drop-down list's width and items shown, a bar's range;
+//     then the focus, after the states it may depend on; Scene::changedSince() tells which
+//     controls need a repaint), and the effects. A waiting
 //     effect (ShowMessage, ChooseFile, ReadClipboard) is always the last output of a call: the view
 //     answers it with messageClosed(), fileChosen() or clipboardRead() (at once after a modal dialog
 //     returns, or later from a callback), and that answer returns what follows. Until then the
