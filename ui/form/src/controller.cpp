@@ -240,11 +240,31 @@ void Controller::applyLook(const ControlLayout& row, ControlScene& shown) const
             m_listWidths.assign(windowLayout().size(), -1);
         }
         if (m_listWidths[at] < 0) {
+            m_listWidths[at] = sameListBefore(at).value_or(-1);
+        }
+        if (m_listWidths[at] < 0) {
             m_listWidths[at] = listWidth(row, m_measure);
         }
         shown.listWidth = m_listWidths[at];
         shown.itemsShown = itemsShown(row);
     }
+}
+
+// The width worked out already for an earlier combo box with the same items, font and place width
+// (the sixteen ratings share theirs).
+std::optional<int> Controller::sameListBefore(std::size_t at) const
+{
+    const auto rows = windowLayout();
+    const ControlLayout& row = rows[at];
+    for (std::size_t before = 0; before < at; ++before) {
+        const ControlLayout& other = rows[before];
+        if (m_listWidths[before] >= 0 && other.items.data() == row.items.data() &&
+            other.items.size() == row.items.size() && other.look.font == row.look.font &&
+            other.place.width == row.place.width) {
+            return m_listWidths[before];
+        }
+    }
+    return std::nullopt;
 }
 
 Outputs Controller::measureChanged()

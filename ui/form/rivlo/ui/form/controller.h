@@ -350,6 +350,7 @@ private:
     bool canTakeFocus(editing::Control control) const;
     // The row's look in the scene, by the rules of look.h.
     void applyLook(const ControlLayout& row, ControlScene& shown) const;
+    std::optional<int> sameListBefore(std::size_t at) const;
 
     editing::WindowModel m_model;
     std::filesystem::path m_teamFolder;
