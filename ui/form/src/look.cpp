@@ -11,7 +11,7 @@ Font fittedFont(const ControlLayout& row, std::string_view text, const TextMeasu
 {
     const Font own = row.look.font;
     const bool whole = row.kind == ControlKind::ComboBox
-                           ? std::ranges::find(row.items, text) != row.items.end()
+                           ? std::find(row.items.begin(), row.items.end(), text) != row.items.end()
                            : row.kind == ControlKind::TextBox && row.typingLimit.has_value();
     if (!whole || text.empty()) {
         return own;
