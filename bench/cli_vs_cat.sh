@@ -71,6 +71,17 @@ if [[ -z $rivlo_dat || ! -x $rivlo_dat ]]; then
     exit 2
 fi
 rivlo_dat=$(realpath "$rivlo_dat")
+# The cost per file is the difference between all files and one, over files less one.
+if ! [[ $files =~ ^[0-9]+$ ]] || ((files < 2)); then
+    echo "cli_vs_cat.sh: --files takes a whole number from 2 up (got \"$files\")" >&2
+    exit 2
+fi
+for count in "$rounds" "$wine_rounds"; do
+    if ! [[ $count =~ ^[1-9][0-9]*$ ]]; then
+        echo "cli_vs_cat.sh: --rounds and --wine-rounds take a whole number from 1 up (got \"$count\")" >&2
+        exit 2
+    fi
+done
 if [[ -z $windows_exe ]]; then
     for candidate in "$root/build-windows/cli/rivlo-dat.exe" "$root/build-win/cli/rivlo-dat.exe"; do
         if [[ -f $candidate ]]; then

@@ -20,19 +20,14 @@ if [[ ! -f $probe ]]; then
     exit 1
 fi
 
+# shellcheck source=tests/support/virtual_display.sh
+source tests/support/virtual_display.sh
 scratch=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_virtual_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# shellcheck source=tests/support/virtual_display.sh
-source tests/support/virtual_display.sh
 start_virtual_display 1280x1024x24 "$scratch/xvfb.log" || {
     echo "win32_open.sh: Xvfb did not start" >&2
     exit 1

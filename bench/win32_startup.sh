@@ -47,21 +47,16 @@ export WINEPREFIX=$build/wine-prefix-startup
 export WINEDEBUG=-all
 export LC_ALL=C.UTF-8
 
+# shellcheck source=tests/support/virtual_display.sh
+source tests/support/virtual_display.sh
 scratch=$(mktemp -d)
-xvfb_pid=
 cleanup() {
     # This prefix's Wine server and the display: nothing else.
     "$wineserver" -k 2>/dev/null || true
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_virtual_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# shellcheck source=tests/support/virtual_display.sh
-source tests/support/virtual_display.sh
 start_virtual_display 1280x1024x24 "$scratch/xvfb.log" || {
     echo "win32_startup.sh: Xvfb did not start" >&2
     exit 1

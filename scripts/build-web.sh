@@ -41,7 +41,17 @@ if [[ -z $version ]]; then
     echo "build-web.sh: no version in project() of CMakeLists.txt" >&2
     exit 1
 fi
+# The page's own files: its HTML, style, start-up module, service worker and manifest, and the
+# modules of js/ that the start-up module imports.
 page_files=(index.html rivlo.css rivlo.mjs sw.js manifest.webmanifest)
+page_modules=()
+for file in ui/web/page/js/*.mjs; do
+    page_modules+=("js/${file##*/}")
+done
+if [[ ${#page_modules[@]} -eq 0 || ! -f ui/web/page/${page_modules[0]} ]]; then
+    echo "build-web.sh: the page has no modules in ui/web/page/js" >&2
+    exit 1
+fi
 for file in "${page_files[@]}"; do
     if [[ ! -f ui/web/page/$file ]]; then
         echo "build-web.sh: the page has no ui/web/page/$file" >&2
@@ -60,8 +70,9 @@ step "dist/rivlo-$version-web/"
 name=rivlo-$version-web
 page=dist/$name
 rm -rf "$page"
-mkdir -p "$page/pictures" "$page/icons"
+mkdir -p "$page/pictures" "$page/icons" "$page/js"
 cp "${page_files[@]/#/ui/web/page/}" "$page/"
+cp "${page_modules[@]/#/ui/web/page/}" "$page/js/"
 cp "$build/ui/web/rivlo-web.mjs" "$build/ui/web/rivlo-web.wasm" "$page/"
 # The pictures as the other builds embed them, here files the page loads by name.
 cp assets/pictures/*.bmp "$page/pictures/"
@@ -108,8 +119,8 @@ sizes() {
 }
 printf '  %-28s' rivlo-web.wasm && sizes "$page/rivlo-web.wasm"
 printf '  %-28s' rivlo-web.mjs && sizes "$page/rivlo-web.mjs"
-printf '  %-28s' "the page's own files" && sizes "${page_files[@]/#/$page/}"
-mapfile -t code < <(find "$page" -maxdepth 1 -type f | sort)
+printf '  %-28s' "the page's own files" && sizes "${page_files[@]/#/$page/}" "${page_modules[@]/#/$page/}"
+mapfile -t code < <(find "$page" -type f ! -path "$page/pictures/*" ! -path "$page/icons/*" | sort)
 printf '  %-28s' "all but pictures and icons" && sizes "${code[@]}"
 mapfile -t everything < <(find "$page" -type f | sort)
 printf '  %-28s' "everything" && sizes "${everything[@]}"

@@ -1,0 +1,199 @@
+// Effects: the message box, the clipboard and the end of the window.
+
+import { $, view } from "./state.mjs";
+import { run } from "./controller.mjs";
+import { refocus } from "./scene.mjs";
+import { chooseFile } from "./files.mjs";
+import { forgetSession } from "./session.mjs";
+import { isCopyKey, isPasteKey } from "./keys.mjs";
+import { closeAllLists } from "./combo.mjs";
+
+const pageMessages = [];
+
+export function applyEffect(output) {
+    switch (output.effect) {
+    case "ShowMessage":
+        if (view.replaying) {
+            view.replayWaiting = output;
+            return;
+        }
+        showMessage(output.title, output.text, output.icon, true, () => run("messageClosed", []));
+        break;
+    case "ChooseFile":
+        if (view.replaying) {
+            view.replayWaiting = output;
+        } else {
+            chooseFile();
+        }
+        break;
+    case "ReadClipboard":
+        if (view.replaying) {
+            view.replayWaiting = output;
+        } else {
+            readClipboard(output.limit);
+        }
+        break;
+    case "WriteClipboard":
+        if (!view.replaying) {
+            writeClipboard(output.text);
+        }
+        break;
+    case "Quit":
+        if (!view.replaying) {
+            quit();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The one message box: the controller's messages and the page's own, one after the other.
+function showMessage(title, text, icon, fromController, after) {
+    if (view.messageOpen) {
+        pageMessages.push({ title, text, icon, fromController, after });
+        return;
+    }
+    const dialog = $("message");
+    $("messageTitle").textContent = title || "Rivlo";
+    $("messageText").textContent = text;
+    dialog.dataset.icon = String(icon || "None").toLowerCase();
+    view.messageOpen = { fromController, after };
+    closeAllLists();
+    dialog.showModal();
+    $("messageOk").focus();
+}
+
+export function showPageMessage(text, icon = "Warning") {
+    showMessage("Rivlo", text, icon, false, null);
+}
+
+export function messageDone() {
+    const done = view.messageOpen;
+    view.messageOpen = null;
+    if (!done) {
+        return;
+    }
+    if (done.after) {
+        done.after();
+    }
+    if (!view.messageOpen && pageMessages.length > 0) {
+        const next = pageMessages.shift();
+        showMessage(next.title, next.text, next.icon, next.fromController, next.after);
+        return;
+    }
+    refocus();
+}
+
+function readClipboard(limit) {
+    const answer = (text) => {
+        if (view.pendingPaste !== request) {
+            return;
+        }
+        view.pendingPaste = null;
+        const tooLarge = text.length > limit || utf8Length(text, limit) > limit;
+        run("clipboardRead", tooLarge ? ["", true] : [text, false]);
+    };
+    const request = { answer };
+    view.pendingPaste = request;
+    const key = view.keyInProgress;
+    if (key && isPasteKey(key)) {
+        // The browser's own paste follows the key: its event brings the text without asking.
+        key.letNative = true;
+        setTimeout(() => fallbackRead(request, answer), 0);
+        return;
+    }
+    fallbackRead(request, answer);
+}
+
+function fallbackRead(request, answer) {
+    if (view.pendingPaste !== request) {
+        return;
+    }
+    if (!navigator.clipboard || !navigator.clipboard.readText) {
+        answer("");
+        return;
+    }
+    navigator.clipboard.readText().then(answer, (error) => {
+        console.warn("clipboard:", error);
+        answer("");
+    });
+}
+
+// The UTF-8 length of a text, counted no further than past `limit`.
+function utf8Length(text, limit) {
+    let bytes = 0;
+    for (const ch of text) {
+        const code = ch.codePointAt(0);
+        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        if (bytes > limit) {
+            break;
+        }
+    }
+    return bytes;
+}
+
+function writeClipboard(text) {
+    const key = view.keyInProgress;
+    if (key && isCopyKey(key)) {
+        key.letNative = true;
+        view.pendingCopy = text;
+        setTimeout(() => {
+            if (view.pendingCopy === text) {
+                view.pendingCopy = null;
+                writeThroughApi(text);
+            }
+        }, 0);
+        return;
+    }
+    writeThroughApi(text);
+}
+
+function writeThroughApi(text) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch((error) => {
+            console.warn("clipboard:", error);
+            showPageMessage("Non è stato possibile copiare negli appunti: il browser non lo permette.");
+        });
+    }
+}
+
+function quit() {
+    view.ended = true;
+    forgetSession();
+    closeAllLists();
+    document.body.classList.add("ended");
+    document.body.dataset.ended = "1";
+    $("frmRivlo").hidden = true;
+    const note = document.createElement("div");
+    note.id = "ended";
+    note.setAttribute("role", "status");
+    const text = document.createElement("p");
+    text.textContent = "Rivlo è stato chiuso. Quello che non avevi salvato è andato perso.";
+    const again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "Riapri Rivlo";
+    again.addEventListener("click", () => location.reload());
+    note.append(text, again);
+    document.body.append(note);
+    again.focus();
+    // An installed app's window, or a tab a script opened, closes as the desktop window does; the
+    // browser keeps any other tab open on the note above.
+    window.close();
+}
+
+export function describe(error) {
+    if (!error) {
+        return "errore sconosciuto";
+    }
+    if (error.name === "NotReadableError") {
+        return "il file non è leggibile";
+    }
+    if (error.name === "NotFoundError") {
+        return "il file non esiste più";
+    }
+    if (error instanceof RangeError || /memory/i.test(String(error.message))) {
+        return "la memoria non basta";
+    }
+    return error.message ? String(error.message) : String(error);
+}
