@@ -8,7 +8,7 @@
 
 import createRivlo from "./rivlo-web.mjs";
 import { $, OPEN_FOLDER, TEAM_FOLDER, view } from "./js/state.mjs";
-import { buildWindow, fitToScreen, measureTextTwips } from "./js/build.mjs";
+import { buildWindow, controlChrome, fitToScreen, measureTextTwips } from "./js/build.mjs";
 import { applyOutputs, invoke } from "./js/controller.mjs";
 import { describe } from "./js/effects.mjs";
 import { setUpTeamFolder } from "./js/folder.mjs";
@@ -26,8 +26,9 @@ start().catch((error) => {
 });
 
 async function start() {
-    view.module = await createRivlo({ measureTextTwips });
+    view.module = await createRivlo({ measureTextTwips, controlChrome });
     view.module.measureTextTwips = measureTextTwips;
+    view.module.controlChrome = controlChrome;
     ensureFolder(TEAM_FOLDER);
     ensureFolder(OPEN_FOLDER);
     view.layout = JSON.parse(view.module.WebWindow.layout());
