@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds Rivlo's browser edition on Debian 12 and tests it:
-#   1. installs what it needs (emscripten, node, zip; for the browser tests also Chromium, its
+#   1. installs what it needs (emscripten, node, esbuild, zip; for the browser tests also Chromium, its
 #      driver and Selenium; as scripts/install-packages.sh does);
 #   2. builds the web preset with Debian's emscripten: core, editing and the window's controller
 #      in one WebAssembly module (rivlo-web.mjs and rivlo-web.wasm), and their tests;
 #   3. runs those tests under node;
-#   4. puts the page (ui/web/page), the module, the 62 pictures and the icons into
-#      dist/rivlo-<version>-web/, names the service worker's cache after those files and lists
+#   4. puts the page (ui/web/page, its modules made one rivlo.mjs), the module, the 62 pictures and
+#      the icons into dist/rivlo-<version>-web/, names the service worker's cache after those files and lists
 #      them all in it for offline use, and zips that folder as dist/rivlo-<version>-web.zip;
 #   5. unless RIVLO_WEB_BROWSER_TESTS=0, builds the tests without the window on Linux beside and
 #      runs the page's tests (label web) in headless Chromium against that folder.
@@ -25,7 +25,7 @@ else
     scripts/install-packages.sh --web
 fi
 source scripts/need.sh
-need cmake ctest ninja emcmake em++ node zip
+need cmake ctest ninja emcmake em++ node esbuild zip
 if [[ $browser_tests != 0 ]]; then
     need g++ chromium chromedriver /usr/bin/python3
 fi
@@ -41,8 +41,8 @@ if [[ -z $version ]]; then
     echo "build-web.sh: no version in project() of CMakeLists.txt" >&2
     exit 1
 fi
-# The page's own files: its HTML, style, start-up module, service worker and manifest, and the
-# modules of js/ that the start-up module imports.
+# The page's own files: its HTML, style, start-up module, service worker and manifest; and the
+# modules of js/ that the start-up module imports, which the built page holds in its rivlo.mjs.
 page_files=(index.html rivlo.css rivlo.mjs sw.js manifest.webmanifest)
 page_modules=()
 for file in ui/web/page/js/*.mjs; do
@@ -70,9 +70,13 @@ step "dist/rivlo-$version-web/"
 name=rivlo-$version-web
 page=dist/$name
 rm -rf "$page"
-mkdir -p "$page/pictures" "$page/icons" "$page/js"
+mkdir -p "$page/pictures" "$page/icons"
 cp "${page_files[@]/#/ui/web/page/}" "$page/"
-cp "${page_modules[@]/#/ui/web/page/}" "$page/js/"
+# The start-up module and the modules of js/ it imports as one file, which the browser fetches
+# and reads at once instead of one module after the other as it finds their imports; the wasm
+# module's script stays apart, as emscripten made it.
+esbuild ui/web/page/rivlo.mjs --bundle --format=esm --external:./rivlo-web.mjs --log-level=warning \
+    --outfile="$page/rivlo.mjs"
 cp "$build/ui/web/rivlo-web.mjs" "$build/ui/web/rivlo-web.wasm" "$page/"
 # The pictures as the other builds embed them, here files the page loads by name.
 cp assets/pictures/*.bmp "$page/pictures/"
@@ -119,7 +123,7 @@ sizes() {
 }
 printf '  %-28s' rivlo-web.wasm && sizes "$page/rivlo-web.wasm"
 printf '  %-28s' rivlo-web.mjs && sizes "$page/rivlo-web.mjs"
-printf '  %-28s' "the page's own files" && sizes "${page_files[@]/#/$page/}" "${page_modules[@]/#/$page/}"
+printf '  %-28s' "the page's own files" && sizes "${page_files[@]/#/$page/}"
 mapfile -t code < <(find "$page" -type f ! -path "$page/pictures/*" ! -path "$page/icons/*" | sort)
 printf '  %-28s' "all but pictures and icons" && sizes "${code[@]}"
 mapfile -t everything < <(find "$page" -type f | sort)

@@ -11,10 +11,11 @@
 # and without sudo it prints the exact line to run as root and stops.
 set -euo pipefail
 
+# nlohmann-json3-dev: the Linux tests of the page's glue hold its values as JSON values.
 linux_packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config zlib1g-dev
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xauth xdotool imagemagick fonts-dejavu-core groff-base
     qt6-translations-l10n desktop-file-utils appstream dpkg dpkg-dev file
     clang-format-14 valgrind strace
@@ -32,12 +33,12 @@ windows_packages=(
 )
 
 # emscripten (clang and its libc++ for WebAssembly; node-acorn for its optimiser comes with it)
-# and node to run the module's tests, GoogleTest's sources to build it for WebAssembly, zip for
-# the page's archive and python3 to serve the page; Chromium with its driver and Selenium for the
-# page's tests in a browser.
+# and node to run the module's tests, GoogleTest's sources to build it for WebAssembly, esbuild to
+# make the page's modules one file, zip for the page's archive and python3 to serve the page;
+# Chromium with its driver and Selenium for the page's tests in a browser.
 web_packages=(
     cmake ninja-build libgtest-dev
-    emscripten nodejs zip
+    emscripten nodejs esbuild zip
     python3 chromium chromium-driver python3-selenium
 )
 

@@ -38,6 +38,7 @@ declare -A rivlo_package_of=(
     [/usr/lib/wine/wineserver64]=wine64
     [emcmake]=emscripten
     [em++]=emscripten
+    [esbuild]=esbuild
     [node]=nodejs
     [chromium]=chromium
     [chromedriver]=chromium-driver

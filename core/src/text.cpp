@@ -133,6 +133,19 @@ bool isUtf8(std::string_view bytes)
     return true;
 }
 
+std::string wellFormedUtf8(std::string_view bytes)
+{
+    if (isUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string out;
+    out.reserve(bytes.size() + 8);
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        appendUtf8(out, nextCharacter(bytes, pos));
+    }
+    return out;
+}
+
 std::string fromWindows1252(std::string_view bytes)
 {
     std::string out;

@@ -139,6 +139,14 @@ TEST(Utf8, EachCharacterIsReadWholeAndAMalformedByteAlone)
             read += nextCharacter(c.bytes, pos);
         }
         EXPECT_EQ(read, c.read) << c.bytes;
+        // Made well-formed, the text reads as the same characters, the replacements written out.
+        const std::string sound = wellFormedUtf8(c.bytes);
+        EXPECT_TRUE(isUtf8(sound)) << c.bytes;
+        std::u32string readAgain;
+        for (std::size_t pos = 0; pos < sound.size();) {
+            readAgain += nextCharacter(sound, pos);
+        }
+        EXPECT_EQ(readAgain, c.read) << c.bytes;
     }
 }
 

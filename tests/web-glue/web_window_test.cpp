@@ -2,13 +2,13 @@
 // module (worked_team.json) saves the same file here, and what the glue sends is what a view
 // needs: the layout whole, each scene as the rows that changed, the files each call saved.
 
-#include "json.h"
 #include "rivlo/ui/form/layout.h"
 #include "test_support.h"
 #include "web_window.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,9 @@ using rivlo::testing::readBytes;
 using rivlo::testing::TempDir;
 using rivlo::testing::writeBytes;
 
-const std::string kNothing = R"({"usedUp":false,"outputs":[]})";
+using nlohmann::json;
+
+const json kNothing = json::parse(R"({"usedUp":false,"outputs":[]})");
 
 // What a view keeps of the window: every row by name, from the rows each scene sent.
 struct View
@@ -27,27 +29,22 @@ struct View
     explicit View(WebWindow& window) : win(window) {}
 
     // Applies one answer, closing the message it ends with (and whatever follows) as OK does.
-    JsonValue apply(const std::string& answerText)
+    json apply(const json& answer)
     {
-        auto answer = parseJson(answerText);
-        EXPECT_TRUE(answer) << answerText;
-        if (!answer) {
-            return {};
-        }
-        const auto* outputs = answer->member("outputs")->asArray();
         bool waitsOnMessage = false;
-        for (const auto& output : *outputs) {
+        for (const auto& output : answer.at("outputs")) {
             waitsOnMessage = false;
-            if (const auto* scene = output.member("scene")) {
+            if (output.contains("scene")) {
                 ++scenes;
-                for (const auto& row : *scene->member("controls")->asArray()) {
-                    const auto index = static_cast<std::size_t>(*row.member("index")->asNumber());
-                    EXPECT_EQ(*row.member("name")->asString(), form::windowLayout()[index].name);
-                    rows[*row.member("name")->asString()] = row;
+                const auto& scene = output.at("scene");
+                for (const auto& row : scene.at("controls")) {
+                    const auto index = row.at("index").get<std::size_t>();
+                    EXPECT_EQ(row.at("name"), form::windowLayout()[index].name);
+                    rows[row.at("name").get<std::string>()] = row;
                 }
-                focus = *scene->member("focus")->asString();
-            } else if (*output.member("effect")->asString() == "ShowMessage") {
-                messages.push_back(*output.member("text")->asString());
+                focus = scene.at("focus").get<std::string>();
+            } else if (output.at("effect") == "ShowMessage") {
+                messages.push_back(output.at("text").get<std::string>());
                 waitsOnMessage = true;
             }
         }
@@ -55,7 +52,7 @@ struct View
             EXPECT_TRUE(win.waiting());
             apply(win.messageClosed());
         }
-        return *answer;
+        return answer;
     }
 
     void type(const std::string& control, const std::string& text)
@@ -64,18 +61,23 @@ struct View
         apply(win.textEdited(control, text));
     }
 
-    const std::string& text(const std::string& name) { return *rows.at(name).member("text")->asString(); }
+    std::string text(const std::string& name) { return rows.at(name).at("text").get<std::string>(); }
 
     WebWindow& win;
-    std::map<std::string, JsonValue> rows;
+    std::map<std::string, json> rows;
     std::string focus;
     std::vector<std::string> messages;
     int scenes = 0;
 };
 
-std::string textOf(const JsonValue& value)
+std::string textOf(const json& value)
 {
-    return value.asString() ? *value.asString() : std::string();
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+json writtenFile(const std::string& name)
+{
+    return json::array({{{"name", name}}});
 }
 
 TEST(WebWindow, TheWorkedTeamSavesTheSameFileAsInTheBrowser)
@@ -83,35 +85,34 @@ TEST(WebWindow, TheWorkedTeamSavesTheSameFileAsInTheBrowser)
     TempDir dir;
     WebWindow win(dir.path().string());
     View view(win);
-    const auto session = parseJson(readBytes(RIVLO_WORKED_TEAM_SESSION));
-    ASSERT_TRUE(session);
+    const auto session = json::parse(readBytes(RIVLO_WORKED_TEAM_SESSION));
 
     view.apply(win.start(""));
     EXPECT_EQ(view.rows.size(), form::windowLayout().size());
     EXPECT_EQ(view.focus, "cmdApri");
-    for (const auto& field : *session->member("header")->asArray()) {
-        view.type(textOf(field.asArray()->at(0)), textOf(field.asArray()->at(1)));
+    for (const auto& field : session.at("header")) {
+        view.type(textOf(field.at(0)), textOf(field.at(1)));
     }
-    for (const auto& player : *session->member("players")->asArray()) {
-        const JsonValue& outOfRole = player.asArray()->at(1);
-        if (outOfRole.asString()) {
-            for (const auto& field : *session->member("workedExample")->asArray()) {
-                const JsonValue& text = field.asArray()->at(1);
-                view.type(textOf(field.asArray()->at(0)), text.asString() ? *text.asString() : *outOfRole.asString());
+    for (const auto& player : session.at("players")) {
+        const json& outOfRole = player.at(1);
+        if (outOfRole.is_string()) {
+            for (const auto& field : session.at("workedExample")) {
+                const json& text = field.at(1);
+                view.type(textOf(field.at(0)), text.is_string() ? textOf(text) : textOf(outOfRole));
             }
         }
-        view.type("txtName", textOf(player.asArray()->at(0)));
-        view.apply(win.key("Enter", 0, "{}"));
+        view.type("txtName", textOf(player.at(0)));
+        view.apply(win.key("Enter", 0, json::object()));
         view.apply(win.click("cmdNext"));
     }
     EXPECT_EQ(view.text("lblPos"), "23");
     EXPECT_EQ(view.text("txtAbbr"), "TIG");
-    EXPECT_EQ(win.writtenFiles(), "[]");
+    EXPECT_EQ(win.writtenFiles(), json::array());
 
     view.apply(win.click("cmdSave"));
-    const std::string savedAs = textOf(*session->member("savedAs"));
-    EXPECT_EQ(win.writtenFiles(), R"([{"name":")" + savedAs + R"("}])");
-    EXPECT_EQ(win.writtenFiles(), "[]");
+    const std::string savedAs = textOf(session.at("savedAs"));
+    EXPECT_EQ(win.writtenFiles(), writtenFile(savedAs));
+    EXPECT_EQ(win.writtenFiles(), json::array());
     EXPECT_EQ(readBytes(dir / savedAs), readBytes(RIVLO_WORKED_TEAM_FILE));
     EXPECT_EQ(view.messages.size(), 2U);
 }
@@ -125,19 +126,31 @@ TEST(WebWindow, EachSceneSendsTheRowsThatChanged)
     const auto first = view.rows;
 
     const auto answer = view.apply(win.textEdited("txtName", "Rossi"));
-    const auto* outputs = answer.member("outputs")->asArray();
-    ASSERT_EQ(outputs->size(), 1U);
-    const auto* rows = outputs->front().member("scene")->member("controls")->asArray();
-    ASSERT_EQ(rows->size(), 1U);
-    EXPECT_EQ(*rows->front().member("name")->asString(), "txtName");
+    const auto& outputs = answer.at("outputs");
+    ASSERT_EQ(outputs.size(), 1U);
+    const auto& rows = outputs.front().at("scene").at("controls");
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows.front().at("name"), "txtName");
     EXPECT_EQ(view.text("txtName"), "Rossi");
 
     // Nothing changed: a scene of no rows, the focus still told.
     const auto again = view.apply(win.textEdited("txtName", "Rossi"));
-    for (const auto& output : *again.member("outputs")->asArray()) {
-        EXPECT_TRUE(output.member("scene")->member("controls")->asArray()->empty());
-        EXPECT_EQ(*output.member("scene")->member("focus")->asString(), "cmdApri");
+    for (const auto& output : again.at("outputs")) {
+        EXPECT_TRUE(output.at("scene").at("controls").empty());
+        EXPECT_EQ(output.at("scene").at("focus"), "cmdApri");
     }
+}
+
+// Every text reaches the page as the characters it holds: a letter beyond ASCII as it is, a byte
+// that starts no UTF-8 sequence as U+FFFD.
+TEST(WebWindow, TextsReachThePageAsTheirCharacters)
+{
+    TempDir dir;
+    WebWindow win(dir.path().string());
+    View view(win);
+    view.apply(win.start(""));
+    view.apply(win.textEdited("txtIntro", "Mazz\xC3\xA8 \xE2\x82\xAC \xFF\xC3"));
+    EXPECT_EQ(view.text("txtIntro"), "Mazz\xC3\xA8 \xE2\x82\xAC \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(WebWindow, NamesTheWindowDoesNotKnowAreIgnored)
@@ -148,9 +161,9 @@ TEST(WebWindow, NamesTheWindowDoesNotKnowAreIgnored)
     view.apply(win.start(""));
     EXPECT_EQ(win.click("cmdNessuno"), kNothing);
     EXPECT_EQ(win.textEdited("lblPos", "9"), kNothing); // a label is no box
-    EXPECT_EQ(win.key("F13", 0, "{}"), kNothing);
-    // Box edits that are no JSON are the defaults: Tab still moves on.
-    EXPECT_EQ(*parseJson(win.key("Tab", 0, "not json"))->member("usedUp")->asBool(), true);
+    EXPECT_EQ(win.key("F13", 0, json::object()), kNothing);
+    // Box edits that are no object are the defaults: Tab still moves on.
+    EXPECT_EQ(win.key("Tab", 0, "not an object").at("usedUp"), true);
     EXPECT_EQ(win.focusGained("txtName", "Telepathy"), kNothing);
     EXPECT_EQ(win.itemChosen("cboVel", -1), kNothing);
     EXPECT_EQ(win.accessKey(""), kNothing);
@@ -159,7 +172,8 @@ TEST(WebWindow, NamesTheWindowDoesNotKnowAreIgnored)
     EXPECT_FALSE(win.characterPasses("txtAlt", 'x'));
     EXPECT_TRUE(win.characterPasses("txtAlt", '7'));
     EXPECT_FALSE(win.characterPasses("txtAlt", -5));
-    EXPECT_FALSE(win.dropAccepted("not json"));
+    EXPECT_FALSE(win.dropAccepted("not an array"));
+    EXPECT_FALSE(win.dropAccepted(json::array({1, nullptr})));
     EXPECT_EQ(win.pastedText("cmdNessuno", "abc", 0, 0), "");
 }
 
@@ -172,29 +186,28 @@ TEST(WebWindow, AFileTheFolderAlreadyHeldIsNotTakenForASave)
     // The page mirrors the picked folder between calls: those files are no save of the window.
     writeBytes(dir / "Leoni.DAT", "[data]\r\n");
     view.apply(win.textEdited("txtName", "Rossi"));
-    EXPECT_EQ(win.writtenFiles(), "[]");
+    EXPECT_EQ(win.writtenFiles(), json::array());
 }
 
 TEST(WebWindow, TheLayoutIsTheControlTable)
 {
-    const auto layout = parseJson(WebWindow::layout());
-    ASSERT_TRUE(layout);
-    EXPECT_EQ(textOf(*layout->member("name")), "frmRivlo");
-    const auto* controls = layout->member("controls")->asArray();
-    ASSERT_EQ(controls->size(), form::windowLayout().size());
-    for (std::size_t i = 0; i < controls->size(); ++i) {
+    const json layout = WebWindow::layout();
+    EXPECT_EQ(textOf(layout.at("name")), "frmRivlo");
+    const auto& controls = layout.at("controls");
+    ASSERT_EQ(controls.size(), form::windowLayout().size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto& row = form::windowLayout()[i];
-        const auto& sent = (*controls)[i];
-        EXPECT_EQ(textOf(*sent.member("name")), row.name);
-        EXPECT_EQ(textOf(*sent.member("caption")), row.caption);
-        EXPECT_EQ(textOf(*sent.member("parent")), row.parent);
-        EXPECT_EQ(*sent.member("place")->member("left")->asNumber(), row.place.left);
-        EXPECT_EQ(*sent.member("place")->member("height")->asNumber(), row.place.height);
-        EXPECT_EQ(sent.member("items")->asArray()->size(), row.items.size());
+        const auto& sent = controls[i];
+        EXPECT_EQ(textOf(sent.at("name")), row.name);
+        EXPECT_EQ(textOf(sent.at("caption")), row.caption);
+        EXPECT_EQ(textOf(sent.at("parent")), row.parent);
+        EXPECT_EQ(sent.at("place").at("left"), row.place.left);
+        EXPECT_EQ(sent.at("place").at("height"), row.place.height);
+        EXPECT_EQ(sent.at("items").size(), row.items.size());
         const auto letter = form::accessKeyOf(row.caption);
-        EXPECT_EQ(textOf(*sent.member("accessKey")), letter ? std::string(1, *letter) : std::string()) << row.name;
+        EXPECT_EQ(textOf(sent.at("accessKey")), letter ? std::string(1, *letter) : std::string()) << row.name;
     }
-    EXPECT_EQ(layout->member("focusOrder")->asArray()->size(), form::focusOrder().size());
+    EXPECT_EQ(layout.at("focusOrder").size(), form::focusOrder().size());
 }
 
 } // namespace

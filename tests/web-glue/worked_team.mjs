@@ -35,7 +35,7 @@ const module = await createRivlo({
     },
 });
 const session = JSON.parse(readFileSync(sessionFile, "utf8"));
-const layout = JSON.parse(module.WebWindow.layout());
+const layout = module.WebWindow.layout();
 const win = new module.WebWindow("/team");
 
 // The window as a view keeps it: every row by name, from the rows each scene sends (the roster's
@@ -46,8 +46,7 @@ let scenes = 0;
 const messages = [];
 let lastOutputs = [];
 
-function apply(answerText) {
-    const answer = JSON.parse(answerText);
+function apply(answer) {
     lastOutputs = answer.outputs;
     for (const output of answer.outputs) {
         if (output.scene) {
@@ -82,9 +81,9 @@ check(focus === "cmdApri", `the focus starts on cmdApri, not ${focus}`);
 for (const [control, text] of session.header) {
     type(control, text);
 }
-const oneEdit = JSON.parse(win.textEdited("txtIntro", "Squadra di prova"));
+const oneEdit = win.textEdited("txtIntro", "Squadra di prova");
 check(oneEdit.outputs.every((o) => !o.scene || o.scene.controls.length < 5), "an edit sends only the rows it changed");
-apply(JSON.stringify(oneEdit));
+apply(oneEdit);
 
 session.players.forEach(([name, outOfRole]) => {
     if (outOfRole !== null) {
@@ -94,18 +93,19 @@ session.players.forEach(([name, outOfRole]) => {
     }
     // Enter leaves the name box as Tab does, which enables Avanti.
     type("txtName", name);
-    apply(win.key("Enter", 0, "{}"));
+    apply(win.key("Enter", 0, {}));
     apply(win.click("cmdNext"));
 });
 check(shown.get("lblPos").text === "23", `the counter reads 23, not ${shown.get("lblPos").text}`);
 check(shown.get("listDat").items.length === 5 + 23, `the list holds 28 lines, not ${shown.get("listDat").items.length}`);
 check(shown.get("cmdSave").enabled, "Salva is enabled once the roster is complete");
-check(win.writtenFiles() === "[]", "nothing is saved before Salva");
+check(shown.get("listDat").items.some((line) => line.includes("Mazzè")), "a name beyond ASCII reaches the list as typed");
+check(JSON.stringify(win.writtenFiles()) === "[]", "nothing is saved before Salva");
 
 apply(win.click("cmdSave"));
-const saved = JSON.parse(win.writtenFiles());
+const saved = win.writtenFiles();
 check(JSON.stringify(saved) === JSON.stringify([{ name: session.savedAs }]), `saved ${JSON.stringify(saved)}`);
-check(win.writtenFiles() === "[]", "the saved files are told once");
+check(JSON.stringify(win.writtenFiles()) === "[]", "the saved files are told once");
 const bytes = Buffer.from(module.FS.readFile(`/team/${session.savedAs}`));
 const expected = readFileSync(expectedFile);
 check(bytes.equals(expected), `the saved file differs from ${expectedFile}:\n${bytes.toString("latin1")}`);
@@ -116,7 +116,7 @@ check(measured.length > 0 && measured.every((m) => m.points > 0), "the counter i
 
 // Saving again keeps the earlier file as the backup and tells the team file alone.
 apply(win.click("cmdSave"));
-check(win.writtenFiles() === JSON.stringify([{ name: session.savedAs }]), "a second save is told again");
+check(JSON.stringify(win.writtenFiles()) === JSON.stringify([{ name: session.savedAs }]), "a second save is told again");
 check(Buffer.from(module.FS.readFile(`/team/${session.savedAs}.bak`)).equals(expected), "the backup holds the first save");
 
 // A chosen file that is no team file is named as the user chose it, not by the page's folder.
@@ -129,9 +129,12 @@ check(refusal.startsWith('Il file "Vuoto.DAT" non è un file di squadra'), `the 
 
 // Names the window does not know are events it ignores.
 const ignored = '{"usedUp":false,"outputs":[]}';
-check(win.click("cmdNessuno") === ignored, "a click on an unknown button does nothing");
-check(win.key("F13", 0, "{}") === ignored, "an unknown key does nothing");
-check(win.focusGained("txtName", "Telepathy") === ignored, "an unknown focus cause does nothing");
+check(JSON.stringify(win.click("cmdNessuno")) === ignored, "a click on an unknown button does nothing");
+check(JSON.stringify(win.key("F13", 0, {})) === ignored, "an unknown key does nothing");
+check(JSON.stringify(win.focusGained("txtName", "Telepathy")) === ignored, "an unknown focus cause does nothing");
+// Box edits that are no object, dropped paths that are no array: the defaults, nothing dropped.
+check(win.key("Tab", 0, "{}").usedUp === true, "box edits that are no object still let Tab move on");
+check(!win.dropAccepted("[]") && !win.dropAccepted([1, null]), "paths that are no texts drop nothing");
 
 if (failures.length > 0) {
     console.error(failures.join("\n"));

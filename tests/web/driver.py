@@ -305,9 +305,13 @@ def chromium_options(profile, downloads, width=1024, height=768):
     return options
 
 
-def start_chromium(profile, downloads, width=1024, height=768):
+def start_chromium(profile, downloads, width=1024, height=768, page_load_strategy="normal"):
+    """Chromium under its driver; with page_load_strategy "none" a `get` returns once the
+    navigation is under way instead of at the load event."""
     service = Service(find_program("RIVLO_CHROMEDRIVER", "chromedriver"), log_path=os.devnull)
-    return webdriver.Chrome(service=service, options=chromium_options(profile, downloads, width, height))
+    options = chromium_options(profile, downloads, width, height)
+    options.page_load_strategy = page_load_strategy
+    return webdriver.Chrome(service=service, options=options)
 
 
 class Page:

@@ -91,8 +91,10 @@ check(added.length > 0 && added.every((url) => url.startsWith(scope.href)), "the
 check(built.some((file) => /^pictures\/[^/]+\.bmp$/.test(file)), `${pageDir} has no pictures`);
 check(built.some((file) => /^icons\/[^/]+\.png$/.test(file)), `${pageDir} has no icons`);
 check(built.includes("rivlo-web.wasm") && built.includes("rivlo-web.mjs"), `${pageDir} has no module`);
+// The modules of js/ are in the built rivlo.mjs, made one file with it.
 for (const file of filesUnder(sourceDir)) {
-    check(file === "sw.js" || built.includes(file), `${pageDir} has no ${file} of the page's sources`);
+    const bundled = /^js\/[^/]+\.mjs$/.test(file);
+    check(file === "sw.js" || bundled || built.includes(file), `${pageDir} has no ${file} of the page's sources`);
 }
 
 if (failures.length > 0) {

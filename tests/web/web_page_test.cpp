@@ -205,6 +205,30 @@ TEST_F(WebPage, AReloadKeepsATypedTeam)
     EXPECT_EQ(roster().back().substr(0, 3), "p3=");
 }
 
+// A session kept by the page of an earlier build, which handed the window a key's box edits and the
+// dropped paths as JSON texts, comes back after a reload as the user left it.
+TEST_F(WebPage, ASessionKeptByTheEarlierPageComesBack)
+{
+    testing::writeBytes(folder.path() / "Tigri.DAT", testing::teamFileBytes(testing::exampleTeamLines(22)));
+    page.start(folder.path(), std::nullopt);
+    page.send(textStep(Do::Drop, "Tigri.DAT"));
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "rossi"));
+    press(Key::Enter);
+    const std::vector<std::string> opened = roster();
+    ASSERT_EQ(opened, utf8Lines(testing::exampleTeamLines(22)));
+    ASSERT_EQ(page.shown("txtName").text, "Rossi");
+    page.script("const kept = JSON.parse(localStorage.getItem('rivlo.session'));"
+                "for (const entry of kept.log) {"
+                "  entry.a = entry.a.map((a) => (a !== null && typeof a === 'object' ? JSON.stringify(a) : a));"
+                "}"
+                "localStorage.setItem('rivlo.session', JSON.stringify(kept));",
+                {});
+    page.reload();
+    EXPECT_EQ(roster(), opened);
+    EXPECT_EQ(page.shown("txtName").text, "Rossi");
+}
+
 // The height warning, as the window shows it: a modal box without an icon.
 TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
 {

@@ -22,6 +22,10 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // moves `pos` by one byte.
 char32_t nextCharacter(std::string_view utf8, std::size_t& pos);
 
+// The bytes as well-formed UTF-8: each sequence that is not is replaced by kReplacementCharacter,
+// as nextCharacter() reads it; a well-formed text comes back as it was.
+std::string wellFormedUtf8(std::string_view bytes);
+
 // Converts Windows-1252 bytes to UTF-8. Every byte has a character: the five bytes that
 // Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the control characters
 // of the same number, so that any file reads and writes back unchanged.

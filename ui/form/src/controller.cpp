@@ -1,5 +1,6 @@
 #include "rivlo/ui/form/controller.h"
 
+#include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
@@ -51,9 +52,8 @@ std::size_t rowIndexOf(const ControlLayout& row)
 
 int FixedWidthMeasure::widthInTwips(std::string_view text, const Font& font) const
 {
-    // Characters, not bytes: a UTF-8 continuation byte adds nothing.
-    const auto characters = std::count_if(text.begin(), text.end(),
-                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+    // Characters, not bytes.
+    const std::size_t characters = core::characterCount(text);
     const double em = font.points * 20.0;
     return static_cast<int>(std::lround(static_cast<double>(characters) * em * 0.7));
 }

@@ -15,6 +15,8 @@ import { setUpTeamFolder } from "./js/folder.mjs";
 import { loadSession, restore, snapshot } from "./js/session.mjs";
 import { listen } from "./js/events.mjs";
 
+const WASM_FILE = "rivlo-web.wasm";
+
 let resolveReady;
 window.rivloReady = new Promise((resolve) => {
     resolveReady = resolve;
@@ -26,12 +28,12 @@ start().catch((error) => {
 });
 
 async function start() {
-    view.module = await createRivlo({ measureTextTwips, controlChrome });
+    view.module = await loadModule();
     view.module.measureTextTwips = measureTextTwips;
     view.module.controlChrome = controlChrome;
     ensureFolder(TEAM_FOLDER);
     ensureFolder(OPEN_FOLDER);
-    view.layout = JSON.parse(view.module.WebWindow.layout());
+    view.layout = view.module.WebWindow.layout();
     buildWindow();
     listen();
     fitToScreen();
@@ -51,6 +53,30 @@ async function start() {
     // The files for working offline are fetched once the window is ready, not in its way.
     registerServiceWorker();
     await folderReady;
+}
+
+// The module, over the code index.html has compiled already (or is compiling); where it has not,
+// or that failed, over the code fetched again.
+function loadModule() {
+    const options = { measureTextTwips, controlChrome };
+    let failed;
+    const failure = new Promise((resolve, reject) => {
+        failed = reject;
+    });
+    if (window.rivloWasm) {
+        options.instantiateWasm = (imports, received) => {
+            window.rivloWasm
+                .catch(() =>
+                    fetch(WASM_FILE, { credentials: "same-origin" })
+                        .then((response) => response.arrayBuffer())
+                        .then((bytes) => WebAssembly.compile(bytes))
+                )
+                .then((code) => WebAssembly.instantiate(code, imports))
+                .then((instance) => received(instance), failed);
+            return {};
+        };
+    }
+    return Promise.race([createRivlo(options), failure]);
 }
 
 function ensureFolder(path) {

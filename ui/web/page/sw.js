@@ -47,14 +47,16 @@ self.addEventListener("fetch", (event) => {
     }
     event.respondWith(
         (async () => {
-            const cache = await caches.open(CACHE);
             try {
                 const response = await fetch(request);
                 if (response.ok && response.type === "basic") {
-                    await cache.put(request, response.clone());
+                    // Kept while the page already uses the answer, not before it gets it.
+                    const copy = response.clone();
+                    event.waitUntil(caches.open(CACHE).then((cache) => cache.put(request, copy)));
                 }
                 return response;
             } catch (error) {
+                const cache = await caches.open(CACHE);
                 const kept = (await cache.match(request, { ignoreSearch: true })) ||
                     (request.mode === "navigate" ? await cache.match("index.html") : undefined);
                 if (kept) {

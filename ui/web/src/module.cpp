@@ -38,10 +38,9 @@ EMSCRIPTEN_BINDINGS(rivlo_web)
             "pastedText", +[](WebWindow&, const std::string& control, const std::string& pasted, int length,
                               int selected) { return WebWindow::pastedText(control, pasted, length, selected); })
         .function(
-            "dropAccepted",
-            +[](WebWindow&, const std::string& pathsJson) { return WebWindow::dropAccepted(pathsJson); })
+            "dropAccepted", +[](WebWindow&, const emscripten::val& paths) { return WebWindow::dropAccepted(paths); })
         .function(
-            "dropOpens", +[](WebWindow&, const std::string& pathsJson) { return WebWindow::dropOpens(pathsJson); })
+            "dropOpens", +[](WebWindow&, const emscripten::val& paths) { return WebWindow::dropOpens(paths); })
         .function("focus", &WebWindow::focus)
         .function("waiting", &WebWindow::waiting)
         .function("writtenFiles", &WebWindow::writtenFiles);

@@ -1,6 +1,5 @@
 #include "web_window.h"
 
-#include "json.h"
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/exchange.h"
@@ -178,58 +177,71 @@ std::u32string codePoints(std::string_view text)
     return out;
 }
 
-std::vector<std::filesystem::path> pathsOf(std::string_view json)
+std::vector<std::filesystem::path> pathsOf(const PageValue& array)
 {
     std::vector<std::filesystem::path> paths;
-    const auto parsed = parseJson(json);
-    const auto* items = parsed ? parsed->asArray() : nullptr;
-    if (items == nullptr) {
-        return paths;
-    }
-    for (const auto& item : *items) {
-        if (const auto* text = item.asString()) {
-            paths.push_back(core::pathFromUtf8(*text));
-        }
+    for (const auto& text : textsOf(array)) {
+        paths.push_back(core::pathFromUtf8(text));
     }
     return paths;
 }
 
-void writePlace(JsonWriter& json, const form::Twips& place)
+PageValue placeValue(const form::Twips& place)
 {
-    json.beginObject();
-    json.key("left").number(static_cast<long long>(place.left));
-    json.key("top").number(static_cast<long long>(place.top));
-    json.key("width").number(static_cast<long long>(place.width));
-    json.key("height").number(static_cast<long long>(place.height));
-    json.endObject();
+    PageValue value = pageObject();
+    put(value, "left", place.left);
+    put(value, "top", place.top);
+    put(value, "width", place.width);
+    put(value, "height", place.height);
+    return value;
 }
 
-void writeColour(JsonWriter& json, const form::Colour& colour)
+PageValue colourValue(const form::Colour& colour)
 {
-    json.beginObject();
-    json.key("source").string(sourceName(colour.source));
-    json.key("rgb").beginArray();
-    json.number(static_cast<long long>(colour.rgb.red));
-    json.number(static_cast<long long>(colour.rgb.green));
-    json.number(static_cast<long long>(colour.rgb.blue));
-    json.endArray();
-    json.endObject();
+    PageValue value = pageObject();
+    put(value, "source", pageText(sourceName(colour.source)));
+    PageValue rgb = pageArray();
+    for (const std::uint8_t part : {colour.rgb.red, colour.rgb.green, colour.rgb.blue}) {
+        append(rgb, PageValue(static_cast<int>(part)));
+    }
+    put(value, "rgb", rgb);
+    return value;
+}
+
+PageValue fontValue(const form::Font& font)
+{
+    PageValue value = pageObject();
+    put(value, "family", pageText(form::kFontFamily));
+    put(value, "points", font.points);
+    put(value, "bold", font.bold);
+    put(value, "italic", font.italic);
+    return value;
+}
+
+PageValue lookValue(const form::Look& look)
+{
+    PageValue value = pageObject();
+    put(value, "background", colourValue(look.background));
+    put(value, "text", colourValue(look.text));
+    put(value, "font", fontValue(look.font));
+    put(value, "align", pageText(look.align == form::Align::Centre ? "Centre" : "Left"));
+    return value;
 }
 
 // The look the controller gives a row: a box's font, a combo box's list, a bar's range.
-void writeSceneLook(JsonWriter& json, const form::ControlLayout& layout, const form::ControlScene& row)
+void putSceneLook(PageValue& value, const form::ControlLayout& layout, const form::ControlScene& row)
 {
     switch (layout.kind) {
     case form::ControlKind::ComboBox:
-        json.key("listWidth").number(static_cast<long long>(row.listWidth));
-        json.key("itemsShown").number(static_cast<long long>(row.itemsShown));
+        put(value, "listWidth", row.listWidth);
+        put(value, "itemsShown", row.itemsShown);
         [[fallthrough]];
     case form::ControlKind::TextBox:
-        json.key("font").number(row.font.points);
+        put(value, "font", row.font.points);
         break;
     case form::ControlKind::ProgressBar:
-        json.key("minimum").number(static_cast<long long>(row.minimum));
-        json.key("maximum").number(static_cast<long long>(row.maximum));
+        put(value, "minimum", row.minimum);
+        put(value, "maximum", row.maximum);
         break;
     default:
         break;
@@ -238,134 +250,98 @@ void writeSceneLook(JsonWriter& json, const form::ControlLayout& layout, const f
 
 // One row of a scene; the roster's lines only when `before` (the row as last sent) had others, so
 // that moving the selection in a long roster does not send every line again.
-void writeSceneRow(JsonWriter& json, std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
+PageValue sceneRowValue(std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
 {
-    json.beginObject();
-    json.key("index").number(static_cast<long long>(index));
-    json.key("name").string(form::windowLayout()[index].name);
-    json.key("text").string(row.text);
+    PageValue value = pageObject();
+    put(value, "index", static_cast<int>(index));
+    put(value, "name", pageText(form::windowLayout()[index].name));
+    put(value, "text", pageText(row.text));
     if (before == nullptr || before->items != row.items) {
-        json.key("items").beginArray();
-        for (const auto& item : row.items) {
-            json.string(item);
-        }
-        json.endArray();
+        put(value, "items", pageTexts(row.items));
     }
-    json.key("selection").number(static_cast<long long>(row.selection));
-    json.key("enabled").boolean(row.enabled);
-    json.key("visible").boolean(row.visible);
-    json.key("value").number(static_cast<long long>(row.value));
-    json.key("picture").string(row.picture);
-    json.key("place");
-    writePlace(json, row.place);
-    writeSceneLook(json, form::windowLayout()[index], row);
-    json.key("read").beginObject();
-    json.key("name").string(row.read.name);
-    json.key("value").string(row.read.value);
-    json.endObject();
-    json.endObject();
+    put(value, "selection", row.selection);
+    put(value, "enabled", row.enabled);
+    put(value, "visible", row.visible);
+    put(value, "value", row.value);
+    put(value, "picture", pageText(row.picture));
+    put(value, "place", placeValue(row.place));
+    putSceneLook(value, form::windowLayout()[index], row);
+    PageValue read = pageObject();
+    put(read, "name", pageText(row.read.name));
+    put(read, "value", pageText(row.read.value));
+    put(value, "read", read);
+    return value;
 }
 
-void writeEffect(JsonWriter& json, const form::Effect& effect)
+PageValue effectValue(const form::Effect& effect)
 {
-    json.beginObject();
+    PageValue value = pageObject();
     std::visit(
-        [&json](const auto& e) {
+        [&value](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, form::ShowMessage>) {
-                json.key("effect").string("ShowMessage");
-                json.key("text").string(e.text);
-                json.key("icon").string(iconName(e.icon));
-                json.key("title").string(e.title);
+                put(value, "effect", pageText("ShowMessage"));
+                put(value, "text", pageText(e.text));
+                put(value, "icon", pageText(iconName(e.icon)));
+                put(value, "title", pageText(e.title));
             } else if constexpr (std::is_same_v<E, form::ChooseFile>) {
-                json.key("effect").string("ChooseFile");
-                json.key("folder").string(core::utf8FromPath(e.folder));
-                json.key("filter").string(e.filter);
+                put(value, "effect", pageText("ChooseFile"));
+                put(value, "folder", pageText(core::utf8FromPath(e.folder)));
+                put(value, "filter", pageText(e.filter));
             } else if constexpr (std::is_same_v<E, form::ReadClipboard>) {
-                json.key("effect").string("ReadClipboard");
-                json.key("limit").number(static_cast<long long>(e.limit));
+                put(value, "effect", pageText("ReadClipboard"));
+                put(value, "limit", static_cast<int>(e.limit));
             } else if constexpr (std::is_same_v<E, form::WriteClipboard>) {
-                json.key("effect").string("WriteClipboard");
-                json.key("text").string(e.text);
+                put(value, "effect", pageText("WriteClipboard"));
+                put(value, "text", pageText(e.text));
             } else {
-                json.key("effect").string("Quit");
+                put(value, "effect", pageText("Quit"));
             }
         },
         effect);
-    json.endObject();
+    return value;
 }
 
-std::string nothing()
+PageValue answerValue(bool usedUp, PageValue outputs)
 {
-    return R"({"usedUp":false,"outputs":[]})";
+    PageValue value = pageObject();
+    put(value, "usedUp", usedUp);
+    put(value, "outputs", outputs);
+    return value;
 }
 
-std::string makeLayout()
+PageValue nothing()
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key("name").string(form::kWindowName);
-    json.key("caption").string(form::kWindowCaption);
-    json.key("widthTwips").number(static_cast<long long>(form::kClientWidthTwips));
-    json.key("heightTwips").number(static_cast<long long>(form::kClientHeightTwips));
-    json.key("controls").beginArray();
-    for (const auto& row : form::windowLayout()) {
-        json.beginObject();
-        json.key("name").string(row.name);
-        json.key("kind").string(kindName(row.kind));
-        json.key("parent").string(row.parent);
-        json.key("caption").string(row.caption);
-        json.key("accessKey");
-        if (const auto letter = form::accessKeyOf(row.caption)) {
-            json.string(std::string(1, *letter));
-        } else {
-            json.null();
-        }
-        json.key("place");
-        writePlace(json, row.place);
-        json.key("look").beginObject();
-        json.key("background");
-        writeColour(json, row.look.background);
-        json.key("text");
-        writeColour(json, row.look.text);
-        json.key("font").beginObject();
-        json.key("family").string(form::kFontFamily);
-        json.key("points").number(row.look.font.points);
-        json.key("bold").boolean(row.look.font.bold);
-        json.key("italic").boolean(row.look.font.italic);
-        json.endObject();
-        json.key("align").string(row.look.align == form::Align::Centre ? "Centre" : "Left");
-        json.endObject();
-        json.key("control").boolean(row.control.has_value());
-        json.key("items").beginArray();
-        for (const auto item : row.items) {
-            json.string(item);
-        }
-        json.endArray();
-        json.key("typingLimit");
-        if (row.typingLimit) {
-            json.number(static_cast<long long>(*row.typingLimit));
-        } else {
-            json.null();
-        }
-        json.key("everShown").boolean(row.everShown);
-        json.key("labelledBy").string(row.labelledBy);
-        if (row.kind == form::ControlKind::ProgressBar) {
-            json.key("range").beginObject();
-            json.key("minimum").number(static_cast<long long>(form::kBarMinimum));
-            json.key("maximum").number(static_cast<long long>(form::kBarMaximum));
-            json.endObject();
-        }
-        json.endObject();
+    return answerValue(false, pageArray());
+}
+
+PageValue controlValue(const form::ControlLayout& row)
+{
+    PageValue value = pageObject();
+    put(value, "name", pageText(row.name));
+    put(value, "kind", pageText(kindName(row.kind)));
+    put(value, "parent", pageText(row.parent));
+    put(value, "caption", pageText(row.caption));
+    const auto letter = form::accessKeyOf(row.caption);
+    put(value, "accessKey", letter ? pageText(std::string(1, *letter)) : pageNull());
+    put(value, "place", placeValue(row.place));
+    put(value, "look", lookValue(row.look));
+    put(value, "control", row.control.has_value());
+    PageValue items = pageArray();
+    for (const auto item : row.items) {
+        append(items, pageText(item));
     }
-    json.endArray();
-    json.key("focusOrder").beginArray();
-    for (const auto control : form::focusOrder()) {
-        json.string(editing::controlName(control));
+    put(value, "items", items);
+    put(value, "typingLimit", row.typingLimit ? PageValue(static_cast<int>(*row.typingLimit)) : pageNull());
+    put(value, "everShown", row.everShown);
+    put(value, "labelledBy", pageText(row.labelledBy));
+    if (row.kind == form::ControlKind::ProgressBar) {
+        PageValue range = pageObject();
+        put(range, "minimum", form::kBarMinimum);
+        put(range, "maximum", form::kBarMaximum);
+        put(value, "range", range);
     }
-    json.endArray();
-    json.endObject();
-    return json.take();
+    return value;
 }
 
 } // namespace
@@ -414,10 +390,24 @@ WebWindow::WebWindow(std::string teamFolder)
 
 WebWindow::~WebWindow() = default;
 
-std::string WebWindow::layout()
+PageValue WebWindow::layout()
 {
-    static const std::string text = makeLayout();
-    return text;
+    PageValue value = pageObject();
+    put(value, "name", pageText(form::kWindowName));
+    put(value, "caption", pageText(form::kWindowCaption));
+    put(value, "widthTwips", form::kClientWidthTwips);
+    put(value, "heightTwips", form::kClientHeightTwips);
+    PageValue controls = pageArray();
+    for (const auto& row : form::windowLayout()) {
+        append(controls, controlValue(row));
+    }
+    put(value, "controls", controls);
+    PageValue order = pageArray();
+    for (const auto control : form::focusOrder()) {
+        append(order, pageText(editing::controlName(control)));
+    }
+    put(value, "focusOrder", order);
+    return value;
 }
 
 WebWindow::Marks WebWindow::markTeamFiles() const
@@ -442,7 +432,7 @@ WebWindow::Marks WebWindow::markTeamFiles() const
     return marks;
 }
 
-template <class Event> std::string WebWindow::run(Event&& event)
+template <class Event> PageValue WebWindow::run(Event&& event)
 {
     const Marks before = markTeamFiles();
     form::KeyResult result;
@@ -463,39 +453,34 @@ template <class Event> std::string WebWindow::run(Event&& event)
     return answer(result.usedUp, result.outputs);
 }
 
-std::string WebWindow::answer(bool usedUp, const form::Outputs& outputs)
+PageValue WebWindow::answer(bool usedUp, const form::Outputs& outputs)
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key("usedUp").boolean(usedUp);
-    json.key("outputs").beginArray();
+    PageValue sent = pageArray();
     for (const auto& output : outputs) {
         if (const auto* scene = std::get_if<form::Scene>(&output)) {
             const auto changed = m_lastScene ? scene->changedSince(*m_lastScene) : scene->changedSince(form::Scene{});
-            json.beginObject();
-            json.key("scene").beginObject();
-            json.key("controls").beginArray();
+            PageValue rows = pageArray();
             for (const auto index : changed) {
                 const bool sentBefore = m_lastScene && index < m_lastScene->controls.size();
-                writeSceneRow(json, index, scene->controls[index],
-                              sentBefore ? &m_lastScene->controls[index] : nullptr);
+                append(rows, sceneRowValue(index, scene->controls[index],
+                                           sentBefore ? &m_lastScene->controls[index] : nullptr));
             }
-            json.endArray();
-            json.key("focus").string(editing::controlName(scene->focus));
-            json.key("focusCause").string(causeName(scene->focusCause));
-            json.endObject();
-            json.endObject();
+            PageValue shown = pageObject();
+            put(shown, "controls", rows);
+            put(shown, "focus", pageText(editing::controlName(scene->focus)));
+            put(shown, "focusCause", pageText(causeName(scene->focusCause)));
+            PageValue value = pageObject();
+            put(value, "scene", shown);
+            append(sent, value);
             m_lastScene = *scene;
         } else {
-            writeEffect(json, std::get<form::Effect>(output));
+            append(sent, effectValue(std::get<form::Effect>(output)));
         }
     }
-    json.endArray();
-    json.endObject();
-    return json.take();
+    return answerValue(usedUp, sent);
 }
 
-std::string WebWindow::start(const std::string& file)
+PageValue WebWindow::start(const std::string& file)
 {
     std::optional<std::filesystem::path> named;
     if (!file.empty()) {
@@ -504,12 +489,12 @@ std::string WebWindow::start(const std::string& file)
     return run([&] { return m_controller->start(named); });
 }
 
-std::string WebWindow::openNamed(const std::string& path)
+PageValue WebWindow::openNamed(const std::string& path)
 {
     return run([&] { return m_controller->openNamed(core::pathFromUtf8(path)); });
 }
 
-std::string WebWindow::key(const std::string& keyName, int modifiers, const std::string& boxEditsJson)
+PageValue WebWindow::key(const std::string& keyName, int modifiers, const PageValue& boxEdits)
 {
     const auto pressed = keyByName(keyName);
     if (!pressed) {
@@ -517,18 +502,12 @@ std::string WebWindow::key(const std::string& keyName, int modifiers, const std:
     }
     const form::Modifiers held{(modifiers & 2) != 0, (modifiers & 1) != 0, (modifiers & 4) != 0};
     form::BoxEdits box;
-    if (const auto parsed = parseJson(boxEditsJson)) {
-        if (const auto* canUndo = parsed->member("canUndo"); canUndo && canUndo->asBool()) {
-            box.canUndo = *canUndo->asBool();
-        }
-        if (const auto* canRedo = parsed->member("canRedo"); canRedo && canRedo->asBool()) {
-            box.canRedo = *canRedo->asBool();
-        }
-    }
+    box.canUndo = flagOf(boxEdits, "canUndo");
+    box.canRedo = flagOf(boxEdits, "canRedo");
     return run([&] { return m_controller->key(*pressed, held, box); });
 }
 
-std::string WebWindow::accessKey(const std::string& letter)
+PageValue WebWindow::accessKey(const std::string& letter)
 {
     const std::u32string letters = codePoints(letter);
     if (letters.empty()) {
@@ -537,7 +516,7 @@ std::string WebWindow::accessKey(const std::string& letter)
     return run([&] { return m_controller->accessKey(letters.front()); });
 }
 
-std::string WebWindow::textEdited(const std::string& control, const std::string& text)
+PageValue WebWindow::textEdited(const std::string& control, const std::string& text)
 {
     const auto edited = editing::controlByName(control);
     if (!edited) {
@@ -546,7 +525,7 @@ std::string WebWindow::textEdited(const std::string& control, const std::string&
     return run([&] { return m_controller->textEdited(*edited, text); });
 }
 
-std::string WebWindow::focusGained(const std::string& control, const std::string& cause)
+PageValue WebWindow::focusGained(const std::string& control, const std::string& cause)
 {
     const auto reached = editing::controlByName(control);
     const auto why = causeByName(cause);
@@ -556,7 +535,7 @@ std::string WebWindow::focusGained(const std::string& control, const std::string
     return run([&] { return m_controller->focusGained(*reached, *why); });
 }
 
-std::string WebWindow::click(const std::string& button)
+PageValue WebWindow::click(const std::string& button)
 {
     const auto pressed = editing::controlByName(button);
     if (!pressed) {
@@ -565,12 +544,12 @@ std::string WebWindow::click(const std::string& button)
     return run([&] { return m_controller->click(*pressed); });
 }
 
-std::string WebWindow::lineClicked(int row)
+PageValue WebWindow::lineClicked(int row)
 {
     return run([&] { return m_controller->lineClicked(row); });
 }
 
-std::string WebWindow::itemChosen(const std::string& control, int index)
+PageValue WebWindow::itemChosen(const std::string& control, int index)
 {
     const auto combo = editing::controlByName(control);
     if (!combo || index < 0) {
@@ -579,7 +558,7 @@ std::string WebWindow::itemChosen(const std::string& control, int index)
     return run([&] { return m_controller->itemChosen(*combo, static_cast<std::size_t>(index)); });
 }
 
-std::string WebWindow::wheel(const std::string& over, int delta)
+PageValue WebWindow::wheel(const std::string& over, int delta)
 {
     const auto control = editing::controlByName(over);
     if (!control) {
@@ -588,12 +567,12 @@ std::string WebWindow::wheel(const std::string& over, int delta)
     return run([&] { return m_controller->wheel(*control, delta); });
 }
 
-std::string WebWindow::messageClosed()
+PageValue WebWindow::messageClosed()
 {
     return run([&] { return m_controller->messageClosed(); });
 }
 
-std::string WebWindow::fileChosen(const std::string& path)
+PageValue WebWindow::fileChosen(const std::string& path)
 {
     std::optional<std::filesystem::path> chosen;
     if (!path.empty()) {
@@ -602,7 +581,7 @@ std::string WebWindow::fileChosen(const std::string& path)
     return run([&] { return m_controller->fileChosen(chosen); });
 }
 
-std::string WebWindow::clipboardRead(const std::string& text, bool tooLarge)
+PageValue WebWindow::clipboardRead(const std::string& text, bool tooLarge)
 {
     std::optional<std::string> read;
     if (!tooLarge) {
@@ -611,13 +590,13 @@ std::string WebWindow::clipboardRead(const std::string& text, bool tooLarge)
     return run([&] { return m_controller->clipboardRead(read); });
 }
 
-std::string WebWindow::filesDropped(const std::string& pathsJson)
+PageValue WebWindow::filesDropped(const PageValue& dropped)
 {
-    const auto paths = pathsOf(pathsJson);
+    const auto paths = pathsOf(dropped);
     return run([&] { return m_controller->filesDropped(paths); });
 }
 
-std::string WebWindow::closeRequested()
+PageValue WebWindow::closeRequested()
 {
     return run([&] { return m_controller->closeRequested(); });
 }
@@ -653,15 +632,15 @@ std::string WebWindow::pastedText(const std::string& control, const std::string&
                                         static_cast<std::size_t>(selected));
 }
 
-bool WebWindow::dropAccepted(const std::string& pathsJson)
+bool WebWindow::dropAccepted(const PageValue& dropped)
 {
-    const auto paths = pathsOf(pathsJson);
+    const auto paths = pathsOf(dropped);
     return form::Controller::dropAccepted(paths);
 }
 
-bool WebWindow::dropOpens(const std::string& pathsJson)
+bool WebWindow::dropOpens(const PageValue& dropped)
 {
-    const auto paths = pathsOf(pathsJson);
+    const auto paths = pathsOf(dropped);
     return form::Controller::dropOpens(paths);
 }
 
@@ -675,18 +654,16 @@ bool WebWindow::waiting() const
     return m_controller->waiting();
 }
 
-std::string WebWindow::writtenFiles()
+PageValue WebWindow::writtenFiles()
 {
-    JsonWriter json;
-    json.beginArray();
+    PageValue files = pageArray();
     for (const auto& name : m_written) {
-        json.beginObject();
-        json.key("name").string(name);
-        json.endObject();
+        PageValue file = pageObject();
+        put(file, "name", pageText(name));
+        append(files, file);
     }
-    json.endArray();
     m_written.clear();
-    return json.take();
+    return files;
 }
 
 } // namespace rivlo::ui::web

@@ -1,13 +1,14 @@
 #pragma once
 
-// The window's controller as the page's JavaScript sees it: every call takes plain values or JSON
-// text and gives back JSON text, so the page parses each answer once. Names cross as the layout
-// spells them ("txtName", "cmdSave"); a name the layout does not hold, or a control the event
-// cannot reach, is an event the window ignores: no outputs.
+// The window's controller as the page's JavaScript sees it: every call takes plain values (or a
+// small object or array) and gives back JavaScript values the page uses as they are (see
+// page_value.h). Names cross as the layout spells them ("txtName", "cmdSave"); a name the layout
+// does not hold, or a control the event cannot reach, is an event the window ignores: no outputs.
 //
-// Outputs come as {"usedUp":bool,"outputs":[...]}; a scene lists only the rows that changed since
+// Outputs come as {usedUp: bool, outputs: [...]}; a scene lists only the rows that changed since
 // the scene before it (every row the first time), with the focus always.
 
+#include "page_value.h"
 #include "rivlo/ui/form/controller.h"
 
 #include <cstddef>
@@ -43,36 +44,38 @@ public:
     WebWindow& operator=(const WebWindow&) = delete;
 
     // The control table, the window's size and caption and the focus order.
-    static std::string layout();
+    static PageValue layout();
 
-    std::string start(const std::string& file);
-    std::string openNamed(const std::string& path);
-    std::string key(const std::string& keyName, int modifiers, const std::string& boxEditsJson);
-    std::string accessKey(const std::string& letter);
-    std::string textEdited(const std::string& control, const std::string& text);
-    std::string focusGained(const std::string& control, const std::string& cause);
-    std::string click(const std::string& button);
-    std::string lineClicked(int row);
-    std::string itemChosen(const std::string& control, int index);
-    std::string wheel(const std::string& over, int delta);
-    std::string messageClosed();
-    std::string fileChosen(const std::string& path);
-    std::string clipboardRead(const std::string& text, bool tooLarge);
-    std::string filesDropped(const std::string& pathsJson);
-    std::string closeRequested();
+    PageValue start(const std::string& file);
+    PageValue openNamed(const std::string& path);
+    // `boxEdits`: {canUndo, canRedo} of the box the key is pressed in, each false unless true.
+    PageValue key(const std::string& keyName, int modifiers, const PageValue& boxEdits);
+    PageValue accessKey(const std::string& letter);
+    PageValue textEdited(const std::string& control, const std::string& text);
+    PageValue focusGained(const std::string& control, const std::string& cause);
+    PageValue click(const std::string& button);
+    PageValue lineClicked(int row);
+    PageValue itemChosen(const std::string& control, int index);
+    PageValue wheel(const std::string& over, int delta);
+    PageValue messageClosed();
+    PageValue fileChosen(const std::string& path);
+    PageValue clipboardRead(const std::string& text, bool tooLarge);
+    // `paths`: an array of the dropped files' paths.
+    PageValue filesDropped(const PageValue& paths);
+    PageValue closeRequested();
 
     bool takePress(const std::string& button);
     static bool characterPasses(const std::string& control, int codepoint);
     static bool textPasses(const std::string& control, const std::string& text);
     static std::string pastedText(const std::string& control, const std::string& pasted, int length, int selected);
-    static bool dropAccepted(const std::string& pathsJson);
-    static bool dropOpens(const std::string& pathsJson);
+    static bool dropAccepted(const PageValue& paths);
+    static bool dropOpens(const PageValue& paths);
     std::string focus() const;
     bool waiting() const;
 
     // The team files the calls since the last writtenFiles() saved into the team folder, oldest
-    // first, as [{"name":"Tigri.DAT"}]; then forgotten.
-    std::string writtenFiles();
+    // first, as [{name: "Tigri.DAT"}]; then forgotten.
+    PageValue writtenFiles();
 
 private:
     // What a team file in the folder is, to tell a file a call wrote from one it found.
@@ -88,8 +91,8 @@ private:
     Marks markTeamFiles() const;
     // Runs one event: the folder is looked at before and after it, so a file the page put there
     // between calls is not taken for a save.
-    template <class Event> std::string run(Event&& event);
-    std::string answer(bool usedUp, const form::Outputs& outputs);
+    template <class Event> PageValue run(Event&& event);
+    PageValue answer(bool usedUp, const form::Outputs& outputs);
 
     std::filesystem::path m_teamFolder;
     PageMeasure m_measure;

@@ -265,9 +265,16 @@ function buildControl(row) {
     }
 }
 
+// Every drop-down button is as wide (--drop-width): read once, as reading a style makes the browser
+// lay out the page so far, which done for each combo box took longer than building the window.
+let dropWidth = null;
+
 export function placeDrop(row, where) {
     const height = px(where.height);
-    row.drop.style.left = `${px(where.left) + px(where.width) - 1 - parseFloat(getComputedStyle(row.drop).width || "17")}px`;
+    if (dropWidth === null) {
+        dropWidth = parseFloat(getComputedStyle(row.drop).width || "17");
+    }
+    row.drop.style.left = `${px(where.left) + px(where.width) - 1 - dropWidth}px`;
     row.drop.style.top = `${px(where.top) + 1}px`;
     row.drop.style.height = `${height - 2}px`;
     row.list.style.left = `${px(where.left)}px`;

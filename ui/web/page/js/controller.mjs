@@ -6,10 +6,9 @@ import { applyEffect, describe, showPageMessage } from "./effects.mjs";
 import { deliverWrittenFiles } from "./folder.mjs";
 import { keepSession, record } from "./session.mjs";
 
-// Runs one call of the window and returns its answer parsed ({usedUp, outputs}).
+// Runs one call of the window and returns its answer ({usedUp, outputs}).
 export function invoke(method, args) {
-    const answer = view.win[method](...args);
-    const result = typeof answer === "string" ? JSON.parse(answer) : answer;
+    const result = view.win[method](...args);
     return result && Array.isArray(result.outputs) ? result : { usedUp: false, outputs: [] };
 }
 

@@ -99,13 +99,12 @@ export async function onDrop(event) {
         }
     });
     const paths = files.map((file, at) => `${OPEN_FOLDER}/${safeName(file.name)}${folders.has(at) ? "/" : ""}`);
-    const pathsJson = JSON.stringify(paths);
-    if (!view.win.dropAccepted(pathsJson)) {
+    if (!view.win.dropAccepted(paths)) {
         return;
     }
-    if (!view.win.dropOpens(pathsJson)) {
+    if (!view.win.dropOpens(paths)) {
         // Not one team file: the window says why, and nothing of the files is read.
-        run("filesDropped", [pathsJson], {});
+        run("filesDropped", [paths], {});
         return;
     }
     const file = files[0];
@@ -117,5 +116,5 @@ export async function onDrop(event) {
         return;
     }
     putFile(paths[0], bytes);
-    run("filesDropped", [pathsJson], { [paths[0]]: bytes });
+    run("filesDropped", [paths], { [paths[0]]: bytes });
 }

@@ -13,7 +13,7 @@ const FOLDER_KEY = "teamFolder";
 export function deliverWrittenFiles(opened) {
     let written = [];
     try {
-        written = JSON.parse(view.win.writtenFiles());
+        written = view.win.writtenFiles();
     } catch (error) {
         console.error("writtenFiles", error);
     }

@@ -56,9 +56,9 @@ export function isCopyKey(key) {
 
 function boxEdits(row) {
     if (!(row.el instanceof HTMLInputElement)) {
-        return "{}";
+        return {};
     }
-    return JSON.stringify({ canUndo: row.edits.undo > 0, canRedo: row.edits.redo > 0 });
+    return { canUndo: row.edits.undo > 0, canRedo: row.edits.redo > 0 };
 }
 
 export function onKeyDown(event) {

@@ -86,6 +86,7 @@ export function restore(log) {
                     putFile(path, typeof kept === "string" ? fromBase64(kept) : new Uint8Array(kept.size));
                 }
             }
+            entry.a = argumentsOf(entry);
             applyOutputs(invoke(entry.m, entry.a).outputs);
             deliverWrittenFiles(opens(entry.m, entry.a));
         }
@@ -113,6 +114,22 @@ export function restore(log) {
             applyEffect(waiting);
         }
     }
+}
+
+// A call's arguments as the window takes them. The page of an earlier build kept a key's box edits
+// and the dropped paths as JSON texts.
+function argumentsOf(entry) {
+    const at = { key: 2, filesDropped: 0 }[entry.m];
+    if (at === undefined || typeof entry.a[at] !== "string") {
+        return entry.a;
+    }
+    const args = [...entry.a];
+    try {
+        args[at] = JSON.parse(args[at]);
+    } catch {
+        args[at] = null;
+    }
+    return args;
 }
 
 function toBase64(bytes) {
