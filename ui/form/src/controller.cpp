@@ -5,6 +5,7 @@
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/editing/history.h"
+#include "rivlo/editing/ratings.h"
 #include "rivlo/editing/team_folder.h"
 
 #include <algorithm>
@@ -868,6 +869,23 @@ Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
 Outputs Controller::closeRequested()
 {
     return handle([this] { put(Effect{Quit{}}); });
+}
+
+// ---- Ratings from an overall --------------------------------------------------------------------
+
+Outputs Controller::ratingsFromOverall(int overall)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, overall] {
+        command([&] {
+            editing::runGuarded(m_model, *m_port, [&] {
+                editing::recordChange(m_model, [&] { editing::fillRatingsFromOverall(m_model, *m_port, overall); });
+            });
+        });
+    });
 }
 
 } // namespace rivlo::ui::form

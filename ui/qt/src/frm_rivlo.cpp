@@ -201,6 +201,13 @@ QString fromPath(const std::filesystem::path& path)
     return QFile::decodeName(path.native().c_str());
 }
 
+// A text's UTF-16 units as they are, for the pump to read in pieces.
+form::Utf16View utf16Of(const QString& text)
+{
+    const QStringView units(text);
+    return form::Utf16View({units.utf16(), static_cast<std::size_t>(units.size())});
+}
+
 // A key as the controller names it; nullopt for a key it has no name for.
 std::optional<form::Key> formKey(const QKeyEvent* event)
 {
@@ -560,54 +567,37 @@ void FrmRivlo::lineChosen(int row)
 
 void FrmRivlo::apply(form::Outputs outputs)
 {
-    for (form::Output& output : outputs) {
-        if (const auto* scene = std::get_if<form::Scene>(&output)) {
-            showScene(*scene);
-            continue;
-        }
-        const auto& effect = std::get<form::Effect>(output);
-        if (const auto* message = std::get_if<form::ShowMessage>(&effect)) {
-            try {
-                m_dialogs.showMessage(this, qs(message->title), qs(message->text), message->icon);
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.messageClosed());
-        } else if (const auto* choose = std::get_if<form::ChooseFile>(&effect)) {
-            std::optional<QString> chosen;
-            try {
-                chosen = m_dialogs.chooseFileToOpen(this, fromPath(choose->folder), qs(choose->filter));
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt));
-        } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
-            std::optional<std::string> text;
-            try {
-                const QString held = QGuiApplication::clipboard()->text();
-                // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too
-                // long before it is converted.
-                if (static_cast<std::size_t>(held.size()) <= read->limit) {
-                    std::string utf8 = held.toStdString();
-                    if (utf8.size() <= read->limit) {
-                        text = std::move(utf8);
-                    }
-                }
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.clipboardRead(text));
-        } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
-            QGuiApplication::clipboard()->setText(qs(write->text));
-        } else if (std::holds_alternative<form::Quit>(effect)) {
-            // Nothing is asked, nothing saved.
-            m_ended = true;
-            close();
-        }
-    }
+    m_pump.apply(std::move(outputs));
+}
+
+void FrmRivlo::showMessage(const form::ShowMessage& message)
+{
+    m_dialogs.showMessage(this, qs(message.title), qs(message.text), message.icon);
+    m_pump.messageClosed();
+}
+
+void FrmRivlo::chooseFile(const form::ChooseFile& request)
+{
+    const auto chosen = m_dialogs.chooseFileToOpen(this, fromPath(request.folder), qs(request.filter));
+    m_pump.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt);
+}
+
+void FrmRivlo::readClipboard(const form::ReadClipboard& /*request*/)
+{
+    const QString held = QGuiApplication::clipboard()->text();
+    m_pump.clipboardRead(utf16Of(held));
+}
+
+void FrmRivlo::writeClipboard(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+void FrmRivlo::quit()
+{
+    // Nothing is asked, nothing saved.
+    m_ended = true;
+    close();
 }
 
 void FrmRivlo::showScene(const form::Scene& scene)
@@ -935,30 +925,13 @@ bool FrmRivlo::filterPaste(Control control, QEvent* event)
     }
 }
 
-// Inserts what form::pastedText keeps of `text` where the box's cursor or selection is, as one
-// edit the box can undo; nothing when nothing is kept. A huge text is read in pieces, and no
-// further than the box has room.
+// Inserts what a paste into the box keeps of `text` (form::pastedIntoBox) where the box's cursor or
+// selection is, as one edit the box can undo; nothing when nothing is kept.
 void FrmRivlo::pasteInto(Control control, QLineEdit* box, const QString& text)
 {
-    constexpr qsizetype kPiece = 4096;
     const std::size_t length = static_cast<std::size_t>(box->text().toUcs4().size());
     const std::size_t selected = static_cast<std::size_t>(box->selectedText().toUcs4().size());
-    const auto limit = static_cast<std::size_t>(box->maxLength());
-    std::string kept;
-    std::size_t keptCharacters = 0;
-    qsizetype at = 0;
-    while (at < text.size() && length - selected + keptCharacters < limit) {
-        qsizetype size = std::min(kPiece, text.size() - at);
-        // A character of two UTF-16 units stays whole.
-        if (at + size < text.size() && text.at(at + size - 1).isHighSurrogate()) {
-            ++size;
-        }
-        const std::string piece =
-            form::Controller::pastedText(control, text.mid(at, size).toStdString(), length + keptCharacters, selected);
-        kept += piece;
-        keptCharacters += static_cast<std::size_t>(qs(piece).toUcs4().size());
-        at += size;
-    }
+    const std::string kept = form::pastedIntoBox(control, utf16Of(text), length, selected);
     if (kept.empty()) {
         return;
     }

@@ -382,9 +382,38 @@ form::ControlChrome PageMeasure::chrome() const
     return chrome;
 }
 
+// The page as the effect pump's surface: every call is collected, in order, for the page to carry
+// out once the call into the window returns; the page answers a call that waits later.
+class WebWindow::PageSurface final : public form::EffectSurface
+{
+public:
+    form::Outputs take() { return std::exchange(m_asked, {}); }
+
+    void showScene(const form::Scene& scene) override { m_asked.emplace_back(scene); }
+    void showMessage(const form::ShowMessage& message) override { ask(message); }
+    void chooseFile(const form::ChooseFile& request) override { ask(request); }
+    void readClipboard(const form::ReadClipboard& request) override
+    {
+        ask(form::ReadClipboard{form::clipboardUnitsRead(request.limit)});
+    }
+    void writeClipboard(const std::string& text) override { ask(form::WriteClipboard{text}); }
+    void quit() override { ask(form::Quit{}); }
+
+private:
+    // Made in its place: an effect moved into the outputs' variant is more than GCC's warnings follow.
+    template <class Asked> void ask(Asked asked)
+    {
+        m_asked.emplace_back(std::in_place_type<form::Effect>, std::move(asked));
+    }
+
+    form::Outputs m_asked;
+};
+
 WebWindow::WebWindow(std::string teamFolder)
     : m_teamFolder(core::pathFromUtf8(teamFolder))
     , m_controller(std::make_unique<form::Controller>(m_teamFolder, m_measure))
+    , m_surface(std::make_unique<PageSurface>())
+    , m_pump(std::make_unique<form::EffectPump>(*m_controller, *m_surface))
 {
 }
 
@@ -439,9 +468,12 @@ template <class Event> PageValue WebWindow::run(Event&& event)
     using Answer = decltype(event());
     if constexpr (std::is_same_v<Answer, form::KeyResult>) {
         result = event();
+    } else if constexpr (std::is_void_v<Answer>) {
+        event(); // an answer to the pump
     } else {
         result.outputs = event();
     }
+    m_pump->apply(std::move(result.outputs));
     const Marks after = markTeamFiles();
     for (const auto& [name, mark] : after) {
         const auto was = before.find(name);
@@ -450,7 +482,7 @@ template <class Event> PageValue WebWindow::run(Event&& event)
             m_written.push_back(name);
         }
     }
-    return answer(result.usedUp, result.outputs);
+    return answer(result.usedUp, m_surface->take());
 }
 
 PageValue WebWindow::answer(bool usedUp, const form::Outputs& outputs)
@@ -569,7 +601,7 @@ PageValue WebWindow::wheel(const std::string& over, int delta)
 
 PageValue WebWindow::messageClosed()
 {
-    return run([&] { return m_controller->messageClosed(); });
+    return run([&] { m_pump->messageClosed(); });
 }
 
 PageValue WebWindow::fileChosen(const std::string& path)
@@ -578,16 +610,24 @@ PageValue WebWindow::fileChosen(const std::string& path)
     if (!path.empty()) {
         chosen = core::pathFromUtf8(path);
     }
-    return run([&] { return m_controller->fileChosen(chosen); });
+    return run([&] { m_pump->fileChosen(chosen); });
 }
 
-PageValue WebWindow::clipboardRead(const std::string& text, bool tooLarge)
+PageValue WebWindow::clipboardRead(const form::Utf16Text& text)
 {
-    std::optional<std::string> read;
-    if (!tooLarge) {
-        read = text;
+    return run([&] { m_pump->clipboardRead(text); });
+}
+
+PageValue WebWindow::showOwnMessage(const std::string& text, const std::string& icon)
+{
+    editing::MessageIcon shown = editing::MessageIcon::Warning;
+    for (const auto candidate :
+         {editing::MessageIcon::None, editing::MessageIcon::Information, editing::MessageIcon::Warning}) {
+        if (iconName(candidate) == icon) {
+            shown = candidate;
+        }
     }
-    return run([&] { return m_controller->clipboardRead(read); });
+    return run([&] { m_pump->showOwnMessage({text, shown, std::string(editing::kMessageTitle)}); });
 }
 
 PageValue WebWindow::filesDropped(const PageValue& dropped)
@@ -630,6 +670,16 @@ std::string WebWindow::pastedText(const std::string& control, const std::string&
     }
     return form::Controller::pastedText(*box, pasted, static_cast<std::size_t>(length),
                                         static_cast<std::size_t>(selected));
+}
+
+std::string WebWindow::pastedIntoBox(const std::string& control, const form::Utf16Text& pasted, int length,
+                                     int selected)
+{
+    const auto box = editing::controlByName(control);
+    if (!box || length < 0 || selected < 0) {
+        return {};
+    }
+    return form::pastedIntoBox(*box, pasted, static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
 }
 
 bool WebWindow::dropAccepted(const PageValue& dropped)

@@ -6,12 +6,13 @@
 //  - look.cpp: fonts, brushes and colours, and how a box fits its text;
 //  - input.cpp: native keys, characters, mouse, wheel, focus and drops into the controller's events;
 //  - paint.cpp: a scene drawn into the controls;
-//  - system.cpp: the effects (message boxes, the file dialog, the clipboard) and their answers, and a
-//    paste into a box that filters typing.
+//  - system.cpp: the effects (message boxes, the file dialog, the clipboard) as the effect pump's
+//    surface, and a paste into a box that filters typing.
 // The controller decides everything; these only translate.
 
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 #include "rivlo/ui/form/layout.h"
 #include "rivlo/ui/win32/frm_rivlo.h"
 
@@ -94,7 +95,7 @@ private:
     form::ControlChrome m_chrome;
 };
 
-class FrmRivlo final
+class FrmRivlo final : private form::EffectSurface
 {
 public:
     FrmRivlo(HINSTANCE instance, std::filesystem::path teamFolder, Dialogs& dialogs);
@@ -153,7 +154,7 @@ private:
     void filesDropped(HDROP drop);
 
     // paint.cpp
-    void showScene(const form::Scene& scene);
+    void showScene(const form::Scene& scene) override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showChoice(HWND combo, const form::ControlScene& now);
     HWND showLines(HWND list, const form::ControlScene& now);
@@ -170,8 +171,15 @@ private:
     void announceReading(std::size_t row, const form::Accessible& now, const form::Accessible* before);
 
     // system.cpp
+    // Applies the controller's outputs in order, answering each waiting effect (m_pump).
     void apply(form::Outputs outputs);
-    void applyEffect(const form::Effect& effect);
+    // The pump's surface but for showScene: message boxes and the file dialog through Dialogs, the
+    // clipboard, the end of the program.
+    void showMessage(const form::ShowMessage& message) override;
+    void chooseFile(const form::ChooseFile& request) override;
+    void readClipboard(const form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
     void pasteInto(HWND box, editing::Control control);
 
     HINSTANCE m_instance;
@@ -180,6 +188,7 @@ private:
     Look m_look;
     Measure m_measure{m_look};
     form::Controller m_controller;
+    form::EffectPump m_pump{m_controller, *this};
     HWND m_window = nullptr;
 
     std::vector<HWND> m_rowWindows;               // one per row of form::windowLayout()

@@ -10,6 +10,7 @@
 
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 
 #include <QWidget>
 #include <array>
@@ -44,7 +45,7 @@ private:
     form::ControlChrome m_chrome;
 };
 
-class FrmRivlo final : public QWidget
+class FrmRivlo final : public QWidget, private form::EffectSurface
 {
     Q_OBJECT
 
@@ -84,9 +85,16 @@ private:
     void buildControls();
     void connectControls();
 
-    // Applies the controller's outputs in order, answering each waiting effect.
+    // Applies the controller's outputs in order, answering each waiting effect (m_pump).
     void apply(form::Outputs outputs);
-    void showScene(const form::Scene& scene);
+    // The pump's surface: scenes drawn into the widgets, messages and the file dialog through
+    // Dialogs, the clipboard, the end of the program.
+    void showScene(const form::Scene& scene) override;
+    void showMessage(const form::ShowMessage& message) override;
+    void chooseFile(const form::ChooseFile& request) override;
+    void readClipboard(const form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
     void showFont(QLineEdit* box, const form::Font& font);
@@ -104,6 +112,7 @@ private:
     Dialogs& m_dialogs;
     QtTextMeasure m_measure;
     form::Controller m_controller;
+    form::EffectPump m_pump{m_controller, *this};
 
     std::vector<QWidget*> m_rows; // one per row of form::windowLayout()
     std::array<QWidget*, editing::kControlCount> m_controls{};

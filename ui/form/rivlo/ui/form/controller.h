@@ -30,7 +30,8 @@
 //     effect (ShowMessage, ChooseFile, ReadClipboard) is always the last output of a call: the view
 //     answers it with messageClosed(), fileChosen() or clipboardRead() (at once after a modal dialog
 //     returns, or later from a callback), and that answer returns what follows. Until then the
-//     controller ignores every other event, as a modal dialog holds the window.
+//     controller ignores every other event, as a modal dialog holds the window. EffectPump
+//     (effect_pump.h) does all of this over what the view implements of EffectSurface.
 //  4. Does not report again what it did itself: a focus change it made to apply a Scene equals the
 //     controller's focus and is ignored. When a mouse press that moved the focus to a button ends
 //     in a message, the controller presses the button itself once the message is closed (the
@@ -306,6 +307,13 @@ public:
 
     // The window's close box: the program ends at once.
     Outputs closeRequested();
+
+    // Ratings from an overall: fills the sixteen rating boxes of the player shown from `overall`
+    // (12–19) by the role in cboRuolo, as if the user had typed them, as one undo step; Next and
+    // Update then take them as typed ones. An empty role box, a role that is none of the list, or
+    // an overall outside 12–19 changes nothing and gets a message that says why (for the role, the
+    // focus then goes to the role box).
+    Outputs ratingsFromOverall(int overall);
 
     // What the controller holds now.
     const editing::WindowModel& model() const { return m_model; }
