@@ -26,6 +26,8 @@ public:
     std::vector<ShownMessage> messages() const override { return m_messages; }
     bool ended() const override { return m_ended; }
     ReadControl read(std::string_view control) const override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_measure; }
 
     // The outputs of every event, in order, as the view received them.
     const ui::form::Outputs& received() const { return m_received; }
