@@ -239,8 +239,15 @@ void HeadlessView::send(const Step& event)
 ShownControl HeadlessView::shown(std::string_view control) const
 {
     const form::ControlScene& scene = m_shown.of(control);
-    return {scene.text,  scene.enabled, scene.visible, scene.selection,
-            scene.value, scene.picture, scene.items,   scene.place.width};
+    return {scene.text,    scene.enabled, scene.visible,     scene.selection, scene.value,
+            scene.picture, scene.items,   scene.font.points, scene.minimum,   scene.maximum};
+}
+
+// The controller's own account: the list its scene describes.
+ShownList HeadlessView::droppedList(std::string_view control) const
+{
+    const form::ControlScene& scene = m_shown.of(control);
+    return {form::twipsToPixels(scene.listWidth), scene.itemsShown};
 }
 
 // The controller's own account: the role of the control's kind, the name and value of its scene.

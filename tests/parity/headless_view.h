@@ -30,6 +30,8 @@ public:
     void prepareMenu(const std::optional<std::string>& item) override { m_nextMenu = item; }
     void prepareNumber(const std::optional<std::string>& typed) override { m_nextNumber = typed; }
     std::vector<std::string> takeToolsShown() override { return std::exchange(m_tools, {}); }
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_measure; }
 
     // The outputs of every event, in order, as the view received them.
     const ui::form::Outputs& received() const { return m_received; }

@@ -7,6 +7,8 @@
 
 #include "parity_table.h"
 
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/ratings.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/exchange.h"
@@ -927,6 +929,33 @@ Session overallAsked()
     return s;
 }
 
+// Ratings from an overall for the 23rd player of a file of 22: the sixteen boxes take the role's
+// profile as if typed, and Next and Save write them.
+Session overallThenNext()
+{
+    Session s{"ratings from an overall, then Next", {putFile("Tigri.DAT", fileBytes(teamLines(22)))}, std::nullopt, {}};
+    const auto ratings = core::ratingsFromOverall(*core::profileOfRole("Centravanti"), 17).value();
+    core::PlayerFields fields;
+    fields.txtName = "Ultimo";
+    fields.cboRuolo = "Centravanti";
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri"), type("ultimo"), choose("cboRuolo", "Centravanti"),
+                     nextMenu("Valutazioni da una media…"), nextNumber("17"), rightClick("listDat")});
+    for (std::size_t i = 0; i < core::kRatingCount; ++i) {
+        const std::string shown = std::to_string(ratings[i]);
+        const auto field = core::kRatingFields[i];
+        core::textOf(fields, field) = shown;
+        append(s.steps, {text(std::string(editing::controlName(editing::controlOf(field))), shown)});
+    }
+    core::fillDefaults(fields);
+    auto lines = teamLines(22);
+    lines.push_back(core::EncodePlayer("23", fields).line);
+    append(s.steps,
+           {click("cmdNext"), expect("listDat", Property::Lines, listed(lines)), click("cmdSave"),
+            messagesSoFar({std::string(editing::kMsgTeamOf22), std::string(editing::kMsgRosterComplete), kFileCreated}),
+            fileHolds("Tigri.DAT", fileBytes(lines))});
+    return s;
+}
+
 // The roster compared with a team file: the differences listed as rivlo-dat diff writes them, and
 // nothing changed.
 Session compareWithFile()
@@ -956,6 +985,29 @@ Session compareWithFile()
             // Nothing changed: the roster, the line shown, and the one step to undo, the Open.
             expect("listDat", Property::Lines, listed(teamLines(23))), expect("listDat", Property::Selection, "6"),
             ctrl(Key::Z), expect("listDat", Property::Lines, "")});
+    return s;
+}
+
+// The window's look as each view draws it, against what the rules of look give over the view's own
+// fonts: three digits in the height box and the longest role in its box take a smaller font that
+// shows them whole; each drop-down list opens wide enough for its widest item and shows eight items
+// (fewer when it holds fewer); the bars stand in their range.
+Session lookAsTheRulesGive()
+{
+    Session s{"the look the rules give", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    const std::string byRule(kByRule);
+    append(s.steps,
+           {expect("txtAlt", Property::Font, "8.25"), mouseFocus("txtAlt"), type("182"), tab(), text("txtAlt", "182"),
+            expect("txtAlt", Property::Font, byRule), choose("cboRuolo", "Centrocampista Difensivo"),
+            expect("cboRuolo", Property::Font, byRule), expect("cboPiede", Property::Font, byRule)});
+    for (const std::string_view combo : {"cboRuolo", "cboCapelli", "cboPiede", "cboVel", "cboFisico", "cboPelle"}) {
+        append(s.steps, {expect(std::string(combo), Property::ListWidth, byRule)});
+    }
+    append(s.steps, {expect("cboCapelli", Property::ItemsShown, "8"), expect("cboRuolo", Property::ItemsShown, "8"),
+                     expect("cboPiede", Property::ItemsShown, "3"), expect("pbSpeed", Property::Range, "1200..2000"),
+                     expect("pbSpeed", Property::Value, "1200"), nextFile("Tigri.DAT"), click("cmdApri"),
+                     expect("pbSpeed", Property::Range, "1200..2000"), expect("pbSpeed", Property::Value, "1595"),
+                     expect("pbDif", Property::Value, "1255")});
     return s;
 }
 
@@ -996,12 +1048,14 @@ std::vector<Session> paritySessions()
     // What assistive technology reads.
     sessions.push_back(namesAsShown());
     sessions.push_back(barsReadTheirPercentage());
+    sessions.push_back(lookAsTheRulesGive());
     for (Session& session : keysWithNoLineSessions()) {
         sessions.push_back(std::move(session));
     }
     // The roster menu and its tools.
     sessions.push_back(rosterMenuStates());
     sessions.push_back(overallAsked());
+    sessions.push_back(overallThenNext());
     sessions.push_back(compareWithFile());
     return sessions;
 }

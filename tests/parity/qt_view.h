@@ -38,6 +38,8 @@ public:
     void prepareMenu(const std::optional<std::string>& item) override;
     void prepareNumber(const std::optional<std::string>& typed) override;
     std::vector<std::string> takeToolsShown() override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override;
 
 private:
     class Dialogs;

@@ -54,6 +54,8 @@ public:
     void prepareMenu(const std::optional<std::string>& item) override;
     void prepareNumber(const std::optional<std::string>& typed) override;
     std::vector<std::string> takeToolsShown() override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_measure; }
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
@@ -74,7 +76,20 @@ public:
     void keysAlone(const QJsonArray& keys);
 
 private:
+    // The page's fonts and controls, measured by the driver in the page.
+    class PageFonts final : public ui::form::TextMeasure
+    {
+    public:
+        explicit PageFonts(BrowserDriver& driver) : m_driver(driver) {}
+        int widthInTwips(std::string_view text, const ui::form::Font& font) const override;
+        ui::form::ControlChrome chrome() const override;
+
+    private:
+        BrowserDriver& m_driver;
+    };
+
     BrowserDriver& m_driver;
+    PageFonts m_measure{m_driver};
 };
 
 } // namespace rivlo::parity

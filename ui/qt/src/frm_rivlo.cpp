@@ -12,6 +12,7 @@
 #include "roster_list.h"
 #include "tool_dialogs.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
@@ -412,6 +414,7 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     }();
     (void)picturesRead;
     buildControls();
+    m_measure.setChrome(measureChrome());
     connectControls();
     setAcceptDrops(true);
 
@@ -478,8 +481,6 @@ void FrmRivlo::buildControls()
         }
         case ControlKind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(form::kBarMinimum, form::kBarMaximum);
-            bar->setValue(bar->minimum());
             bar->setTextVisible(false);
             bar->setProperty(kReadValueProperty, QString());
             widget = bar;
@@ -671,6 +672,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(box);
             box->setText(qs(now.text));
         }
+        showFont(static_cast<QLineEdit*>(widget), now.font);
         break;
     case ControlKind::ComboBox:
         if (auto* combo = static_cast<ChoiceBox*>(widget);
@@ -678,6 +680,8 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(combo);
             combo->showText(qs(now.text));
         }
+        showFont(static_cast<ChoiceBox*>(widget)->lineEdit(), now.font);
+        static_cast<ChoiceBox*>(widget)->setListLook(twipsToPixels(now.listWidth), now.itemsShown);
         break;
     case ControlKind::ListBox:
         showLines(now);
@@ -694,6 +698,11 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     case ControlKind::ProgressBar:
+        if (auto* bar = static_cast<QProgressBar*>(widget);
+            bar->minimum() != now.minimum || bar->maximum() != now.maximum) {
+            // Its range first: the value stands in it.
+            bar->setRange(now.minimum, now.maximum);
+        }
         if (auto* bar = static_cast<QProgressBar*>(widget); bar->value() != now.value) {
             // A progress bar repaints itself at once on a new value; drawn with the rest instead.
             bar->setUpdatesEnabled(false);
@@ -714,6 +723,37 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     if (now.place != (before != nullptr ? before->place : layout.place)) {
         widget->setGeometry(pixelsOf(now.place));
     }
+}
+
+// A box's text in the font the scene gives it: its own, or a smaller one its text fits in.
+void FrmRivlo::showFont(QLineEdit* box, const form::Font& font)
+{
+    const QFont wanted = verdana(font);
+    if (box->font() != wanted) {
+        box->setFont(wanted);
+    }
+}
+
+// What the window's boxes and lists keep of their width for themselves, measured on the first text
+// box and combo box: the room each leaves its text, a drop-down list's frame and scroll bar.
+form::ControlChrome FrmRivlo::measureChrome() const
+{
+    const auto twips = [](int pixels) { return pixels * form::kTwipsPerInch / kLayoutDpi; };
+    form::ControlChrome chrome;
+    bool box = false;
+    bool combo = false;
+    for (QWidget* widget : m_rows) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && !box) {
+            chrome.textBox = twips(edit->width() - textRoomOf(*edit, edit->size()));
+            box = true;
+        } else if (auto* choice = qobject_cast<ChoiceBox*>(widget); choice != nullptr && !combo) {
+            chrome.comboBox = twips(choice->width() - choice->textRoom());
+            chrome.listBorder = twips(choice->listBorder());
+            chrome.scrollBar = twips(choice->view()->verticalScrollBar()->sizeHint().width());
+            combo = true;
+        }
+    }
+    return chrome;
 }
 
 void FrmRivlo::showLines(const form::ControlScene& now)

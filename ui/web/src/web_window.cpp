@@ -31,6 +31,21 @@ EM_JS(int, rivlo_page_text_twips, (const char* text, double points, int bold, in
         return -1;
     }
 });
+// What the page's boxes and lists keep of their width for themselves, in twips, when the page has
+// installed Module.controlChrome: part `which` of [text box, combo box, list border, scroll bar];
+// -1 when there is none or it failed.
+EM_JS(int, rivlo_page_chrome, (int which), {
+    var chrome = Module["controlChrome"];
+    if (typeof chrome !== "function") {
+        return -1;
+    }
+    try {
+        var twips = chrome()[which];
+        return typeof twips === "number" && isFinite(twips) && twips >= 0 ? Math.round(twips) : -1;
+    } catch (e) {
+        return -1;
+    }
+});
 // clang-format on
 #endif
 
@@ -215,6 +230,26 @@ PageValue lookValue(const form::Look& look)
     return value;
 }
 
+// The look the controller gives a row: a box's font, a combo box's list, a bar's range.
+void putSceneLook(PageValue& value, const form::ControlLayout& layout, const form::ControlScene& row)
+{
+    switch (layout.kind) {
+    case form::ControlKind::ComboBox:
+        put(value, "listWidth", row.listWidth);
+        put(value, "itemsShown", row.itemsShown);
+        [[fallthrough]];
+    case form::ControlKind::TextBox:
+        put(value, "font", row.font.points);
+        break;
+    case form::ControlKind::ProgressBar:
+        put(value, "minimum", row.minimum);
+        put(value, "maximum", row.maximum);
+        break;
+    default:
+        break;
+    }
+}
+
 // One row of a scene; the roster's lines only when `before` (the row as last sent) had others, so
 // that moving the selection in a long roster does not send every line again.
 PageValue sceneRowValue(std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
@@ -232,6 +267,7 @@ PageValue sceneRowValue(std::size_t index, const form::ControlScene& row, const 
     put(value, "value", row.value);
     put(value, "picture", pageText(row.picture));
     put(value, "place", placeValue(row.place));
+    putSceneLook(value, form::windowLayout()[index], row);
     PageValue read = pageObject();
     put(read, "name", pageText(row.read.name));
     put(read, "value", pageText(row.read.value));
@@ -332,6 +368,12 @@ PageValue controlValue(const form::ControlLayout& row)
     put(value, "typingLimit", row.typingLimit ? PageValue(static_cast<int>(*row.typingLimit)) : pageNull());
     put(value, "everShown", row.everShown);
     put(value, "labelledBy", pageText(row.labelledBy));
+    if (row.kind == form::ControlKind::ProgressBar) {
+        PageValue range = pageObject();
+        put(range, "minimum", form::kBarMinimum);
+        put(range, "maximum", form::kBarMaximum);
+        put(value, "range", range);
+    }
     return value;
 }
 
@@ -347,6 +389,30 @@ int PageMeasure::widthInTwips(std::string_view text, const form::Font& font) con
     }
 #endif
     return m_fixed.widthInTwips(text, font);
+}
+
+form::ControlChrome PageMeasure::chrome() const
+{
+    if (m_chrome) {
+        return *m_chrome;
+    }
+    form::ControlChrome chrome;
+#ifdef __EMSCRIPTEN__
+    int* const parts[] = {&chrome.textBox, &chrome.comboBox, &chrome.listBorder, &chrome.scrollBar};
+    bool measured = true;
+    for (int which = 0; which < 4; ++which) {
+        const int twips = rivlo_page_chrome(which);
+        measured = measured && twips >= 0;
+        if (twips >= 0) {
+            *parts[which] = twips;
+        }
+    }
+    // Kept once the page has measured its controls.
+    if (measured) {
+        m_chrome = chrome;
+    }
+#endif
+    return chrome;
 }
 
 // The page as the effect pump's surface: every call is collected, in order, for the page to carry

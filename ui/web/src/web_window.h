@@ -27,14 +27,17 @@
 namespace rivlo::ui::web {
 
 // Measures through the page's own fonts when the page has installed Module.measureTextTwips, and
-// as form::FixedWidthMeasure does otherwise (or when that function fails).
+// as form::FixedWidthMeasure does otherwise (or when that function fails); the page's boxes and
+// lists through Module.controlChrome, or form::ControlChrome's defaults.
 class PageMeasure final : public form::TextMeasure
 {
 public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override;
 
 private:
     form::FixedWidthMeasure m_fixed;
+    mutable std::optional<form::ControlChrome> m_chrome;
 };
 
 class WebWindow

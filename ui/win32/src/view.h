@@ -39,8 +39,6 @@ inline constexpr UINT kReportFocusMessage = WM_APP + 1;
 // Posted when a click landed on the roster line already selected.
 inline constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
 
-// Items a combo box's drop-down list shows before it scrolls.
-inline constexpr int kVisibleItems = 12;
 // A roster of more lines than this (far more than a team file has) is shown by the list that only
 // counts its lines.
 inline constexpr std::size_t kWholeRosterLines = 1000;
@@ -88,9 +86,13 @@ class Measure final : public form::TextMeasure
 public:
     explicit Measure(Look& look) : m_look(look) {}
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override { return m_chrome; }
+    // What the window's boxes and lists keep for themselves, measured on them.
+    void setChrome(const form::ControlChrome& chrome) { m_chrome = chrome; }
 
 private:
     Look& m_look;
+    form::ControlChrome m_chrome;
 };
 
 // A window of the tools' dialogs read by a screen reader as `name` in `role` (accessible.cpp), as
@@ -107,6 +109,7 @@ public:
 
     bool create(int show, std::optional<std::filesystem::path> fileToOpen);
     HWND handle() const { return m_window; }
+    const form::TextMeasure& textMeasure() const { return m_measure; }
     // A key message before it is dispatched: true when the controller used it up.
     bool preTranslate(const MSG& message);
     // What assistive technology reads of the control a window belongs to; nullopt once it is gone.
@@ -139,10 +142,10 @@ private:
     void fitLines(std::size_t row);
     void fitLines(HWND list, const RECT& place);
     void paintFrame(HWND frame);
-    void fitText(HWND box, const form::ControlLayout& row);
+    form::ControlChrome measureChrome() const;
+    void showFont(HWND box, const form::Font& font);
     void centreComboText(HWND combo);
     void paintComboField(HWND combo, const form::ControlLayout& row);
-    void widenList(HWND combo, const form::ControlLayout& row);
     LRESULT controlColours(HDC dc, HWND control);
     std::optional<LRESULT> lookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -211,8 +214,6 @@ private:
     std::map<std::string, Gdi<HBITMAP>, std::less<>> m_pictures;
     // The window procedure of each control listened to, which controlProc passes its messages on to.
     std::unordered_map<HWND, WNDPROC> m_controlProcs;
-    // The combo boxes whose drop-down list has been widened for the fonts of the window's DPI.
-    std::unordered_set<HWND> m_widenedLists;
     // Set while the controls are placed and given their fonts, which centres each combo box's text
     // once at its end.
     bool m_placing = false;

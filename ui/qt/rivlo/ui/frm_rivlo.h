@@ -37,6 +37,12 @@ class QtTextMeasure final : public form::TextMeasure
 {
 public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override { return m_chrome; }
+    // What the window's boxes and lists keep for themselves, measured on them.
+    void setChrome(const form::ControlChrome& chrome) { m_chrome = chrome; }
+
+private:
+    form::ControlChrome m_chrome;
 };
 
 class FrmRivlo final : public QWidget, private form::EffectSurface
@@ -58,6 +64,8 @@ public:
 
     // The working data behind the controls.
     const editing::WindowModel& model() const { return m_controller.model(); }
+    // What the window's look is worked out over: its fonts, boxes and lists.
+    const form::TextMeasure& textMeasure() const { return m_measure; }
 
     // The widget of a row of form::windowLayout(), by the row's index.
     QWidget* widgetOfRow(std::size_t row) const { return m_rows.at(row); }
@@ -92,6 +100,8 @@ private:
     void showList(const form::ShowList& list) override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
+    void showFont(QLineEdit* box, const form::Font& font);
+    form::ControlChrome measureChrome() const;
 
     bool filterKey(editing::Control control, QKeyEvent* event);
     bool filterPaste(editing::Control control, QEvent* event);

@@ -23,8 +23,10 @@
 //     wheel(), drops as filesDropped(), the close box as closeRequested(). When key() or wheel()
 //     answer usedUp=false, the native control does its ordinary thing.
 //  3. Applies the outputs in order, each whole: a Scene (per control: text, items, selection,
-//     enabled, visible, value, picture, place; then the focus, after the states it may depend
-//     on; Scene::changedSince() tells which controls need a repaint), and the effects. A waiting
+//     enabled, visible, value, picture, place, and the look the rules of look.h give over the
+//     view's TextMeasure: a box's font, a drop-down list's width and items shown, a bar's range;
+//     then the focus, after the states it may depend on; Scene::changedSince() tells which
+//     controls need a repaint), and the effects. A waiting
 //     effect (ShowMessage, ChooseFile, ReadClipboard) is always the last output of a call: the view
 //     answers it with messageClosed(), fileChosen() or clipboardRead() (at once after a modal dialog
 //     returns, or later from a callback), and that answer returns what follows. Until then the
@@ -47,6 +49,7 @@
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
+#include "rivlo/ui/form/look.h"
 #include "rivlo/ui/form/roster_menu.h"
 
 #include <cstddef>
@@ -80,6 +83,8 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
     virtual int widthInTwips(std::string_view text, const Font& font) const = 0;
+    // What the view's boxes and lists keep of their width for themselves (look.h).
+    virtual ControlChrome chrome() const { return {}; }
 
 protected:
     TextMeasure() = default;
@@ -124,6 +129,15 @@ struct ControlScene
     Twips place;
     // What assistive technology reads of it: its name, and a bar's value.
     Accessible read;
+
+    // Its look, by the rules of look.h over the view's measure. Text boxes and combo boxes: the
+    // font their text shows in. Combo boxes: the width of the drop-down list in twips, and the items
+    // it shows before it scrolls. Progress bars: the values of an empty and of a full bar.
+    Font font;
+    int listWidth = 0;
+    int itemsShown = 0;
+    int minimum = 0;
+    int maximum = 0;
 
     bool operator==(const ControlScene&) const = default;
 };
@@ -360,6 +374,11 @@ public:
     // The scene as it stands now (not necessarily emitted yet).
     Scene scene() const;
 
+    // The view's fonts or controls changed (a new DPI): the look is worked out again over its
+    // measure. Returns the scene as it now stands, for the view to apply (also while a dialog
+    // waits).
+    Outputs measureChanged();
+
 private:
     class Port;
     enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard, Menu, Number, List };
@@ -397,6 +416,9 @@ private:
     void overallGiven(const std::string& text);
     void fillRatings(int overall);
     void compareWith(const std::filesystem::path& file);
+    // The row's look in the scene, by the rules of look.h.
+    void applyLook(const ControlLayout& row, ControlScene& shown) const;
+    std::optional<int> sameListBefore(std::size_t at) const;
 
     editing::WindowModel m_model;
     std::filesystem::path m_teamFolder;
@@ -420,6 +442,9 @@ private:
     std::optional<editing::WindowModel> m_stepBefore; // the model before an Open or a paste waiting
     std::optional<editing::Control> m_wheelOver;
     int m_wheelRest = 0;
+
+    // Each combo box's list width by row, worked out when first shown (the items never change).
+    mutable std::vector<int> m_listWidths;
 };
 
 } // namespace rivlo::ui::form
