@@ -10,6 +10,7 @@
 #include "rivlo/ui/frm_rivlo.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ public:
     explicit OneFileDialogs(QString file) : m_file(std::move(file)) {}
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return m_file; }
+    QAction* execMenu(QMenu&, const QPoint&) override { return nullptr; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
 
 private:
     QString m_file;

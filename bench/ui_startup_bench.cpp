@@ -22,6 +22,7 @@
 #include "ui_minimal_form.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -204,6 +205,8 @@ class SilentDialogs final : public rivlo::ui::Dialogs
 public:
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return {}; }
+    QAction* execMenu(QMenu&, const QPoint&) override { return nullptr; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
 class PaintSeen final : public QObject

@@ -11,6 +11,7 @@
 #include "ui_plain_form.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -25,6 +26,8 @@ class SilentDialogs final : public rivlo::ui::Dialogs
 public:
     void showMessage(QWidget*, const QString&, const QString&, rivlo::editing::MessageIcon) override {}
     std::optional<QString> chooseFileToOpen(QWidget*, const QString&, const QString&) override { return {}; }
+    QAction* execMenu(QMenu&, const QPoint&) override { return nullptr; }
+    int execDialog(QDialog&) override { return QDialog::Rejected; }
 };
 
 // Ends the program once the window's first paint has gone through. Start-up ends there: the

@@ -31,6 +31,8 @@ public:
     {
         return std::nullopt;
     }
+    UINT trackMenu(HWND, HMENU, POINT) override { return 0; }
+    void runDialog(HWND, win32::ToolDialog& dialog) override { dialog.result = IDCANCEL; }
 };
 
 double now()

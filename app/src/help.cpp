@@ -116,6 +116,8 @@ std::string helpText(const HelpFacts& facts)
     help.list(form::kRosterKeysTitle, keys);
     help.note(form::kRosterKeysWhere);
     help.blank(true);
+    help.paragraph(form::kMenuHelp);
+    help.blank(true);
     help.paragraph(form::kDropHelp);
     help.blank();
     help.list("Dove vanno i file di squadra", {});

@@ -185,6 +185,31 @@ void startOpening(WindowModel& model)
     model.selected = -1;
 }
 
+std::optional<std::vector<std::string>> readTeamLines(const std::filesystem::path& file, WindowPort& port)
+{
+    auto read = core::readTeamFile(file);
+    if (!read) {
+        port.showMessage(read.error(), MessageIcon::Warning);
+        return std::nullopt;
+    }
+    std::vector<std::string> lines = std::move(read).value();
+    if (lines.size() < core::kHeaderLineCount) {
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(file)) + " non è un file di squadra: ha " +
+                             core::counted(lines.size(), core::kLines) + ", mentre le righe d'intestazione sono " +
+                             std::to_string(core::kHeaderLineCount) + ".",
+                         MessageIcon::Warning);
+        return std::nullopt;
+    }
+    const auto header = readHeader(lines);
+    if (!header) {
+        port.showMessage("Il file " + core::quotedWhole(core::shownPath(file)) +
+                             " non è un file di squadra: " + header.error() + ".",
+                         MessageIcon::Warning);
+        return std::nullopt;
+    }
+    return lines;
+}
+
 void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std::filesystem::path>& chosen)
 {
     cmdNew_Click(model, port);
@@ -193,27 +218,12 @@ void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std
         return;
     }
 
-    auto read = core::readTeamFile(*chosen);
+    auto read = readTeamLines(*chosen, port);
     if (!read) {
-        port.showMessage(read.error(), MessageIcon::Warning);
         return;
     }
-    std::vector<std::string> lines = std::move(read).value();
-    if (lines.size() < core::kHeaderLineCount) {
-        port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) + " non è un file di squadra: ha " +
-                             core::counted(lines.size(), core::kLines) + ", mentre le righe d'intestazione sono " +
-                             std::to_string(core::kHeaderLineCount) + ".",
-                         MessageIcon::Warning);
-        return;
-    }
+    std::vector<std::string> lines = std::move(*read);
     const auto header = readHeader(lines);
-    if (!header) {
-        port.showMessage("Il file " + core::quotedWhole(core::shownPath(*chosen)) +
-                             " non è un file di squadra: " + header.error() + ".",
-                         MessageIcon::Warning);
-        return;
-    }
-
     model.listDat = std::move(lines);
     setText(model, Control::txtSquadra, header->txtSquadra);
     setText(model, Control::txtIntro, header->txtIntro);

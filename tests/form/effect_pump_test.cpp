@@ -6,6 +6,7 @@
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/ui/form/effect_pump.h"
+#include "rivlo/ui/form/roster_menu.h"
 #include "team_fixture.h"
 #include "test_support.h"
 
@@ -63,6 +64,9 @@ public:
     Answer files = Answer::AtOnce;
     Answer clipboardReads = Answer::AtOnce;
     bool writesFail = false;
+    Answer tools = Answer::AtOnce;
+    std::optional<MenuCommand> menuAnswer;
+    std::optional<std::string> numberAnswer;
     std::deque<std::optional<std::filesystem::path>> fileAnswers;
     std::u16string clipboard;
     // The answer of the call made Later, to give when the test says.
@@ -100,6 +104,21 @@ public:
         clipboard = core::toUtf16(text);
     }
     void quit() override { calls.push_back("quit"); }
+    void showMenu(const ShowMenu& menu) override
+    {
+        calls.push_back("menu: " + std::to_string(menu.items.size()) + " items");
+        answer(tools, [this] { pump->menuChosen(std::exchange(menuAnswer, std::nullopt)); });
+    }
+    void askNumber(const AskNumber& question) override
+    {
+        calls.push_back("number: " + question.title);
+        answer(tools, [this] { pump->numberGiven(std::exchange(numberAnswer, std::nullopt)); });
+    }
+    void showList(const ShowList& list) override
+    {
+        calls.push_back("list: " + std::to_string(list.rows.size()) + " rows");
+        answer(tools, [this] { pump->listClosed(); });
+    }
 
     // Gives the answer held back; then the ones its outputs held back, until none is.
     void answerNext() { std::exchange(pending, nullptr)(); }
@@ -286,6 +305,40 @@ TEST_F(EffectPumpTest, AnAnswerThatComesLaterResumesTheCommandThatAsked)
     EXPECT_FALSE(pump.waiting());
     pump.fileChosen(std::nullopt);
     EXPECT_EQ(controller.model().listDat.size(), 27U);
+}
+
+// The roster menu and the tools' boxes wait like the other calls: answered later, each answer goes
+// on with the command that asked, and an answer nothing waits for is ignored.
+TEST_F(EffectPumpTest, TheMenuAndTheToolsBoxesAreAnsweredThroughThePump)
+{
+    surface.tools = Answer::Later;
+    pump.apply(controller.start(teamFile(22)));
+    pump.messageClosed();
+    pump.apply(controller.lineClicked(6));
+    const auto before = controller.model();
+
+    pump.apply(controller.contextMenu(Control::listDat));
+    ASSERT_TRUE(pump.waiting());
+    EXPECT_EQ(surface.calls.back().substr(0, 6), "menu: ");
+    pump.numberGiven(std::string("17")); // not what waits
+    pump.listClosed();
+    EXPECT_EQ(controller.model(), before);
+
+    surface.menuAnswer = MenuCommand::RatingsFromOverall;
+    surface.answerNext();
+    ASSERT_TRUE(pump.waiting());
+    EXPECT_EQ(surface.calls.back(), "number: " + std::string(kOverallTitle));
+
+    surface.numberAnswer = "17";
+    surface.answerNext();
+    EXPECT_FALSE(pump.waiting());
+    Controller direct{folder.path(), measure};
+    direct.start(teamFile(22));
+    direct.messageClosed();
+    direct.lineClicked(6);
+    direct.ratingsFromOverall(17);
+    EXPECT_EQ(controller.model().player, direct.model().player);
+    EXPECT_NE(controller.model().player, before.player);
 }
 
 struct FailureCase

@@ -107,6 +107,52 @@ void HeadlessView::quit()
     m_ended = true;
 }
 
+void HeadlessView::showMenu(const form::ShowMenu& menu)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, menu);
+    std::optional<form::MenuCommand> chosen;
+    const auto wanted = std::exchange(m_nextMenu, std::nullopt);
+    for (const form::MenuItem& item : menu.items) {
+        const std::string text = form::withoutAccessMark(item.text);
+        m_tools.push_back(menuLine(text, item.keys, item.enabled));
+        // A disabled item cannot be chosen.
+        if (wanted == text && item.enabled) {
+            chosen = item.command;
+        }
+    }
+    m_pump->menuChosen(chosen);
+}
+
+void HeadlessView::askNumber(const form::AskNumber& ask)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, ask);
+    m_tools.push_back("input: " + ask.title + " | " + ask.prompt + " | " + ask.text);
+    m_tools.push_back("read: " + readLine({"text box", ask.read, {}}));
+    std::optional<std::string> typed = std::exchange(m_nextNumber, std::nullopt);
+    if (typed) {
+        // The box takes digits only, no more than it holds.
+        std::string kept;
+        for (const char c : *typed) {
+            if (c >= '0' && c <= '9' && kept.size() < ask.maxLength) {
+                kept += c;
+            }
+        }
+        typed = kept;
+    }
+    m_pump->numberGiven(typed);
+}
+
+void HeadlessView::showList(const form::ShowList& list)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, list);
+    m_tools.push_back("list: " + list.title + " | " + list.heading);
+    m_tools.push_back("read: " + readLine({"list", list.read, {}}));
+    for (const std::string& row : list.rows) {
+        m_tools.push_back("row: " + row);
+    }
+    m_pump->listClosed();
+}
+
 void HeadlessView::typeInto(Control control, std::string text, std::string_view typed)
 {
     const auto kind = form::layoutOf(control).kind;
@@ -179,6 +225,9 @@ void HeadlessView::send(const Step& event)
         apply(c.filesDropped(files));
         break;
     }
+    case Do::RightClick:
+        apply(c.contextMenu(controlNamed(event.control)));
+        break;
     case Do::Close:
         apply(c.closeRequested());
         break;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace rivlo::parity {
 
@@ -26,6 +27,9 @@ public:
     std::vector<ShownMessage> messages() const override { return m_messages; }
     bool ended() const override { return m_ended; }
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override { m_nextMenu = item; }
+    void prepareNumber(const std::optional<std::string>& typed) override { m_nextNumber = typed; }
+    std::vector<std::string> takeToolsShown() override { return std::exchange(m_tools, {}); }
     ShownList droppedList(std::string_view control) const override;
     const ui::form::TextMeasure& measure() const override { return m_measure; }
 
@@ -41,6 +45,9 @@ private:
     void readClipboard(const ui::form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
+    void showMenu(const ui::form::ShowMenu& menu) override;
+    void askNumber(const ui::form::AskNumber& ask) override;
+    void showList(const ui::form::ShowList& list) override;
     void typeInto(editing::Control control, std::string text, std::string_view typed);
 
     ui::form::FixedWidthMeasure m_measure;
@@ -51,6 +58,9 @@ private:
     std::vector<ShownMessage> m_messages;
     std::optional<std::filesystem::path> m_nextFile;
     std::string m_clipboard;
+    std::optional<std::string> m_nextMenu;
+    std::optional<std::string> m_nextNumber;
+    std::vector<std::string> m_tools;
     bool m_ended = false;
     // Whether a box holds edits of the user's own since the program last set its text (its undo).
     std::array<bool, editing::kControlCount> m_edited{};

@@ -179,6 +179,27 @@ std::string readLine(const ReadControl& read)
     return read.role + ": " + read.name + (read.value.empty() ? "" : " = " + read.value);
 }
 
+std::string menuLine(std::string_view item, std::string_view keys, bool enabled)
+{
+    return "menu: " + std::string(enabled ? "" : "(off) ") + std::string(item) +
+           (keys.empty() ? "" : "\t" + std::string(keys));
+}
+
+void ParityView::prepareMenu(const std::optional<std::string>& /*item*/)
+{
+    throw std::logic_error(std::string(name()) + " shows no roster menu");
+}
+
+void ParityView::prepareNumber(const std::optional<std::string>& /*typed*/)
+{
+    throw std::logic_error(std::string(name()) + " shows no number input");
+}
+
+std::vector<std::string> ParityView::takeToolsShown()
+{
+    throw std::logic_error(std::string(name()) + " shows no roster menu");
+}
+
 std::string ParityView::shownFile(const std::filesystem::path& file) const
 {
     return core::shownPath(file);
@@ -206,6 +227,19 @@ RunResult runSession(const Session& session, ParityView& view)
         case Do::ClipboardHolds:
             view.prepareClipboard(step.text);
             return;
+        case Do::NextMenu:
+            view.prepareMenu(step.text.empty() ? std::nullopt : std::optional{step.text});
+            return;
+        case Do::NextNumber:
+            view.prepareNumber(step.number == 1 ? std::nullopt : std::optional{step.text});
+            return;
+        case Do::ExpectTools: {
+            const std::vector<std::string> shown = view.takeToolsShown();
+            if (shown != step.messages) {
+                fail("tools", quoted(step.messages), quoted(shown));
+            }
+            return;
+        }
         case Do::PutFile:
             testing::writeBytes(folder / step.text, step.expected);
             return;

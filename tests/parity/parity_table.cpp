@@ -7,11 +7,16 @@
 
 #include "parity_table.h"
 
+#include "rivlo/core/player_line.h"
+#include "rivlo/core/ratings.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/exchange.h"
+#include "rivlo/ui/form/roster_menu.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -832,6 +837,157 @@ Session barsReadTheirPercentage()
     return s;
 }
 
+// ---- The roster menu ------------------------------------------------------------------------------
+
+Step rightClick(std::string control)
+{
+    return with(Do::RightClick, std::move(control));
+}
+
+Step nextMenu(std::string item)
+{
+    return with(Do::NextMenu, {}, std::move(item));
+}
+
+Step nextNumber(std::string typed)
+{
+    return with(Do::NextNumber, {}, std::move(typed));
+}
+
+Step toolsShown(std::vector<std::string> lines)
+{
+    Step step = with(Do::ExpectTools, {});
+    step.messages = std::move(lines);
+    return step;
+}
+
+// The menu's lines, the items named in `off` shown disabled.
+std::vector<std::string> menuShown(std::initializer_list<std::string_view> off)
+{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kItems{{{"Copia", "Ctrl+C"},
+                                                                                   {"Incolla", "Ctrl+V"},
+                                                                                   {"Sposta su", "Alt+Su"},
+                                                                                   {"Sposta giù", "Alt+Giù"},
+                                                                                   {"Annulla", "Ctrl+Z"},
+                                                                                   {"Ripeti", "Ctrl+Y"},
+                                                                                   {"Valutazioni da una media…", ""},
+                                                                                   {"Confronta con un file…", ""}}};
+    std::vector<std::string> lines;
+    for (const auto& [item, keys] : kItems) {
+        lines.push_back(menuLine(item, keys, std::find(off.begin(), off.end(), item) == off.end()));
+    }
+    return lines;
+}
+
+const Modifiers kShift{false, true, false};
+
+// The menu in each state of the roster, opened by the right button, Shift+F10 and the menu key;
+// Escape closes it with nothing changed, a disabled item chosen does nothing, an enabled one does
+// what its key does.
+Session rosterMenuStates()
+{
+    Session s{"the roster menu", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    const std::string oneLine =
+        "[data]\nintro=\nid=n\nlongname=\nshortname=\np1=" + std::string(kEmptyNumbers) + ",Rossi\n";
+    append(s.steps,
+           {nextFile("Tigri.DAT"), click("cmdApri"), clickLine(6), nextMenu(""), press(Key::F10, kShift),
+            toolsShown(menuShown({"Ripeti"})), expect("listDat", Property::Selection, "6"), focusOn("listDat"),
+            expect("listDat", Property::Lines, listed(teamLines(23))),
+            // After New: nothing to copy, move or compare.
+            click("cmdNew"), rightClick("listDat"),
+            toolsShown(menuShown({"Copia", "Sposta su", "Sposta giù", "Ripeti", "Confronta con un file…"})),
+            focusOn("listDat"), expect("listDat", Property::Selection, "-1"),
+            // One player: it copies, but with no line selected nothing moves.
+            mouseFocus("txtName"), type("rossi"), enter(), accessKey('V'), expect("listDat", Property::Lines, oneLine),
+            rightClick("listDat"), toolsShown(menuShown({"Sposta su", "Sposta giù", "Ripeti"})),
+            // A disabled item chosen does nothing.
+            nextMenu("Sposta giù"), press(Key::Menu), toolsShown(menuShown({"Sposta su", "Sposta giù", "Ripeti"})),
+            expect("listDat", Property::Lines, oneLine),
+            // Undone from the menu, as Ctrl+Z: then it can be redone.
+            nextMenu("Annulla"), press(Key::Menu), toolsShown(menuShown({"Sposta su", "Sposta giù", "Ripeti"})),
+            expect("listDat", Property::Lines, ""), press(Key::Menu),
+            toolsShown(menuShown({"Copia", "Sposta su", "Sposta giù", "Confronta con un file…"})), nextMenu("Ripeti"),
+            press(Key::F10, kShift), expect("listDat", Property::Lines, oneLine),
+            toolsShown(menuShown({"Copia", "Sposta su", "Sposta giù", "Confronta con un file…"})), messagesSoFar({})});
+    return s;
+}
+
+// The overall asked for the player shown: digits only, 12 to 19, warned as the height is.
+Session overallAsked()
+{
+    Session s{"ratings from an overall", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    const std::string question = "input: Valutazioni da una media | Media delle valutazioni (da 12 a 19): | ";
+    std::vector<std::string> asked = menuShown({"Ripeti"});
+    const std::string boxRead = "read: text box: Media delle valutazioni (da 12 a 19)";
+    asked.insert(asked.end(), {question, boxRead, question + "25", boxRead});
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri"), clickLine(6),
+                     // Digits only, two at most: "2x5" types "25", out of range; the question comes back
+                     // holding it, and Annulla leaves everything as it was.
+                     nextMenu("Valutazioni da una media…"), nextNumber("2x5"), rightClick("listDat"), toolsShown(asked),
+                     messagesSoFar({std::string(ui::form::kMsgOverallRange)}),
+                     expect("listDat", Property::Lines, listed(teamLines(23))), text("lblPos", "2")});
+    return s;
+}
+
+// Ratings from an overall for the 23rd player of a file of 22: the sixteen boxes take the role's
+// profile as if typed, and Next and Save write them.
+Session overallThenNext()
+{
+    Session s{"ratings from an overall, then Next", {putFile("Tigri.DAT", fileBytes(teamLines(22)))}, std::nullopt, {}};
+    const auto ratings = core::ratingsFromOverall(*core::profileOfRole("Centravanti"), 17).value();
+    core::PlayerFields fields;
+    fields.txtName = "Ultimo";
+    fields.cboRuolo = "Centravanti";
+    append(s.steps, {nextFile("Tigri.DAT"), click("cmdApri"), type("ultimo"), choose("cboRuolo", "Centravanti"),
+                     nextMenu("Valutazioni da una media…"), nextNumber("17"), rightClick("listDat")});
+    for (std::size_t i = 0; i < core::kRatingCount; ++i) {
+        const std::string shown = std::to_string(ratings[i]);
+        const auto field = core::kRatingFields[i];
+        core::textOf(fields, field) = shown;
+        append(s.steps, {text(std::string(editing::controlName(editing::controlOf(field))), shown)});
+    }
+    core::fillDefaults(fields);
+    auto lines = teamLines(22);
+    lines.push_back(core::EncodePlayer("23", fields).line);
+    append(s.steps,
+           {click("cmdNext"), expect("listDat", Property::Lines, listed(lines)), click("cmdSave"),
+            messagesSoFar({std::string(editing::kMsgTeamOf22), std::string(editing::kMsgRosterComplete), kFileCreated}),
+            fileHolds("Tigri.DAT", fileBytes(lines))});
+    return s;
+}
+
+// The roster compared with a team file: the differences listed as rivlo-dat diff writes them, and
+// nothing changed.
+Session compareWithFile()
+{
+    auto other = teamLines(21);
+    other[3] = "longname=Leoni";
+    Session s{"the roster compared with a file",
+              {putFile("Tigri.DAT", fileBytes(teamLines(23))), putFile("Leoni.DAT", fileBytes(other)),
+               putFile("Note.DAT", "una riga\r\n")},
+              std::nullopt,
+              {}};
+    std::vector<std::string> shown = menuShown({"Ripeti"});
+    shown.insert(shown.end(),
+                 {"list: Confronta con un file | Differenze fra la squadra nella finestra e il file \"Leoni.DAT\":",
+                  "read: list: Differenze fra la squadra nella finestra e il file \"Leoni.DAT\"",
+                  "row: Nome Squadra: \"Tigri\" → \"Leoni\"", "row: giocatore 22: solo in finestra (\"Serra\")",
+                  "row: giocatore 23: solo in finestra (\"\")"});
+    append(s.steps,
+           {nextFile("Tigri.DAT"), click("cmdApri"), clickLine(6), nextMenu("Confronta con un file…"),
+            nextFile("Leoni.DAT"), rightClick("listDat"), toolsShown(shown),
+            // The same team, and a file that is not a team file: a message each.
+            nextMenu("Confronta con un file…"), nextFile("Tigri.DAT"), press(Key::Menu),
+            nextMenu("Confronta con un file…"), nextFile("Note.DAT"), press(Key::Menu),
+            messagesSoFar({info("La squadra nella finestra e il file \"Tigri.DAT\" sono uguali."),
+                           warning("Il file \"{file:Note.DAT}\" non è un file di squadra: ha 1 riga, mentre le righe "
+                                   "d'intestazione sono 5.")}),
+            // Nothing changed: the roster, the line shown, and the one step to undo, the Open.
+            expect("listDat", Property::Lines, listed(teamLines(23))), expect("listDat", Property::Selection, "6"),
+            ctrl(Key::Z), expect("listDat", Property::Lines, "")});
+    return s;
+}
+
 // The window's look as each view draws it, against what the rules of look give over the view's own
 // fonts: three digits in the height box and the longest role in its box take a smaller font that
 // shows them whole; each drop-down list opens wide enough for its widest item and shows eight items
@@ -896,6 +1052,11 @@ std::vector<Session> paritySessions()
     for (Session& session : keysWithNoLineSessions()) {
         sessions.push_back(std::move(session));
     }
+    // The roster menu and its tools.
+    sessions.push_back(rosterMenuStates());
+    sessions.push_back(overallAsked());
+    sessions.push_back(overallThenNext());
+    sessions.push_back(compareWithFile());
     return sessions;
 }
 

@@ -31,17 +31,21 @@ enum class Do : std::uint8_t {
     ClickLine,  // roster line `number` clicked
     Wheel,      // the wheel turned by `number` (1/120 of a notch; positive away from the user) over `control`
     Drop,       // the file `text` of the team folder dropped on the window
+    RightClick, // the right mouse button pressed and released on `control`
     Close,      // the window's close box
     // Answers prepared for what the next events ask.
     NextFile,       // the file dialog answers the file `text` of the team folder; empty: cancelled
     ClipboardHolds, // the clipboard holds `text`
     PutFile,        // the team folder gets the file `text` with the bytes `expected`
+    NextMenu,       // the next menu chooses its item `text` (without the access mark) if it can; empty: Escape
+    NextNumber,     // the next number input gets `text` typed into its box, then OK (`number` 1: Annulla)
     // Checkpoints.
     Expect,         // `control`'s `property` reads `expected`
     ExpectFocus,    // the focus is on `control`
     ExpectMessages, // the messages shown so far, in order (`messages`)
     ExpectFile,     // the team folder's file `text` holds the bytes `expected`
     ExpectEnded,    // the program has ended
+    ExpectTools,    // the menus, inputs and lists shown since the last ExpectTools (`messages`, toolLines)
 
     // What assistive technology reads, through the view's accessibility interface.
     ExpectRead,       // `control` reads `expected`: "ROLE: NAME", or "ROLE: NAME = VALUE" (readLine)
@@ -145,6 +149,13 @@ std::string roleOf(ui::form::ControlKind kind);
 // "ROLE: NAME", with " = VALUE" when it has a value.
 std::string readLine(const ReadControl& read);
 
+// How a view reports the roster menu and the tools' dialogs it showed, one line each, read from
+// what it really shows: "menu: Copia\tCtrl+C" for an item that can be chosen, "menu: (off) Sposta
+// su\tAlt+Su" for one that cannot (a tool has no key), "input: TITLE | QUESTION | TEXT HELD" for a
+// number input, "list: TITLE | HEADING" then "row: ROW" for each of its rows; after an input's or a
+// list's first line, "read: ROLE: NAME" for what assistive technology reads of its box or list.
+std::string menuLine(std::string_view item, std::string_view keys, bool enabled);
+
 class ParityView
 {
 public:
@@ -178,6 +189,13 @@ public:
     // How wide texts are in the view's fonts, and what its boxes and lists keep for themselves: what
     // the window's rules of look are worked out over.
     virtual const ui::form::TextMeasure& measure() const = 0;
+
+    // The answers the next roster menu and number input give (see NextMenu, NextNumber), and the
+    // lines of what the view showed of them since the last call. A view that cannot show them
+    // throws std::logic_error (sessions say NotIn).
+    virtual void prepareMenu(const std::optional<std::string>& item);
+    virtual void prepareNumber(const std::optional<std::string>& typed);
+    virtual std::vector<std::string> takeToolsShown();
 
     // How the view's messages name `file`, a file of the team folder: as the program's messages
     // name files in the build the view runs in (the whole path on the desktop), unless the view

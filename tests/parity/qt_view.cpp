@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +79,10 @@ Qt::Key qtKey(Key key, bool shift)
         return Qt::Key_PageUp;
     case Key::PageDown:
         return Qt::Key_PageDown;
+    case Key::F10:
+        return Qt::Key_F10;
+    case Key::Menu:
+        return Qt::Key_Menu;
     }
     return Qt::Key_unknown;
 }
@@ -116,6 +124,17 @@ std::pair<QWidget*, QPoint> underCentre(QWidget* control)
 
 } // namespace
 
+// What assistive technology reads of a box or list of the tools' dialogs.
+std::string readOf(QWidget* widget)
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(widget);
+    const QAccessible::Role role = read->role();
+    const std::string word = role == QAccessible::EditableText ? "text box"
+                             : role == QAccessible::List       ? "list"
+                                                               : "Qt role " + std::to_string(static_cast<int>(role));
+    return readLine({word, read->text(QAccessible::Name).toStdString(), {}});
+}
+
 // Messages closed with OK at once; the file dialog answers what was prepared, once.
 class QtView::Dialogs final : public ui::Dialogs
 {
@@ -137,7 +156,83 @@ public:
         }
         return qs(core::utf8FromPath(*file));
     }
+
+    std::optional<std::string> nextMenu;
+    std::optional<std::string> nextNumber;
+    std::vector<std::string> tools;
+
+    // The menu as assistive technology reads it: each item's name, its key and whether it can be
+    // chosen; the item prepared is chosen as a click would, which a disabled item ignores.
+    QAction* execMenu(QMenu& menu, const QPoint& /*at*/) override
+    {
+        const auto wanted = std::exchange(nextMenu, std::nullopt);
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(&menu);
+        QAction* chosen = nullptr;
+        const QList<QAction*> actions = menu.actions();
+        for (QAction* action : actions) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            QAccessibleInterface* child = items->child(static_cast<int>(actions.indexOf(action)));
+            // Qt reads the key drawn at the item's right as part of its name: "Copia\tCtrl+C".
+            const QStringList named = child->text(QAccessible::Name).split(u'\t');
+            const std::string name = named.value(0).toStdString();
+            const std::string keys = named.mid(1).join(u'\t').toStdString();
+            const bool enabled = !child->state().disabled;
+            tools.push_back(menuLine(name, keys, enabled));
+            if (wanted == name && action->isEnabled()) {
+                chosen = action;
+            }
+        }
+        return chosen;
+    }
+
+    int execDialog(QDialog& dialog) override
+    {
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        if (auto* box = dialog.findChild<QLineEdit*>()) {
+            const auto* question = dialog.findChild<QLabel*>();
+            tools.push_back("input: " + dialog.windowTitle().toStdString() + " | " +
+                            (question != nullptr ? question->text().toStdString() : std::string()) + " | " +
+                            box->text().toStdString());
+            tools.push_back("read: " + readOf(box));
+            const auto typed = std::exchange(nextNumber, std::nullopt);
+            if (!typed) {
+                buttons->button(QDialogButtonBox::Cancel)->click();
+                return dialog.result();
+            }
+            // Typed over what the box holds, key by key: its own checks judge each.
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, qs(*typed));
+        } else if (auto* rows = dialog.findChild<QListWidget*>()) {
+            const auto* heading = dialog.findChild<QLabel*>();
+            tools.push_back("list: " + dialog.windowTitle().toStdString() + " | " +
+                            (heading != nullptr ? heading->text().toStdString() : std::string()));
+            tools.push_back("read: " + readOf(rows));
+            for (int i = 0; i < rows->count(); ++i) {
+                tools.push_back("row: " + rows->item(i)->text().toStdString());
+            }
+        }
+        buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog.result();
+    }
 };
+
+void QtView::prepareMenu(const std::optional<std::string>& item)
+{
+    m_dialogs->nextMenu = item;
+}
+
+void QtView::prepareNumber(const std::optional<std::string>& typed)
+{
+    m_dialogs->nextNumber = typed;
+}
+
+std::vector<std::string> QtView::takeToolsShown()
+{
+    return std::exchange(m_dialogs->tools, {});
+}
 
 QtView::QtView() : m_dialogs(std::make_unique<Dialogs>()) {}
 
@@ -236,6 +331,12 @@ void QtView::send(const Step& event)
         const QModelIndex item = combo->model()->index(row, 0);
         list->scrollTo(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        break;
+    }
+    case Do::RightClick: {
+        auto* list = qobject_cast<QAbstractScrollArea*>(widget(event.control));
+        QWidget* target = list != nullptr ? list->viewport() : widget(event.control);
+        QTest::mouseClick(target, Qt::RightButton, {}, target->rect().center());
         break;
     }
     case Do::ClickLine: {

@@ -35,6 +35,9 @@ public:
     bool ended() const override;
 
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override;
+    void prepareNumber(const std::optional<std::string>& typed) override;
+    std::vector<std::string> takeToolsShown() override;
     ShownList droppedList(std::string_view control) const override;
     const ui::form::TextMeasure& measure() const override;
 

@@ -84,6 +84,10 @@ QString keyName(Key key)
         return "PageUp";
     case Key::PageDown:
         return "PageDown";
+    case Key::F10:
+        return "F10";
+    case Key::Menu:
+        return "ContextMenu";
     }
     return {};
 }
@@ -113,6 +117,8 @@ QString eventName(Do what)
         return "Drop";
     case Do::Close:
         return "Close";
+    case Do::RightClick:
+        return "RightClick";
     default:
         break;
     }
@@ -227,6 +233,25 @@ void WebView::send(const Step& event)
 void WebView::prepareFile(const std::optional<std::filesystem::path>& file)
 {
     m_driver.request({{"do", "prepareFile"}, {"path", file ? QJsonValue(path(*file)) : QJsonValue()}});
+}
+
+void WebView::prepareMenu(const std::optional<std::string>& item)
+{
+    m_driver.request({{"do", "prepareMenu"}, {"item", item ? QJsonValue(qs(*item)) : QJsonValue()}});
+}
+
+void WebView::prepareNumber(const std::optional<std::string>& typed)
+{
+    m_driver.request({{"do", "prepareNumber"}, {"text", typed ? QJsonValue(qs(*typed)) : QJsonValue()}});
+}
+
+std::vector<std::string> WebView::takeToolsShown()
+{
+    std::vector<std::string> lines;
+    for (const QJsonValue line : m_driver.request({{"do", "tools"}}).toArray()) {
+        lines.push_back(str(line));
+    }
+    return lines;
 }
 
 void WebView::prepareClipboard(const std::string& text)

@@ -51,6 +51,9 @@ public:
     void prepareClipboard(const std::string& text) override;
     ShownControl shown(std::string_view control) const override;
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override;
+    void prepareNumber(const std::optional<std::string>& typed) override;
+    std::vector<std::string> takeToolsShown() override;
     ShownList droppedList(std::string_view control) const override;
     const ui::form::TextMeasure& measure() const override { return m_measure; }
     std::string focused() const override;

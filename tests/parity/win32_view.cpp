@@ -53,7 +53,7 @@ std::string lineOf(HWND list, WPARAM line)
 
 UINT virtualKeyOf(Key key)
 {
-    constexpr std::array<std::pair<Key, UINT>, 19> keys{{{Key::C, 'C'},
+    constexpr std::array<std::pair<Key, UINT>, 21> keys{{{Key::C, 'C'},
                                                          {Key::V, 'V'},
                                                          {Key::Y, 'Y'},
                                                          {Key::Z, 'Z'},
@@ -71,7 +71,9 @@ UINT virtualKeyOf(Key key)
                                                          {Key::Home, VK_HOME},
                                                          {Key::End, VK_END},
                                                          {Key::PageUp, VK_PRIOR},
-                                                         {Key::PageDown, VK_NEXT}}};
+                                                         {Key::PageDown, VK_NEXT},
+                                                         {Key::F10, VK_F10},
+                                                         {Key::Menu, VK_APPS}}};
     for (const auto& [named, code] : keys) {
         if (named == key) {
             return code;
@@ -128,6 +130,9 @@ double pointsOf(HWND box)
 
 } // namespace
 
+// What assistive technology reads of a window: "ROLE: NAME".
+std::string readOfWindow(HWND window);
+
 // Messages closed with OK at once; the file dialog answers what was prepared, once.
 class Win32View::Dialogs final : public win32::Dialogs
 {
@@ -144,6 +149,75 @@ public:
                                                           std::string_view /*filter*/) override
     {
         return std::exchange(nextFile, std::nullopt);
+    }
+
+    std::optional<std::string> nextMenu;
+    std::optional<std::string> nextNumber;
+    std::vector<std::string> tools;
+
+    // The menu's items as the system holds them: text (the key after a tab), and whether grayed;
+    // the item prepared is chosen as a click would, which a grayed item ignores.
+    UINT trackMenu(HWND /*owner*/, HMENU menu, POINT /*at*/) override
+    {
+        const auto wanted = std::exchange(nextMenu, std::nullopt);
+        UINT chosen = 0;
+        const int count = GetMenuItemCount(menu);
+        for (int i = 0; i < count; ++i) {
+            std::array<wchar_t, 256> text{};
+            MENUITEMINFOW item{};
+            item.cbSize = sizeof item;
+            item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+            item.dwTypeData = text.data();
+            item.cch = static_cast<UINT>(text.size());
+            GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+            if ((item.fType & MFT_SEPARATOR) != 0) {
+                continue;
+            }
+            std::string drawn = utf8(text.data());
+            std::string keys;
+            if (const auto tab = drawn.find('\t'); tab != std::string::npos) {
+                keys = drawn.substr(tab + 1);
+                drawn.resize(tab);
+            }
+            const std::string name = ui::form::withoutAccessMark(drawn);
+            const bool enabled = (item.fState & (MFS_DISABLED | MFS_GRAYED)) == 0;
+            tools.push_back(menuLine(name, keys, enabled));
+            if (wanted == name && enabled) {
+                chosen = item.wID;
+            }
+        }
+        return chosen;
+    }
+
+    void runDialog(HWND /*owner*/, win32::ToolDialog& dialog) override
+    {
+        HWND caption = GetDlgItem(dialog.window, win32::kToolCaptionId);
+        const std::string title = textOf(dialog.window);
+        if (HWND box = GetDlgItem(dialog.window, win32::kToolBoxId)) {
+            tools.push_back("input: " + title + " | " + textOf(caption) + " | " + textOf(box));
+            tools.push_back("read: " + readOfWindow(box));
+            const auto typed = std::exchange(nextNumber, std::nullopt);
+            if (!typed) {
+                SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog.window, IDCANCEL)));
+                return;
+            }
+            // Typed over what the box holds, character by character: its own checks judge each.
+            SendMessageW(box, EM_SETSEL, 0, -1);
+            SendMessageW(box, WM_CLEAR, 0, 0);
+            for (const wchar_t unit : wide(*typed)) {
+                SendMessageW(box, WM_CHAR, unit, 1);
+            }
+        } else if (HWND rows = GetDlgItem(dialog.window, win32::kToolListId)) {
+            tools.push_back("list: " + title + " | " + textOf(caption));
+            tools.push_back("read: " + readOfWindow(rows));
+            const auto count = SendMessageW(rows, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                tools.push_back("row: " + lineOf(rows, static_cast<WPARAM>(i)));
+            }
+        }
+        SendMessageW(dialog.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog.window, IDOK)));
     }
 };
 
@@ -308,6 +382,15 @@ void Win32View::send(const Step& event)
         pump();
         break;
     }
+    case Do::RightClick: {
+        HWND target = control(event.control);
+        const POINT at = centreOf(target);
+        PostMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, pointParam(at));
+        pump();
+        PostMessageW(target, WM_RBUTTONUP, 0, pointParam(at));
+        pump();
+        break;
+    }
     case Do::Close:
         PostMessageW(m_window->handle(), WM_CLOSE, 0, 0);
         pump();
@@ -315,6 +398,21 @@ void Win32View::send(const Step& event)
     default:
         throw std::invalid_argument("not an event");
     }
+}
+
+void Win32View::prepareMenu(const std::optional<std::string>& item)
+{
+    m_dialogs->nextMenu = item;
+}
+
+void Win32View::prepareNumber(const std::optional<std::string>& typed)
+{
+    m_dialogs->nextNumber = typed;
+}
+
+std::vector<std::string> Win32View::takeToolsShown()
+{
+    return std::exchange(m_dialogs->tools, {});
 }
 
 void Win32View::prepareFile(const std::optional<std::filesystem::path>& file)
@@ -497,6 +595,12 @@ std::string roleWord(LONG role)
 // What a screen reader is told through oleacc: the control's window asked for its accessible
 // object, as a screen reader does for the window an event names. A combo box's edit box and
 // drop-down list are windows of their own, and must read the box's name too.
+std::string readOfWindow(HWND window)
+{
+    const auto answer = answerOf(window);
+    return answer ? readLine({roleWord(answer->role), answer->name, {}}) : "none";
+}
+
 ReadControl Win32View::read(std::string_view name) const
 {
     HWND window = control(name);

@@ -31,6 +31,9 @@ public:
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
     ReadControl read(std::string_view control) const override;
+    void prepareMenu(const std::optional<std::string>& item) override;
+    void prepareNumber(const std::optional<std::string>& typed) override;
+    std::vector<std::string> takeToolsShown() override;
     ShownList droppedList(std::string_view control) const override;
     const ui::form::TextMeasure& measure() const override { return m_window->textMeasure(); }
 

@@ -8,6 +8,8 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -60,6 +62,19 @@ public:
         QString answer = fileAnswers.front();
         fileAnswers.pop_front();
         return answer;
+    }
+
+    // Menus and the tools' dialogs are closed at once, with nothing chosen.
+    QAction* execMenu(QMenu& menu, const QPoint& /*at*/) override
+    {
+        events.push_back(QStringLiteral("menu: ") + menu.objectName());
+        return nullptr;
+    }
+
+    int execDialog(QDialog& dialog) override
+    {
+        events.push_back(QStringLiteral("dialog: ") + dialog.windowTitle());
+        return QDialog::Rejected;
     }
 };
 

@@ -12,6 +12,10 @@ Requests ({"do": ...}):
   send {step}                     one event (see `send`)
   prepareFile {path|null}         what the next file picker answers (null: cancelled)
   prepareClipboard {text}         what the clipboard holds
+  prepareMenu {item|null}         the item the next roster menu chooses (null: Escape)
+  prepareNumber {text|null}       what the next number input gets typed, then OK (null: Annulla)
+  tools                           the lines of the menus and tools' dialogs shown since the last call
+  holdTools {on}                  menus and tools' dialogs the events open are left open (for a picture)
   shown {control}                 what a control shows
   droppedList {control}           a combo box's list as it opens: {width, itemsShown}
   measureText {text, points, bold, italic}
@@ -65,6 +69,7 @@ KEYS = {
     "Insert": Keys.INSERT,
     "Delete": Keys.DELETE,
     "F6": Keys.F6,
+    "F10": Keys.F10,
 }
 
 # Installed before the page's own scripts: counts the downloads the page starts (an <a download>
@@ -219,6 +224,31 @@ return {title: part('messageTitle'), text: part('messageText'), icon: box.datase
         modal: box.matches(':modal')};
 """
 
+# The roster menu, when it is open: its items as the page shows them (the name a screen reader reads,
+# the key drawn beside it, whether it can be chosen).
+OPEN_MENU = r"""
+const menu = document.getElementById('mnuRoster');
+if (!menu || menu.hidden) return null;
+return [...menu.querySelectorAll('[role=menuitem]')].map(item => ({
+  id: item.id, name: item.getAttribute('aria-label') || item.textContent,
+  keys: (item.querySelector('.keys') || {textContent: ''}).textContent,
+  enabled: item.getAttribute('aria-disabled') !== 'true'}));
+"""
+
+# A tools' dialog, when one is open: its title, its question or heading, and its box's text or its
+# list's rows.
+OPEN_TOOL = r"""
+for (const id of ['frmMedia', 'frmConfronto']) {
+  const box = document.getElementById(id);
+  if (!box || !box.open) continue;
+  const text = part => { const el = document.getElementById(id + part); return el ? el.innerText : ''; };
+  const input = document.getElementById('txtMedia');
+  const rows = [...document.querySelectorAll('#lstDifferenze > li')].map(li => li.textContent);
+  return {id: id, title: text('Title'), caption: text('Caption'), value: input ? input.value : '', rows: rows};
+}
+return null;
+"""
+
 DROP = r"""
 const [name, data, kind] = arguments;
 const bytes = Uint8Array.from(atob(data), c => c.charCodeAt(0));
@@ -349,6 +379,7 @@ class Page:
         self.shown_messages = []
         self.closed = False
         self.next_file, self.file_prepared = None, False
+        self.next_menu, self.next_number, self.tools, self.hold_tools = None, None, [], False
         self.browser.switch_to.window(self.spare)
         # Nothing kept from the session before: no stored team, no cached page.
         self.browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": self.origin, "storageTypes": "all"})
@@ -504,6 +535,16 @@ class Page:
                 self.collect_downloads(watch["downloads"] - self.downloads_seen)
                 self.downloads_seen = watch["downloads"]
                 continue
+            menu = self.run(OPEN_MENU)
+            if self.hold_tools and (menu is not None or self.run(OPEN_TOOL) is not None):
+                return
+            if menu is not None:
+                self.answer_menu(menu)
+                continue
+            tool = self.run(OPEN_TOOL)
+            if tool is not None:
+                self.answer_tool(tool)
+                continue
             message = self.run(OPEN_MESSAGE)
             if message is not None:
                 self.shown_messages.append(message)
@@ -516,6 +557,51 @@ class Page:
                 continue
             return
         raise RuntimeError("the page kept asking")
+
+    def answer_menu(self, items):
+        """Notes the menu's items, then clicks the item prepared, which a disabled one ignores,
+        and closes what stays open with Escape."""
+        wanted, self.next_menu = self.next_menu, None
+        for item in items:
+            self.tools.append("menu: " + ("" if item["enabled"] else "(off) ") + item["name"] +
+                              ("\t" + item["keys"] if item["keys"] else ""))
+        chosen = next((item for item in items if item["name"] == wanted), None)
+        if chosen is not None:
+            self.centre_click(self.element(chosen["id"]))
+            self.settle(20)
+        if self.run(OPEN_MENU) is not None:
+            ActionChains(self.browser).send_keys(Keys.ESCAPE).perform()
+            self.settle(20)
+        if self.run(OPEN_MENU) is not None:
+            raise RuntimeError("the roster menu did not close")
+
+    def read_line(self, control):
+        read = self.read(control)
+        role = {"textbox": "text box", "list": "list"}.get(read["role"], read["role"])
+        return "read: %s: %s" % (role, read["name"])
+
+    def answer_tool(self, tool):
+        """Notes the dialog, then answers the number input as prepared (typed over its text, then OK,
+        or Annulla) and closes the list with OK."""
+        if tool["id"] == "frmMedia":
+            self.tools.append("input: %s | %s | %s" % (tool["title"], tool["caption"], tool["value"]))
+            self.tools.append(self.read_line("txtMedia"))
+            typed, self.next_number = self.next_number, None
+            if typed is None:
+                self.centre_click(self.element("frmMediaCancel"))
+            else:
+                self.run("const el = document.getElementById('txtMedia'); el.focus(); el.select();")
+                ActionChains(self.browser).send_keys(Keys.DELETE).perform()
+                self.type_text(typed)
+                self.centre_click(self.element("frmMediaOk"))
+        else:
+            self.tools.append("list: %s | %s" % (tool["title"], tool["caption"]))
+            self.tools.append(self.read_line("lstDifferenze"))
+            self.tools.extend("row: " + row for row in tool["rows"])
+            self.centre_click(self.element("frmConfrontoOk"))
+        self.settle(20)
+        if self.run(OPEN_TOOL) == tool:
+            raise RuntimeError("the dialog %s did not close" % tool["id"])
 
     def answer_picker(self):
         picker = self.element("openFile")
@@ -568,7 +654,13 @@ class Page:
 
     def send_event(self, step):
         what = step["what"]
-        if what == "Key":
+        if what == "Key" and step["key"] == "ContextMenu":
+            # The menu key, which WebDriver has no code for, as the keyboard sends it.
+            for kind in ("rawKeyDown", "keyUp"):
+                self.browser.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                    "type": kind, "key": "ContextMenu", "code": "ContextMenu", "windowsVirtualKeyCode": 93})
+            self.settle(20)
+        elif what == "Key":
             key = KEYS.get(step["key"], step["key"].lower())
             self.chord(key, step.get("modifiers", {}))
             if step["key"] == "V" and step.get("modifiers", {}).get("ctrl"):
@@ -589,6 +681,11 @@ class Page:
             self.centre_click(self.element(step["control"]))
         elif what == "ChooseItem":
             self.choose(step["control"], step["text"])
+        elif what == "RightClick":
+            element = self.element(step["control"])
+            self.run("arguments[0].scrollIntoView({block: 'nearest', inline: 'nearest'});", element)
+            ActionChains(self.browser).move_to_element(element).context_click().perform()
+            self.settle(20)
         elif what == "ClickLine":
             lines = self.element("listDat").find_elements(By.CSS_SELECTOR, "[role=option]")
             self.centre_click(lines[step["number"]])
@@ -675,6 +772,15 @@ def handle(page, request):
         page.next_file, page.file_prepared = request.get("path"), True
     elif what == "prepareClipboard":
         page.prepare_clipboard(request["text"])
+    elif what == "prepareMenu":
+        page.next_menu = request.get("item")
+    elif what == "prepareNumber":
+        page.next_number = request.get("text")
+    elif what == "holdTools":
+        page.hold_tools = bool(request.get("on"))
+    elif what == "tools":
+        shown, page.tools = page.tools, []
+        return shown
     elif what == "shown":
         return page.shown(request["control"])
     elif what == "read":

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rivlo::editing {
 
@@ -93,6 +94,11 @@ void showTeamValuesOf(WindowModel& model);
 // file, has fewer than five lines or a header line shorter than its key is reported by name and
 // nothing of it is loaded.
 void startOpening(WindowModel& model);
+
+// A team file's lines read as Open reads them: a file that cannot be read, is not a team file, has
+// fewer than five lines or a header line shorter than its key gets Open's message and nullopt.
+std::optional<std::vector<std::string>> readTeamLines(const std::filesystem::path& file, WindowPort& port);
+
 void finishOpening(WindowModel& model, WindowPort& port, const std::optional<std::filesystem::path>& chosen);
 
 // Open with `file` chosen, without the dialog: the same steps, checks and messages as the two

@@ -1,5 +1,6 @@
 #include "rivlo/ui/form/controller.h"
 
+#include "rivlo/core/path_text.h"
 #include "rivlo/core/text.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/exchange.h"
@@ -87,7 +88,8 @@ std::vector<std::size_t> Scene::changedSince(const Scene& before) const
 bool waitsForAnswer(const Effect& effect)
 {
     return std::holds_alternative<ShowMessage>(effect) || std::holds_alternative<ChooseFile>(effect) ||
-           std::holds_alternative<ReadClipboard>(effect);
+           std::holds_alternative<ReadClipboard>(effect) || std::holds_alternative<ShowMenu>(effect) ||
+           std::holds_alternative<AskNumber>(effect) || std::holds_alternative<ShowList>(effect);
 }
 
 // The commands' side of the window: what they show and where they move the focus become outputs.
@@ -324,6 +326,13 @@ Outputs Controller::drain()
                         m_waiting = Waiting::File;
                     } else if (std::holds_alternative<ReadClipboard>(effect)) {
                         m_waiting = Waiting::Clipboard;
+                    } else if (const auto* menu = std::get_if<ShowMenu>(&effect)) {
+                        m_waiting = Waiting::Menu;
+                        m_menuShown = menu->items;
+                    } else if (std::holds_alternative<AskNumber>(effect)) {
+                        m_waiting = Waiting::Number;
+                    } else if (std::holds_alternative<ShowList>(effect)) {
+                        m_waiting = Waiting::List;
                     } else if (std::holds_alternative<Quit>(effect)) {
                         m_quit = true;
                     }
@@ -456,6 +465,7 @@ void Controller::pressSoon(Control button, FocusCause cause)
 
 void Controller::beginOpen()
 {
+    m_fileFor = FileFor::Open;
     m_stepBefore = editing::withoutHistory(m_model);
     command([&] { editing::runGuarded(m_model, *m_port, [&] { editing::startOpening(m_model); }); });
     put(scene());
@@ -589,6 +599,10 @@ KeyResult Controller::key(Key key, Modifiers modifiers, BoxEdits box)
         return {};
     }
     const ControlKind kind = kindOf(m_focus);
+    if (kind == ControlKind::ListBox &&
+        ((key == Key::F10 && modifiers.shift) || (key == Key::Menu && !modifiers.shift))) {
+        return {true, handle([this] { openMenu(false); })};
+    }
     switch (key) {
     case Key::Tab:
         return {true, handle([this, forward = !modifiers.shift] { moveOn(forward, FocusCause::Keyboard); })};
@@ -798,6 +812,14 @@ Outputs Controller::fileChosen(const std::optional<std::filesystem::path>& file)
         return {};
     }
     m_waiting = Waiting::Nothing;
+    if (m_fileFor == FileFor::Compare) {
+        m_queue.emplace_front(Action{[this, file] {
+            if (file && !file->empty()) {
+                compareWith(*file);
+            }
+        }});
+        return drain();
+    }
     m_queue.emplace_front(Action{[this, file] {
         command(
             [&] { editing::runGuarded(m_model, *m_port, [&] { editing::finishOpening(m_model, *m_port, file); }); });
@@ -827,6 +849,12 @@ Outputs Controller::answerFailed(const std::exception_ptr& failure)
         return {};
     case Waiting::Message:
         return messageClosed();
+    case Waiting::Menu:
+        return menuChosen(std::nullopt);
+    case Waiting::Number:
+        return numberGiven(std::nullopt);
+    case Waiting::List:
+        return listClosed();
     case Waiting::File:
     case Waiting::Clipboard:
         break;
@@ -866,6 +894,135 @@ Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
     });
 }
 
+// ---- The roster menu and its tools ------------------------------------------------------------
+
+void Controller::openMenu(bool atPointer)
+{
+    if (m_focus != Control::listDat || !canTakeFocus(Control::listDat)) {
+        return;
+    }
+    put(scene());
+    put(Effect{ShowMenu{rosterMenu(m_model), atPointer}});
+}
+
+void Controller::runMenuCommand(MenuCommand command)
+{
+    if (const auto key = rosterKeyOf(command)) {
+        rosterKey(*key);
+        return;
+    }
+    switch (command) {
+    case MenuCommand::RatingsFromOverall:
+        askOverall({});
+        return;
+    case MenuCommand::CompareWithFile:
+        m_fileFor = FileFor::Compare;
+        put(scene());
+        put(Effect{ChooseFile{editing::openingFolder(m_teamFolder), std::string(editing::kOpenFilter)}});
+        return;
+    default:
+        return;
+    }
+}
+
+void Controller::askOverall(std::string text)
+{
+    put(scene());
+    put(Effect{AskNumber{std::string(kOverallTitle), std::string(kOverallPrompt), std::move(text), kOverallLength,
+                         std::string(kOverallName)}});
+}
+
+void Controller::overallGiven(const std::string& text)
+{
+    const auto overall = overallOf(text);
+    if (!overall) {
+        // As the height and age boxes warn; then the question again, with what was typed.
+        m_port->showMessage(kMsgOverallRange, editing::MessageIcon::None);
+        later([this, text] { askOverall(text); });
+        return;
+    }
+    fillRatings(*overall);
+}
+
+void Controller::fillRatings(int overall)
+{
+    command([&] {
+        editing::runGuarded(m_model, *m_port, [&] {
+            editing::recordChange(m_model, [&] { editing::fillRatingsFromOverall(m_model, *m_port, overall); });
+        });
+    });
+}
+
+void Controller::compareWith(const std::filesystem::path& file)
+{
+    const auto lines = editing::readTeamLines(file, *m_port);
+    if (!lines) {
+        return;
+    }
+    const std::string name = core::utf8FromPath(file.filename());
+    std::vector<std::string> rows = compareRows(m_model.listDat, *lines, name);
+    if (rows.empty()) {
+        m_port->showMessage(noDifferenceMessage(name), editing::MessageIcon::Information);
+        return;
+    }
+    put(scene());
+    put(Effect{ShowList{std::string(kCompareTitle), compareHeading(name), std::move(rows), compareListName(name)}});
+}
+
+Outputs Controller::contextMenu(Control over)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    if (over != Control::listDat || !canTakeFocus(Control::listDat)) {
+        return {};
+    }
+    return handle([this] {
+        moveFocus(Control::listDat, FocusCause::MousePress);
+        later([this] { openMenu(true); });
+    });
+}
+
+Outputs Controller::menuChosen(std::optional<MenuCommand> command)
+{
+    if (m_waiting != Waiting::Menu) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    const std::vector<MenuItem> shown = std::exchange(m_menuShown, {});
+    if (command) {
+        // A disabled item chooses nothing, as a menu of the system ignores it.
+        const auto item = std::find_if(shown.begin(), shown.end(),
+                                       [&](const MenuItem& i) { return i.command == *command && i.enabled; });
+        if (item != shown.end()) {
+            m_queue.emplace_front(Action{[this, c = *command] { runMenuCommand(c); }});
+        }
+    }
+    return drain();
+}
+
+Outputs Controller::numberGiven(const std::optional<std::string>& text)
+{
+    if (m_waiting != Waiting::Number) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    if (text) {
+        m_queue.emplace_front(Action{[this, typed = *text] { overallGiven(typed); }});
+    }
+    return drain();
+}
+
+Outputs Controller::listClosed()
+{
+    if (m_waiting != Waiting::List) {
+        return {};
+    }
+    m_waiting = Waiting::Nothing;
+    return drain();
+}
+
 Outputs Controller::closeRequested()
 {
     return handle([this] { put(Effect{Quit{}}); });
@@ -879,13 +1036,7 @@ Outputs Controller::ratingsFromOverall(int overall)
         return {};
     }
     m_pressTaken.reset();
-    return handle([this, overall] {
-        command([&] {
-            editing::runGuarded(m_model, *m_port, [&] {
-                editing::recordChange(m_model, [&] { editing::fillRatingsFromOverall(m_model, *m_port, overall); });
-            });
-        });
-    });
+    return handle([this, overall] { fillRatings(overall); });
 }
 
 } // namespace rivlo::ui::form

@@ -154,6 +154,9 @@ void EffectPump::perform(const Effect& effect)
                        ask(Waiting::Clipboard, [&] { m_surface.readClipboard(request); });
                    },
                    [this](const WriteClipboard& request) { m_surface.writeClipboard(request.text); },
+                   [this](const ShowMenu& menu) { ask(Waiting::Menu, [&] { m_surface.showMenu(menu); }); },
+                   [this](const AskNumber& question) { ask(Waiting::Number, [&] { m_surface.askNumber(question); }); },
+                   [this](const ShowList& list) { ask(Waiting::List, [&] { m_surface.showList(list); }); },
                    [this](const Quit&) {
                        m_ended = true;
                        m_queue.clear();
@@ -224,6 +227,33 @@ void EffectPump::clipboardRead(const Utf16Text& text)
         return;
     }
     resume(m_controller.clipboardRead(read));
+}
+
+void EffectPump::menuChosen(std::optional<MenuCommand> command)
+{
+    if (m_waitingFor != Waiting::Menu) {
+        return;
+    }
+    m_waitingFor = Waiting::Nothing;
+    resume(m_controller.menuChosen(command));
+}
+
+void EffectPump::numberGiven(const std::optional<std::string>& text)
+{
+    if (m_waitingFor != Waiting::Number) {
+        return;
+    }
+    m_waitingFor = Waiting::Nothing;
+    resume(m_controller.numberGiven(text));
+}
+
+void EffectPump::listClosed()
+{
+    if (m_waitingFor != Waiting::List) {
+        return;
+    }
+    m_waitingFor = Waiting::Nothing;
+    resume(m_controller.listClosed());
 }
 
 void EffectPump::answerFailed(const std::exception_ptr& failure)

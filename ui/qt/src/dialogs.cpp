@@ -1,7 +1,9 @@
 #include "rivlo/ui/dialogs.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 namespace rivlo::ui {
@@ -56,6 +58,16 @@ std::optional<QString> QtDialogs::chooseFileToOpen(QWidget* parent, const QStrin
         return std::nullopt;
     }
     return chosen;
+}
+
+QAction* QtDialogs::execMenu(QMenu& menu, const QPoint& at)
+{
+    return menu.exec(at);
+}
+
+int QtDialogs::execDialog(QDialog& dialog)
+{
+    return dialog.exec();
 }
 
 } // namespace rivlo::ui

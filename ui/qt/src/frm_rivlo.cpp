@@ -10,6 +10,7 @@
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
+#include "tool_dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -19,6 +20,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -252,6 +254,10 @@ std::optional<form::Key> formKey(const QKeyEvent* event)
         return form::Key::PageUp;
     case Qt::Key_PageDown:
         return form::Key::PageDown;
+    case Qt::Key_F10:
+        return form::Key::F10;
+    case Qt::Key_Menu:
+        return form::Key::Menu;
     default:
         return std::nullopt;
     }
@@ -600,6 +606,37 @@ void FrmRivlo::quit()
     close();
 }
 
+void FrmRivlo::showMenu(const form::ShowMenu& shown)
+{
+    const auto menu = makeRosterMenu(this, shown.items);
+    // At the pointer, or under the line selected (the list's top without one).
+    QPoint at = QCursor::pos();
+    if (!shown.atPointer) {
+        const QListWidgetItem* line = m_listDat->currentItem();
+        const QRect rect = line != nullptr ? m_listDat->visualItemRect(line) : QRect();
+        at = m_listDat->viewport()->mapToGlobal(
+            line != nullptr && m_listDat->viewport()->rect().intersects(rect) ? rect.bottomLeft() : QPoint(0, 0));
+    }
+    const int chosen = menuItemOf(m_dialogs.execMenu(*menu, at));
+    m_pump.menuChosen(chosen >= 0 && static_cast<std::size_t>(chosen) < shown.items.size()
+                          ? std::optional{shown.items[static_cast<std::size_t>(chosen)].command}
+                          : std::nullopt);
+}
+
+void FrmRivlo::askNumber(const form::AskNumber& question)
+{
+    const auto dialog = makeNumberDialog(this, question);
+    const bool given = m_dialogs.execDialog(*dialog) == QDialog::Accepted;
+    m_pump.numberGiven(given ? std::optional{numberTyped(*dialog).toStdString()} : std::nullopt);
+}
+
+void FrmRivlo::showList(const form::ShowList& list)
+{
+    const auto dialog = makeListDialog(this, list);
+    m_dialogs.execDialog(*dialog);
+    m_pump.listClosed();
+}
+
 void FrmRivlo::showScene(const form::Scene& scene)
 {
     {
@@ -761,6 +798,20 @@ bool FrmRivlo::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == m_listDat->viewport()) {
+        const bool rightButton =
+            (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+             event->type() == QEvent::MouseButtonDblClick) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+        if (rightButton) {
+            // The right button selects no line: it opens the list's menu, once pressed.
+            if (event->type() == QEvent::MouseButtonPress) {
+                apply(m_controller.contextMenu(Control::listDat));
+            }
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            return true; // the press above opened it
+        }
         if (event->type() == QEvent::MouseButtonPress) {
             m_rowChangedByPress = false;
         }

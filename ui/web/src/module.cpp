@@ -52,6 +52,10 @@ EMSCRIPTEN_BINDINGS(rivlo_web)
         .function("showOwnMessage", &WebWindow::showOwnMessage)
         .function("filesDropped", &WebWindow::filesDropped)
         .function("closeRequested", &WebWindow::closeRequested)
+        .function("contextMenu", &WebWindow::contextMenu)
+        .function("menuChosen", &WebWindow::menuChosen)
+        .function("numberGiven", &WebWindow::numberGiven)
+        .function("listClosed", &WebWindow::listClosed)
         .function("takePress", &WebWindow::takePress)
         // The plain answers are the window's rules, not its state; the page asks them of its
         // window object like every other call.

@@ -57,7 +57,7 @@ using editing::Control;
 using form::FocusCause;
 using form::Key;
 
-constexpr std::array<std::pair<std::string_view, Key>, 19> kKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, 21> kKeys{{
     {"C", Key::C},
     {"V", Key::V},
     {"Y", Key::Y},
@@ -77,6 +77,8 @@ constexpr std::array<std::pair<std::string_view, Key>, 19> kKeys{{
     {"End", Key::End},
     {"PageUp", Key::PageUp},
     {"PageDown", Key::PageDown},
+    {"F10", Key::F10},
+    {"ContextMenu", Key::Menu},
 }};
 
 std::optional<Key> keyByName(std::string_view name)
@@ -294,6 +296,37 @@ PageValue effectValue(const form::Effect& effect)
             } else if constexpr (std::is_same_v<E, form::WriteClipboard>) {
                 put(value, "effect", pageText("WriteClipboard"));
                 put(value, "text", pageText(e.text));
+            } else if constexpr (std::is_same_v<E, form::ShowMenu>) {
+                put(value, "effect", pageText("ShowMenu"));
+                put(value, "atPointer", e.atPointer);
+                PageValue items = pageArray();
+                for (const auto& item : e.items) {
+                    PageValue shown = pageObject();
+                    put(shown, "text", pageText(form::withoutAccessMark(item.text)));
+                    if (const auto letter = form::accessKeyOf(item.text)) {
+                        put(shown, "accessKey", pageText(std::string(1, *letter)));
+                    } else {
+                        put(shown, "accessKey", pageNull());
+                    }
+                    put(shown, "keys", pageText(item.keys));
+                    put(shown, "enabled", item.enabled);
+                    put(shown, "separatorBefore", item.separatorBefore);
+                    append(items, shown);
+                }
+                put(value, "items", items);
+            } else if constexpr (std::is_same_v<E, form::AskNumber>) {
+                put(value, "effect", pageText("AskNumber"));
+                put(value, "title", pageText(e.title));
+                put(value, "prompt", pageText(e.prompt));
+                put(value, "text", pageText(e.text));
+                put(value, "maxLength", static_cast<int>(e.maxLength));
+                put(value, "read", pageText(e.read));
+            } else if constexpr (std::is_same_v<E, form::ShowList>) {
+                put(value, "effect", pageText("ShowList"));
+                put(value, "title", pageText(e.title));
+                put(value, "heading", pageText(e.heading));
+                put(value, "rows", pageTexts(e.rows));
+                put(value, "read", pageText(e.read));
             } else {
                 put(value, "effect", pageText("Quit"));
             }
@@ -398,6 +431,9 @@ public:
     }
     void writeClipboard(const std::string& text) override { ask(form::WriteClipboard{text}); }
     void quit() override { ask(form::Quit{}); }
+    void showMenu(const form::ShowMenu& menu) override { ask(menu); }
+    void askNumber(const form::AskNumber& question) override { ask(question); }
+    void showList(const form::ShowList& list) override { ask(list); }
 
 private:
     // Made in its place: an effect moved into the outputs' variant is more than GCC's warnings follow.
@@ -506,7 +542,11 @@ PageValue WebWindow::answer(bool usedUp, const form::Outputs& outputs)
             append(sent, value);
             m_lastScene = *scene;
         } else {
-            append(sent, effectValue(std::get<form::Effect>(output)));
+            const auto& effect = std::get<form::Effect>(output);
+            if (const auto* menu = std::get_if<form::ShowMenu>(&effect)) {
+                m_menuShown = menu->items;
+            }
+            append(sent, effectValue(effect));
         }
     }
     return answerValue(usedUp, sent);
@@ -634,6 +674,34 @@ PageValue WebWindow::filesDropped(const PageValue& dropped)
 {
     const auto paths = pathsOf(dropped);
     return run([&] { return m_controller->filesDropped(paths); });
+}
+
+PageValue WebWindow::contextMenu(const std::string& control)
+{
+    const auto over = editing::controlByName(control);
+    if (!over) {
+        return nothing();
+    }
+    return run([&] { return m_controller->contextMenu(*over); });
+}
+
+PageValue WebWindow::menuChosen(int item)
+{
+    std::optional<form::MenuCommand> chosen;
+    if (item >= 0 && static_cast<std::size_t>(item) < m_menuShown.size()) {
+        chosen = m_menuShown[static_cast<std::size_t>(item)].command;
+    }
+    return run([&] { m_pump->menuChosen(chosen); });
+}
+
+PageValue WebWindow::numberGiven(const std::string& text, bool given)
+{
+    return run([&] { m_pump->numberGiven(given ? std::optional{text} : std::nullopt); });
+}
+
+PageValue WebWindow::listClosed()
+{
+    return run([&] { m_pump->listClosed(); });
 }
 
 PageValue WebWindow::closeRequested()

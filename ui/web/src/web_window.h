@@ -70,6 +70,13 @@ public:
     // `paths`: an array of the dropped files' paths.
     PageValue filesDropped(const PageValue& paths);
     PageValue closeRequested();
+    // The roster list's menu and the tools' dialogs: the right button over a control, the menu's
+    // item chosen by its place (-1: none), the number input's text on OK (given) or Annulla, and
+    // the list closed.
+    PageValue contextMenu(const std::string& control);
+    PageValue menuChosen(int item);
+    PageValue numberGiven(const std::string& text, bool given);
+    PageValue listClosed();
 
     bool takePress(const std::string& button);
     static bool characterPasses(const std::string& control, int codepoint);
@@ -113,6 +120,7 @@ private:
     std::unique_ptr<form::EffectPump> m_pump;
     std::optional<form::Scene> m_lastScene;
     std::vector<std::string> m_written;
+    std::vector<form::MenuItem> m_menuShown; // the items of the last menu sent
 };
 
 } // namespace rivlo::ui::web

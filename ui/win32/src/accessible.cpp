@@ -14,6 +14,8 @@
 #include "view.h"
 
 #include <oleacc.h>
+#include <string>
+#include <unordered_map>
 
 namespace rivlo::ui::win32 {
 
@@ -22,6 +24,20 @@ namespace {
 using form::ControlKind;
 
 constexpr UINT_PTR kReadSubclass = 1;
+constexpr UINT_PTR kNamedSubclass = 2;
+
+// The windows of the tools' dialogs named for a screen reader (nameForReaders), with their names
+// and roles, while they exist.
+struct Named
+{
+    std::string name;
+    LONG role;
+};
+std::unordered_map<HWND, Named>& namedWindows()
+{
+    static std::unordered_map<HWND, Named> named;
+    return named;
+}
 // The window property holding the view a control's window belongs to, while it answers.
 constexpr wchar_t kViewProperty[] = L"RivloView";
 
@@ -216,7 +232,35 @@ private:
     LONG m_references = 1;
 };
 
+LRESULT CALLBACK namedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR /*data*/)
+{
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        const auto named = namedWindows().find(window);
+        static const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        (void)com;
+        IAccessible* standard = nullptr;
+        if (named != namedWindows().end() &&
+            SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&standard)))) {
+            auto* object = new ControlAccessible(window, named->second.role, standard);
+            const LRESULT handed = LresultFromObject(__uuidof(IAccessible), wParam, object);
+            object->Release();
+            return handed;
+        }
+    } else if (message == WM_NCDESTROY) {
+        namedWindows().erase(window);
+        RemoveWindowSubclass(window, &namedProc, kNamedSubclass);
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
 } // namespace
+
+void nameForReaders(HWND window, std::string name, LONG role)
+{
+    namedWindows()[window] = {std::move(name), role};
+    SetWindowSubclass(window, &namedProc, kNamedSubclass, 0);
+}
 
 // Each row's window, and a combo box's edit box and list, answer what a screen reader asks.
 void FrmRivlo::makeReadable(HWND window)
@@ -274,7 +318,11 @@ std::optional<form::Accessible> FrmRivlo::readOf(HWND window)
 {
     const auto* self = static_cast<const FrmRivlo*>(GetPropW(window, kViewProperty));
     if (self == nullptr) {
-        return std::nullopt;
+        const auto named = namedWindows().find(window);
+        if (named == namedWindows().end()) {
+            return std::nullopt;
+        }
+        return form::Accessible{named->second.name, {}};
     }
     const auto row = self->rowOf(window);
     if (!row || self->m_shown.controls.size() <= *row) {

@@ -64,6 +64,10 @@ std::optional<form::Key> formKey(WPARAM virtualKey)
         return form::Key::PageUp;
     case VK_NEXT:
         return form::Key::PageDown;
+    case VK_F10:
+        return form::Key::F10;
+    case VK_APPS:
+        return form::Key::Menu;
     default:
         return std::nullopt;
     }
@@ -212,6 +216,21 @@ std::optional<LRESULT> FrmRivlo::inputMessage(HWND window, UINT message, WPARAM 
         }
         break;
     }
+    case WM_RBUTTONDOWN:
+        if (kind == ControlKind::ListBox) {
+            // The right button selects no line: it opens the list's menu, once pressed.
+            reportFocus();
+            apply(m_controller.contextMenu(*control));
+            return 0;
+        }
+        break;
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_CONTEXTMENU:
+        if (kind == ControlKind::ListBox) {
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN: {
         reportFocus();
         const bool pressing = std::exchange(m_mousePress, true);

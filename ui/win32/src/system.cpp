@@ -166,6 +166,58 @@ void FrmRivlo::quit()
     DestroyWindow(m_window);
 }
 
+void FrmRivlo::showMenu(const form::ShowMenu& shown)
+{
+    // At the pointer, or under the line selected (the list's top without one).
+    POINT at{};
+    GetCursorPos(&at);
+    if (!shown.atPointer) {
+        HWND list = windowOf(editing::Control::listDat);
+        RECT line{};
+        const auto selected = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        RECT inside{};
+        GetClientRect(list, &inside);
+        RECT seen{};
+        if (selected == LB_ERR ||
+            SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(&line)) ==
+                LB_ERR ||
+            IntersectRect(&seen, &line, &inside) == FALSE) {
+            line = {};
+        }
+        at = {line.left, line.bottom};
+        ClientToScreen(list, &at);
+    }
+    HMENU menu = makeRosterMenu(shown.items);
+    const UINT chosen = m_dialogs.trackMenu(m_window, menu, at);
+    DestroyMenu(menu);
+    m_pump.menuChosen(chosen >= 1 && chosen <= shown.items.size() ? std::optional{shown.items[chosen - 1].command}
+                                                                  : std::nullopt);
+}
+
+void FrmRivlo::askNumber(const form::AskNumber& question)
+{
+    ToolDialog dialog;
+    std::optional<std::string> typed;
+    if (makeNumberDialog(m_instance, m_window, question, dialog)) {
+        m_dialogs.runDialog(m_window, dialog);
+        if (dialog.result == IDOK) {
+            typed = windowText(GetDlgItem(dialog.window, kToolBoxId));
+        }
+        DestroyWindow(dialog.window);
+    }
+    m_pump.numberGiven(typed);
+}
+
+void FrmRivlo::showList(const form::ShowList& list)
+{
+    ToolDialog dialog;
+    if (makeListDialog(m_instance, m_window, list, dialog)) {
+        m_dialogs.runDialog(m_window, dialog);
+        DestroyWindow(dialog.window);
+    }
+    m_pump.listClosed();
+}
+
 // What a paste into the box keeps of the clipboard's text (form::pastedIntoBox) goes in where the
 // box's selection is, as an edit the box can undo; nothing when nothing is kept.
 void FrmRivlo::pasteInto(HWND box, editing::Control control)

@@ -95,6 +95,10 @@ private:
     form::ControlChrome m_chrome;
 };
 
+// A window of the tools' dialogs read by a screen reader as `name` in `role` (accessible.cpp), as
+// the window's own controls are.
+void nameForReaders(HWND window, std::string name, LONG role);
+
 class FrmRivlo final : private form::EffectSurface
 {
 public:
@@ -180,6 +184,9 @@ private:
     void readClipboard(const form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
+    void showMenu(const form::ShowMenu& shown) override;
+    void askNumber(const form::AskNumber& question) override;
+    void showList(const form::ShowList& list) override;
     void pasteInto(HWND box, editing::Control control);
 
     HINSTANCE m_instance;

@@ -95,6 +95,9 @@ private:
     void readClipboard(const form::ReadClipboard& request) override;
     void writeClipboard(const std::string& text) override;
     void quit() override;
+    void showMenu(const form::ShowMenu& shown) override;
+    void askNumber(const form::AskNumber& question) override;
+    void showList(const form::ShowList& list) override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
     void showFont(QLineEdit* box, const form::Font& font);

@@ -7,6 +7,7 @@ import { chooseFile } from "./files.mjs";
 import { forgetSession } from "./session.mjs";
 import { isCopyKey, isPasteKey } from "./keys.mjs";
 import { closeAllLists } from "./combo.mjs";
+import { askNumber, showList, showMenu } from "./tools.mjs";
 
 export function applyEffect(output) {
     switch (output.effect) {
@@ -39,6 +40,19 @@ export function applyEffect(output) {
     case "Quit":
         if (!view.replaying) {
             quit();
+        }
+        break;
+    case "ShowMenu":
+    case "AskNumber":
+    case "ShowList":
+        if (view.replaying) {
+            view.replayWaiting = output;
+        } else if (output.effect === "ShowMenu") {
+            showMenu(output);
+        } else if (output.effect === "AskNumber") {
+            askNumber(output);
+        } else {
+            showList(output);
         }
         break;
     default:

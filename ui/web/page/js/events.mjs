@@ -8,6 +8,7 @@ import { onDragOver, onDrop, openChosen } from "./files.mjs";
 import { hasUnsavedChanges } from "./session.mjs";
 import { onKeyDown } from "./keys.mjs";
 import { closeList, toggleList } from "./combo.mjs";
+import { notePointer } from "./tools.mjs";
 import {
     onBeforeInput,
     onClick,
@@ -140,6 +141,16 @@ function onPointerDown(event) {
 }
 
 function onMouseDown(event) {
+    if (event.button === 2) {
+        // The right button on the roster list opens its menu, once pressed; it selects no line.
+        const row = controlOf(event.target);
+        if (row && row.layout.kind === "ListBox" && !view.messageOpen && !view.ended) {
+            event.preventDefault();
+            notePointer(event);
+            run("contextMenu", [row.layout.name]);
+        }
+        return;
+    }
     if (event.button !== 0) {
         return;
     }

@@ -24,6 +24,8 @@ const KEY_NAMES = {
     PageDown: "PageDown",
     Insert: "Insert",
     Delete: "Delete",
+    F10: "F10",
+    ContextMenu: "ContextMenu",
 };
 const LETTER_KEYS = new Set(["A", "C", "V", "X", "Y", "Z"]);
 

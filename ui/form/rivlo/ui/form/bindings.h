@@ -112,6 +112,8 @@ enum class Key : std::uint8_t {
     End,
     PageUp,
     PageDown,
+    F10,  // with Shift: the focused control's menu
+    Menu, // the menu key of the keyboard
 };
 
 struct Modifiers

@@ -50,6 +50,7 @@
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
 #include "rivlo/ui/form/look.h"
+#include "rivlo/ui/form/roster_menu.h"
 
 #include <cstddef>
 #include <deque>
@@ -203,7 +204,47 @@ struct Quit
     bool operator==(const Quit&) const = default;
 };
 
-using Effect = std::variant<ShowMessage, ChooseFile, ReadClipboard, WriteClipboard, Quit>;
+// The roster list's menu (roster_menu.h), at the mouse pointer when the right button opened it,
+// otherwise under the list's selected line (or its top). Answered with the item chosen or none
+// (Escape, a click elsewhere, a disabled item).
+struct ShowMenu
+{
+    std::vector<MenuItem> items;
+    bool atPointer = false;
+
+    bool operator==(const ShowMenu&) const = default;
+};
+
+// A small modal input titled `title` with the question `prompt`, a text box holding `text` that
+// takes digits only, at most `maxLength` of them, and OK and Annulla. Answered with the text on
+// OK, or nullopt.
+struct AskNumber
+{
+    std::string title;
+    std::string prompt;
+    std::string text;
+    std::size_t maxLength = 0;
+    // What assistive technology reads as the box's name.
+    std::string read;
+
+    bool operator==(const AskNumber&) const = default;
+};
+
+// A modal dialog titled `title` listing `rows` under `heading`, one per line, with an OK button
+// that closes it.
+struct ShowList
+{
+    std::string title;
+    std::string heading;
+    std::vector<std::string> rows;
+    // What assistive technology reads as the list's name.
+    std::string read;
+
+    bool operator==(const ShowList&) const = default;
+};
+
+using Effect =
+    std::variant<ShowMessage, ChooseFile, ReadClipboard, WriteClipboard, Quit, ShowMenu, AskNumber, ShowList>;
 using Output = std::variant<Scene, Effect>;
 using Outputs = std::vector<Output>;
 
@@ -305,6 +346,17 @@ public:
     static bool dropOpens(std::span<const std::filesystem::path> files);
     Outputs filesDropped(std::span<const std::filesystem::path> files);
 
+    // The right mouse button pressed over a control: over the roster list, when it can take the
+    // focus, the list takes it (the rule of the field left runs) and its menu opens (ShowMenu at
+    // the pointer). Shift+F10 and the menu key open it too while the list has the focus (key()).
+    // Nothing else happens: the press selects no line.
+    Outputs contextMenu(editing::Control over);
+
+    // The answers to the menu, the number input and the list (see the effects).
+    Outputs menuChosen(std::optional<MenuCommand> command);
+    Outputs numberGiven(const std::optional<std::string>& text);
+    Outputs listClosed();
+
     // The window's close box: the program ends at once.
     Outputs closeRequested();
 
@@ -329,7 +381,9 @@ public:
 
 private:
     class Port;
-    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard };
+    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard, Menu, Number, List };
+    // What the file dialog was opened for.
+    enum class FileFor : std::uint8_t { Open, Compare };
     using Action = std::function<void()>;
     using Step = std::variant<Output, Action>;
 
@@ -356,6 +410,12 @@ private:
     // changed.
     void commitStep();
     bool canTakeFocus(editing::Control control) const;
+    void openMenu(bool atPointer);
+    void runMenuCommand(MenuCommand command);
+    void askOverall(std::string text);
+    void overallGiven(const std::string& text);
+    void fillRatings(int overall);
+    void compareWith(const std::filesystem::path& file);
     // The row's look in the scene, by the rules of look.h.
     void applyLook(const ControlLayout& row, ControlScene& shown) const;
     std::optional<int> sameListBefore(std::size_t at) const;
@@ -368,6 +428,8 @@ private:
     editing::Control m_focus = editing::Control::cmdApri;
     FocusCause m_focusCause = FocusCause::Program;
     Waiting m_waiting = Waiting::Nothing;
+    FileFor m_fileFor = FileFor::Open;
+    std::vector<MenuItem> m_menuShown; // the items of the menu open
     bool m_quit = false;
     std::deque<Step> m_queue;
     std::vector<Step>* m_produced = nullptr;

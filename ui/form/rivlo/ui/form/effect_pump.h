@@ -6,9 +6,9 @@
 // A view implements EffectSurface (what only its toolkit can do: draw a scene, show a message box,
 // the file dialog, the clipboard, end the program) and gives every Outputs the controller returns
 // to its EffectPump. The pump applies them in order, one surface call each. A call that waits
-// (showMessage, chooseFile, readClipboard) is answered through the pump (messageClosed(),
-// fileChosen(), clipboardRead()), either before the call returns (a modal dialog) or later from a
-// callback (the page); the pump resumes from the answer. Its policies:
+// (showMessage, chooseFile, readClipboard, showMenu, askNumber, showList) is answered through the
+// pump (messageClosed(), fileChosen(), clipboardRead(), menuChosen(), numberGiven(), listClosed()), either before the
+// call returns (a modal dialog) or later from a callback (the page); the pump resumes from the answer. Its policies:
 //  - Order: outputs are applied in the order they arrived; outputs handed over while a call runs
 //    (a modal dialog's own event loop delivering an event) or while an answer is awaited wait
 //    for everything before them. What an answer brings goes first: it is the rest of the
@@ -112,6 +112,13 @@ public:
     virtual void writeClipboard(const std::string& text) = 0;
     // Closes the window and ends the program; nothing is asked or saved.
     virtual void quit() = 0;
+    // The roster's menu, its items as given; answered by EffectPump::menuChosen() (nothing when it
+    // is closed without a choice).
+    virtual void showMenu(const ShowMenu& menu) = 0;
+    // A modal box asking a number; answered by EffectPump::numberGiven() (nothing for Annulla).
+    virtual void askNumber(const AskNumber& question) = 0;
+    // A modal box showing a list of rows; answered by EffectPump::listClosed().
+    virtual void showList(const ShowList& list) = 0;
 
 protected:
     EffectSurface() = default;
@@ -140,6 +147,9 @@ public:
     // The clipboard's text, read here before the call returns (the view may close the clipboard
     // then), and judged against the request's limit.
     void clipboardRead(const Utf16Text& text);
+    void menuChosen(std::optional<MenuCommand> command);
+    void numberGiven(const std::optional<std::string>& text);
+    void listClosed();
     // The view could not answer the waiting call (a dialog that failed later, in a callback).
     void answerFailed(const std::exception_ptr& failure);
 
@@ -151,7 +161,7 @@ public:
     bool ended() const { return m_ended; }
 
 private:
-    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard };
+    enum class Waiting : std::uint8_t { Nothing, Message, File, Clipboard, Menu, Number, List };
     enum class Open : std::uint8_t { Nothing, ControllersMessage, OwnMessage };
 
     // Runs the loop unless it runs already (this call comes from inside a surface call).

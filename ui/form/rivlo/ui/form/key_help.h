@@ -35,6 +35,12 @@ inline constexpr std::array<KeyHelp, 5> kRosterKeys{{
                         "tiene il numero del suo posto"},
 }};
 
+// The list's menu (roster_menu.h).
+inline constexpr std::string_view kMenuHelp =
+    "Il tasto destro sull'elenco, o Maiusc+F10 e il tasto menu quando l'elenco è selezionato, aprono il "
+    "suo menu: questi tasti e due strumenti, \"Valutazioni da una media…\" per il giocatore mostrato e "
+    "\"Confronta con un file…\", che elenca quello che cambia fra l'elenco e un file di squadra.";
+
 inline constexpr std::string_view kDropHelp =
     "Un file .DAT trascinato sulla finestra si apre come con \"Apri File\"; un altro file, o più file "
     "insieme, non si aprono, e un messaggio lo dice.";

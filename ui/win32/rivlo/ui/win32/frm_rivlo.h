@@ -8,11 +8,13 @@
 // why, and how things are drawn at the monitor's DPI.
 
 #include "rivlo/editing/port.h"
+#include "rivlo/ui/form/controller.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 #include <windows.h>
 
 namespace rivlo::ui::form {
@@ -27,6 +29,30 @@ namespace rivlo::ui::win32 {
 inline constexpr wchar_t kWindowClass[] = L"RivloFrmRivlo";
 inline constexpr int kFirstControlId = 0x100;
 
+// The controls of the tools' dialogs, by their identifiers: the question or heading, the input's
+// box, the comparison's list, and IDOK and IDCANCEL for OK and Annulla.
+inline constexpr int kToolCaptionId = 100;
+inline constexpr int kToolBoxId = 101;
+inline constexpr int kToolListId = 102;
+
+// A tools' dialog made by the window (makeNumberDialog, makeListDialog), hidden until it is run: how
+// it ended, IDOK or IDCANCEL, once OK, Annulla, Escape or its close box ends it.
+struct ToolDialog
+{
+    HWND window = nullptr;
+    INT_PTR result = 0;
+    bool ended() const { return result != 0; }
+};
+
+// The roster list's menu: one item per menu item, identified by its index plus one, grayed when
+// disabled, its key at its right; a line between groups.
+HMENU makeRosterMenu(const std::vector<form::MenuItem>& items);
+// The overall's input: the question over a box of digits only, OK and Annulla. `dialog` must
+// stay where it is until the dialog is destroyed.
+bool makeNumberDialog(HINSTANCE instance, HWND owner, const form::AskNumber& ask, ToolDialog& dialog);
+// The comparison's list: the heading, one line per row, and OK.
+bool makeListDialog(HINSTANCE instance, HWND owner, const form::ShowList& list, ToolDialog& dialog);
+
 // The modal dialogs the window shows: the system's, or a test's that answers without showing any.
 class Dialogs
 {
@@ -38,6 +64,11 @@ public:
     // when cancelled.
     virtual std::optional<std::filesystem::path> chooseFileToOpen(HWND owner, const std::filesystem::path& folder,
                                                                   std::string_view filter) = 0;
+    // The roster list's menu at `at` (screen coordinates): the identifier of the item chosen, 0
+    // for none.
+    virtual UINT trackMenu(HWND owner, HMENU menu, POINT at) = 0;
+    // Runs a tools' dialog modally over `owner` until it ends.
+    virtual void runDialog(HWND owner, ToolDialog& dialog) = 0;
 
 protected:
     Dialogs() = default;
@@ -52,6 +83,8 @@ public:
     void showMessage(HWND owner, std::string_view title, std::string_view text, editing::MessageIcon icon) override;
     std::optional<std::filesystem::path> chooseFileToOpen(HWND owner, const std::filesystem::path& folder,
                                                           std::string_view filter) override;
+    UINT trackMenu(HWND owner, HMENU menu, POINT at) override;
+    void runDialog(HWND owner, ToolDialog& dialog) override;
 };
 
 class FrmRivlo;
