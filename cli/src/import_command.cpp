@@ -5,9 +5,11 @@
 #include "rivlo/core/path_text.h"
 #include "rivlo/core/player_columns.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/ratings.h"
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
+#include "sheet.h"
 
 #include <algorithm>
 #include <optional>
@@ -44,6 +46,12 @@ modifica solo file di 22 o 23 giocatori.
 I valori valgono come nella finestra: il nome al massimo 10 caratteri; altezza, età,
 numero di maglia e valutazioni numeri interi nei loro limiti; le altre colonne vuote o uno
 dei valori della loro lista, scritto esattamente.
+
+La colonna "Media", un numero da 12 a 19, dà al giocatore le 16 valutazioni dal suo ruolo,
+come "Valutazioni da una media" nella finestra: la loro media è la Media, le doti del ruolo
+stanno sopra e le altre sotto (la tabella dei ruoli è nella pagina di manuale). La riga
+lascia allora vuote le celle delle valutazioni e dà un ruolo della lista; con la Media
+vuota le valutazioni sono quelle scritte.
 
 Colonne:
 )";
@@ -116,15 +124,11 @@ public:
     // Reads the players of the CSV text into player lines.
     void readPlayers(const csv::Table& table)
     {
-        for (const auto& p : table.problems) {
-            problem(p.row, p.column, p.message);
-        }
-        if (table.records.empty()) {
-            problem(1, 1, "il file è vuoto: la prima riga deve portare i nomi delle colonne");
-            return;
-        }
-        const csv::Record& header = table.records.front();
-        if (!readColumns(header)) {
+        const csv::Record* header =
+            openSheet(table, [this](std::size_t row, std::size_t column, const std::string& message) {
+                problem(row, column, message);
+            });
+        if (header == nullptr || !readColumns(*header)) {
             return;
         }
         std::size_t players = 0;
@@ -144,7 +148,7 @@ public:
                     "troppi giocatori: un file di squadra ne tiene al massimo " + std::to_string(core::kTeamPlayers) +
                         ", qui ce ne sono " + std::to_string(players));
         } else if (players == 0) {
-            problem(header.row + 1, 1, "nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga");
+            problem(header->row + 1, 1, "nessun giocatore: dopo la riga dei nomi delle colonne serve almeno una riga");
         }
     }
 
@@ -196,9 +200,9 @@ private:
             return false;
         }
         m_columns = core::readColumnNames(header.cells);
-        for (const auto& p : m_columns.problems) {
-            problem(header.row, p.column, p.unknownName ? p.message + " (vedi rivlo-dat import --help)" : p.message);
-        }
+        reportColumnNames(
+            m_columns, header.row,
+            [this](std::size_t row, std::size_t column, const std::string& message) { problem(row, column, message); });
         return true;
     }
 
@@ -261,6 +265,8 @@ void printHelp(std::ostream& out)
     for (const auto* info : csvFields()) {
         out << "  " << padRight(info->caption, kColumnWidth) << "  " << accepted(*info) << '\n';
     }
+    out << "  " << padRight(core::kColumnOverall, kColumnWidth) << "  " << core::kLowestRating << "÷"
+        << core::kHighestRating << ": le 16 valutazioni, dal ruolo\n";
     const std::size_t teams = kHelpEnd.find("%TEAMS%");
     out << kHelpEnd.substr(0, teams) << kLeagueImportHelp << kHelpEnd.substr(teams + 7);
 }

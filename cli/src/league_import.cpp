@@ -7,6 +7,7 @@
 #include "rivlo/core/team_file.h"
 #include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
+#include "sheet.h"
 
 #include <algorithm>
 #include <array>
@@ -100,22 +101,17 @@ public:
 
     void read(const csv::Table& table)
     {
-        for (const auto& p : table.problems) {
-            problem(p.row, p.column, p.message);
-        }
-        if (table.records.empty()) {
-            problem(1, 1, "il file è vuoto: la prima riga deve portare i nomi delle colonne");
-            return;
-        }
-        if (!readColumns(table.records.front())) {
+        const csv::Record* header = openSheet(table, [this](std::size_t row, std::size_t column, std::string message) {
+            problem(row, column, std::move(message));
+        });
+        if (header == nullptr || !readColumns(*header)) {
             return;
         }
         for (std::size_t r = 1; r < table.records.size(); ++r) {
             readRow(table.records[r]);
         }
         if (m_teams.empty()) {
-            problem(table.records.front().row + 1, 1,
-                    "nessuna squadra: dopo la riga dei nomi delle colonne serve almeno una riga");
+            problem(header->row + 1, 1, "nessuna squadra: dopo la riga dei nomi delle colonne serve almeno una riga");
         }
         for (Team& team : m_teams) {
             finishTeam(team);
@@ -166,9 +162,9 @@ private:
             return false;
         }
         m_columns = core::readColumnNames(playerNames);
-        for (const auto& p : m_columns.problems) {
-            problem(header.row, p.column, p.unknownName ? p.message + " (vedi rivlo-dat import --help)" : p.message);
-        }
+        reportColumnNames(m_columns, header.row, [this](std::size_t row, std::size_t column, std::string message) {
+            problem(row, column, std::move(message));
+        });
         return true;
     }
 

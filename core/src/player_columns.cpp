@@ -3,6 +3,7 @@
 #include "rivlo/core/codes.h"
 #include "rivlo/core/numbers.h"
 #include "rivlo/core/player_line.h"
+#include "rivlo/core/ratings.h"
 #include "rivlo/core/team_texts.h"
 #include "rivlo/core/text.h"
 
@@ -40,6 +41,50 @@ bool isRatingValue(std::string_view text)
     return value && (*value == 0 || (*value >= 12 && *value <= 19));
 }
 
+// Fills a row's ratings from its kColumnOverall cell `text` at `column`, or reports why not.
+void ratingsOfOverall(PlayerRow& row, std::size_t column, const std::string& text)
+{
+    const std::string said = core::quoted(kColumnOverall) + " vale " + core::quoted(text) + ", ma ";
+    const auto overall = wholeNumber<int>(text);
+    if (!overall || *overall < kLowestRating || *overall > kHighestRating) {
+        row.problems.push_back({column, said + "deve essere un numero intero fra " + numberText(kLowestRating) + "÷" +
+                                            numberText(kHighestRating)});
+        return;
+    }
+    bool sound = true;
+    std::string written;
+    std::size_t writtenCount = 0;
+    for (const PlayerField field : kRatingFields) {
+        if (!textOf(row.fields, field).empty()) {
+            written += (written.empty() ? "" : ", ") + core::quoted(fieldInfo(field).caption);
+            ++writtenCount;
+        }
+    }
+    if (writtenCount > 0) {
+        row.problems.push_back({column, said +
+                                            (writtenCount == 1 ? "anche " + written + " ha un valore"
+                                                               : "anche " + written + " hanno un valore") +
+                                            ": la media dà tutte le " + std::to_string(kRatingCount) +
+                                            " valutazioni; lascia vuote le loro celle, o vuota la media"});
+        sound = false;
+    }
+    const std::string& role = row.fields.cboRuolo;
+    const RoleProfile* profile = profileOfRole(role);
+    if (role.empty()) {
+        row.problems.push_back({column, said + core::quoted(fieldInfo(PlayerField::cboRuolo).caption) +
+                                            " è vuoto: le valutazioni da una media seguono il ruolo"});
+        sound = false;
+    } else if (profile == nullptr) {
+        sound = false; // the role's own cell says why
+    }
+    if (sound) {
+        setRatingsFromOverall(row.fields, *profile, *overall);
+        for (const PlayerField field : kRatingFields) {
+            row.columnOf[static_cast<std::size_t>(field)] = column;
+        }
+    }
+}
+
 } // namespace
 
 const std::vector<const PlayerFieldInfo*>& playerColumns()
@@ -72,7 +117,7 @@ bool isRatingColumn(const PlayerFieldInfo& info)
 
 bool isColumnName(std::string_view name)
 {
-    return name == kColumnPlayer || fieldByCaption(name) != nullptr;
+    return name == kColumnPlayer || name == kColumnOverall || fieldByCaption(name) != nullptr;
 }
 
 PlayerColumnMap readColumnNames(std::span<const std::string> names)
@@ -89,6 +134,8 @@ PlayerColumnMap readColumnNames(std::span<const std::string> names)
             column.kind = PlayerColumn::Unnamed;
         } else if (name == kColumnPlayer) {
             column.kind = PlayerColumn::Player;
+        } else if (name == kColumnOverall) {
+            column.kind = PlayerColumn::Overall;
         } else if (const auto* info = fieldByCaption(name)) {
             column.kind = PlayerColumn::Field;
             column.info = info;
@@ -135,12 +182,16 @@ PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::str
 {
     PlayerRow row;
     std::string unprotected;
+    std::size_t overallColumn = 0;
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const std::string* cell = &cells[c];
         const PlayerColumn column =
             c < columns.columns.size() ? columns.columns[c] : PlayerColumn{PlayerColumn::Unnamed, nullptr};
         if (column.kind == PlayerColumn::Unnamed && !cell->empty()) {
             row.problems.push_back({c + 1, "il valore " + core::quoted(*cell) + " sta in una colonna senza nome"});
+        }
+        if (column.kind == PlayerColumn::Overall) {
+            overallColumn = c + 1;
         }
         if (column.kind != PlayerColumn::Field) {
             continue;
@@ -155,6 +206,9 @@ PlayerRow readPlayerRow(const PlayerColumnMap& columns, std::span<const std::str
             row.problems.push_back({c + 1, std::move(message)});
         }
         row.fields.*(column.info->text) = text;
+    }
+    if (overallColumn > 0 && !cells[overallColumn - 1].empty()) {
+        ratingsOfOverall(row, overallColumn, cells[overallColumn - 1]);
     }
     return row;
 }

@@ -1,6 +1,7 @@
 // The man page keeps up with the tool: every column, command and option it must explain.
 
 #include "rivlo/core/player.h"
+#include "rivlo/core/ratings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,35 @@ TEST(ManPage, NamesTheCommandsForALeague)
                                              "Fine delle righe", "tutte"};
     for (const char* word : kWords) {
         EXPECT_NE(page.find(word), std::string::npos) << word;
+    }
+}
+
+// The Media column, and the leanings of every role as the profiles have them: "+3 Reazione,
+// Difesa; +2 …; \-3 Attacco, Precis. Tiro." under the role's name.
+TEST(ManPage, GivesTheMediaColumnAndEveryRoleProfile)
+{
+    const std::string page = rivlo::testing::readBytes(RIVLO_MAN_PAGE);
+    EXPECT_NE(page.find(".SH VALUTAZIONI DA UNA MEDIA"), std::string::npos);
+    EXPECT_NE(page.find(".BR Media ,"), std::string::npos);
+    for (const auto& profile : rivlo::core::roleProfiles()) {
+        const std::string role(profile.role);
+        std::string leanings;
+        for (const int lean : {3, 2, 1, -1, -2, -3}) {
+            std::string names;
+            for (std::size_t i = 0; i < rivlo::core::kRatingCount; ++i) {
+                if (profile.lean[i] == lean) {
+                    names += (names.empty() ? "" : ", ") +
+                             std::string(rivlo::core::fieldInfo(rivlo::core::kRatingFields[i]).caption);
+                }
+            }
+            if (!names.empty()) {
+                leanings += (leanings.empty() ? "" : "; ") +
+                            (lean > 0 ? "+" + std::to_string(lean) : "\\-" + std::to_string(-lean)) + " " + names;
+            }
+        }
+        const std::string entry =
+            ".TP\n.B " + (role.find(' ') == std::string::npos ? role : '"' + role + '"') + "\n" + leanings + ".\n";
+        EXPECT_NE(page.find(entry), std::string::npos) << "the man page should hold\n" << entry;
     }
 }
 

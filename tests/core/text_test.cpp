@@ -150,6 +150,31 @@ TEST(Utf8, EachCharacterIsReadWholeAndAMalformedByteAlone)
     }
 }
 
+// UTF-16 as the toolkits hold text: a pair of units is one character, a unit of a pair alone is
+// the replacement character, and every well-formed text comes back as it went.
+TEST(Utf16, PairsAreOneCharacterAndALoneSurrogateIsReplaced)
+{
+    struct Case
+    {
+        std::u16string units;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {u"a\u00E8\u20AC\U0001F600", "a\xC3\xA8\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        {{u'a', 0xD83D}, "a\xEF\xBF\xBD"},
+        {{0xDE00, u'x'}, "\xEF\xBF\xBDx"},
+        {{0xD83D, 0xD83D, 0xDE00}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fromUtf16(c.units), c.utf8) << c.utf8;
+        if (c.utf8.find("\xEF\xBF\xBD") == std::string::npos) {
+            EXPECT_EQ(toUtf16(c.utf8), c.units) << c.utf8;
+        }
+    }
+    EXPECT_EQ(toUtf16("a\x80"), (std::u16string{u'a', 0xFFFD}));
+}
+
 // A control character anywhere in a long text, before, in and after the blocks that are passed
 // over whole; and a C2 that begins no control character (U+00A0) is no control character.
 TEST(Characters, FirstControlCharacterWhereverItStands)

@@ -1,4 +1,5 @@
 #include "rivlo/core/player_columns.h"
+#include "rivlo/core/ratings.h"
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/history.h"
 #include "team_fixture.h"
@@ -245,6 +246,20 @@ TEST_F(Exchange, NamedColumnsMayComeInAnyOrderAndMissingOnesTakeTheDefaults)
     EXPECT_EQ(model.listDat.size(), 7U) << "the empty row is skipped";
     EXPECT_EQ(model.listDat[5], playerLine(1, rossi));
     EXPECT_EQ(model.listDat[6], playerLine(2, bianchi));
+}
+
+// A sheet's Media column gives the ratings by the role in the window's paste as in import.
+TEST_F(Exchange, AMediaColumnGivesTheRatingsOfTheRole)
+{
+    typeHeader(model);
+    EXPECT_TRUE(pasteRows(model, port, "Nome\tRuolo\tMedia\nRossi\tPortiere\t15\n"));
+    core::PlayerFields rossi;
+    rossi.txtName = "Rossi";
+    rossi.cboRuolo = "Portiere";
+    ASSERT_TRUE(core::setRatingsFromOverall(rossi, *core::profileOfRole("Portiere"), 15));
+    EXPECT_EQ(rossi.cboReaz, "18");
+    ASSERT_EQ(model.listDat.size(), 6U);
+    EXPECT_EQ(model.listDat[5], playerLine(1, rossi));
 }
 
 // Every refused paste: one message, and the model as it was.

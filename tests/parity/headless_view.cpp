@@ -1,5 +1,6 @@
 #include "headless_view.h"
 
+#include "rivlo/core/text.h"
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/layout.h"
 
@@ -47,44 +48,63 @@ void HeadlessView::start(const std::filesystem::path& teamFolder, const std::opt
 {
     m_folder = teamFolder;
     m_controller = std::make_unique<form::Controller>(teamFolder, m_measure);
+    m_pump = std::make_unique<form::EffectPump>(*m_controller, static_cast<form::EffectSurface&>(*this));
     apply(m_controller->start(file));
 }
 
 void HeadlessView::apply(form::Outputs outputs)
 {
-    for (form::Output& output : outputs) {
-        m_received.push_back(output);
-        if (auto* scene = std::get_if<form::Scene>(&output)) {
-            // Only what changed is drawn again; a text the program puts into a box replaces the
-            // box's own edits.
-            for (const std::size_t row : scene->changedSince(m_shown)) {
-                if (m_shown.controls.size() <= row) {
-                    m_shown.controls.resize(row + 1);
-                }
-                const auto& layout = form::windowLayout()[row];
-                if (layout.control && m_shown.controls[row].text != scene->controls[row].text) {
-                    m_edited.at(static_cast<std::size_t>(*layout.control)) = false;
-                }
-                m_shown.controls[row] = scene->controls[row];
-            }
-            m_shown.focus = scene->focus;
-            continue;
+    m_pump->apply(std::move(outputs));
+}
+
+void HeadlessView::showScene(const form::Scene& scene)
+{
+    m_received.emplace_back(scene);
+    // Only what changed is drawn again; a text the program puts into a box replaces the box's own
+    // edits.
+    for (const std::size_t row : scene.changedSince(m_shown)) {
+        if (m_shown.controls.size() <= row) {
+            m_shown.controls.resize(row + 1);
         }
-        const auto& effect = std::get<form::Effect>(output);
-        if (const auto* message = std::get_if<form::ShowMessage>(&effect)) {
-            m_messages.push_back({message->text, message->icon, message->title});
-            apply(m_controller->messageClosed());
-        } else if (std::holds_alternative<form::ChooseFile>(effect)) {
-            apply(m_controller->fileChosen(std::exchange(m_nextFile, std::nullopt)));
-        } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
-            apply(m_controller->clipboardRead(m_clipboard.size() > read->limit ? std::nullopt
-                                                                               : std::optional{m_clipboard}));
-        } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
-            m_clipboard = write->text;
-        } else if (std::holds_alternative<form::Quit>(effect)) {
-            m_ended = true;
+        const auto& layout = form::windowLayout()[row];
+        if (layout.control && m_shown.controls[row].text != scene.controls[row].text) {
+            m_edited.at(static_cast<std::size_t>(*layout.control)) = false;
         }
+        m_shown.controls[row] = scene.controls[row];
     }
+    m_shown.focus = scene.focus;
+}
+
+void HeadlessView::showMessage(const form::ShowMessage& message)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, message);
+    m_messages.push_back({message.text, message.icon, message.title});
+    m_pump->messageClosed();
+}
+
+void HeadlessView::chooseFile(const form::ChooseFile& request)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, request);
+    m_pump->fileChosen(std::exchange(m_nextFile, std::nullopt));
+}
+
+void HeadlessView::readClipboard(const form::ReadClipboard& request)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, request);
+    const std::u16string held = core::toUtf16(m_clipboard);
+    m_pump->clipboardRead(form::Utf16View(held));
+}
+
+void HeadlessView::writeClipboard(const std::string& text)
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, form::WriteClipboard{text});
+    m_clipboard = text;
+}
+
+void HeadlessView::quit()
+{
+    m_received.emplace_back(std::in_place_type<form::Effect>, form::Quit{});
+    m_ended = true;
 }
 
 void HeadlessView::typeInto(Control control, std::string text, std::string_view typed)
@@ -170,8 +190,15 @@ void HeadlessView::send(const Step& event)
 ShownControl HeadlessView::shown(std::string_view control) const
 {
     const form::ControlScene& scene = m_shown.of(control);
-    return {scene.text,  scene.enabled, scene.visible, scene.selection,
-            scene.value, scene.picture, scene.items,   scene.place.width};
+    return {scene.text,    scene.enabled, scene.visible,     scene.selection, scene.value,
+            scene.picture, scene.items,   scene.font.points, scene.minimum,   scene.maximum};
+}
+
+// The controller's own account: the list its scene describes.
+ShownList HeadlessView::droppedList(std::string_view control) const
+{
+    const form::ControlScene& scene = m_shown.of(control);
+    return {form::twipsToPixels(scene.listWidth), scene.itemsShown};
 }
 
 // The controller's own account: the role of the control's kind, the name and value of its scene.

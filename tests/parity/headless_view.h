@@ -6,13 +6,14 @@
 
 #include "parity_view.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 
 #include <array>
 #include <memory>
 
 namespace rivlo::parity {
 
-class HeadlessView final : public ParityView
+class HeadlessView final : public ParityView, private ui::form::EffectSurface
 {
 public:
     std::string_view name() const override { return "headless"; }
@@ -25,16 +26,26 @@ public:
     std::vector<ShownMessage> messages() const override { return m_messages; }
     bool ended() const override { return m_ended; }
     ReadControl read(std::string_view control) const override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_measure; }
 
     // The outputs of every event, in order, as the view received them.
     const ui::form::Outputs& received() const { return m_received; }
 
 private:
     void apply(ui::form::Outputs outputs);
+    // The pump's surface: a scene kept as plain values, the dialogs answered as prepared.
+    void showScene(const ui::form::Scene& scene) override;
+    void showMessage(const ui::form::ShowMessage& message) override;
+    void chooseFile(const ui::form::ChooseFile& request) override;
+    void readClipboard(const ui::form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
     void typeInto(editing::Control control, std::string text, std::string_view typed);
 
     ui::form::FixedWidthMeasure m_measure;
     std::unique_ptr<ui::form::Controller> m_controller;
+    std::unique_ptr<ui::form::EffectPump> m_pump;
     std::filesystem::path m_folder;
     ui::form::Scene m_shown;
     std::vector<ShownMessage> m_messages;

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace rivlo::parity {
 
@@ -12,6 +13,14 @@ namespace {
 std::string yesNo(bool value)
 {
     return value ? "yes" : "no";
+}
+
+// A font's size: "8.25", "7.5".
+std::string points(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
 }
 
 std::string read(const ShownControl& shown, Property property)
@@ -38,10 +47,45 @@ std::string read(const ShownControl& shown, Property property)
     }
     case Property::LineCount:
         return std::to_string(shown.lines.size());
-    case Property::Width:
-        return std::to_string(shown.width);
+    case Property::Font:
+        return points(shown.fontPoints);
+    case Property::Range:
+        return std::to_string(shown.minimum) + ".." + std::to_string(shown.maximum);
+    case Property::ListWidth:
+    case Property::ItemsShown:
+        break;
     }
     return {};
+}
+
+// What the view shows of `control`'s look, read from the control itself.
+std::string readLook(const ParityView& view, std::string_view control, Property property)
+{
+    if (property == Property::ListWidth || property == Property::ItemsShown) {
+        const ShownList list = view.droppedList(control);
+        return std::to_string(property == Property::ListWidth ? list.width : list.itemsShown);
+    }
+    return read(view.shown(control), property);
+}
+
+// What the window's rules of look give `control` over the view's measure.
+std::string byRule(const ParityView& view, std::string_view control, Property property)
+{
+    namespace form = ui::form;
+    const form::ControlLayout& row = *form::layoutOf(control);
+    switch (property) {
+    case Property::Font:
+        return points(form::fittedFont(row, view.shown(control).text, view.measure()).points);
+    case Property::ListWidth:
+        return std::to_string(form::twipsToPixels(form::listWidth(row, view.measure())));
+    case Property::ItemsShown:
+        return std::to_string(form::itemsShown(row));
+    case Property::Range:
+        return std::to_string(form::kBarMinimum) + ".." + std::to_string(form::kBarMaximum);
+    default:
+        break;
+    }
+    throw std::invalid_argument("no rule of look for that property");
 }
 
 std::string messageLine(const ShownMessage& message)
@@ -166,9 +210,11 @@ RunResult runSession(const Session& session, ParityView& view)
             testing::writeBytes(folder / step.text, step.expected);
             return;
         case Do::Expect: {
-            const std::string shown = read(view.shown(step.control), step.property);
-            if (shown != step.expected) {
-                fail(step.control, step.expected, shown);
+            const std::string shown = readLook(view, step.control, step.property);
+            const std::string expected =
+                step.expected == kByRule ? byRule(view, step.control, step.property) : step.expected;
+            if (shown != expected) {
+                fail(step.control, expected, shown);
             }
             return;
         }

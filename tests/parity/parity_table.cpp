@@ -832,6 +832,29 @@ Session barsReadTheirPercentage()
     return s;
 }
 
+// The window's look as each view draws it, against what the rules of look give over the view's own
+// fonts: three digits in the height box and the longest role in its box take a smaller font that
+// shows them whole; each drop-down list opens wide enough for its widest item and shows eight items
+// (fewer when it holds fewer); the bars stand in their range.
+Session lookAsTheRulesGive()
+{
+    Session s{"the look the rules give", {putFile("Tigri.DAT", fileBytes(teamLines(23)))}, std::nullopt, {}};
+    const std::string byRule(kByRule);
+    append(s.steps,
+           {expect("txtAlt", Property::Font, "8.25"), mouseFocus("txtAlt"), type("182"), tab(), text("txtAlt", "182"),
+            expect("txtAlt", Property::Font, byRule), choose("cboRuolo", "Centrocampista Difensivo"),
+            expect("cboRuolo", Property::Font, byRule), expect("cboPiede", Property::Font, byRule)});
+    for (const std::string_view combo : {"cboRuolo", "cboCapelli", "cboPiede", "cboVel", "cboFisico", "cboPelle"}) {
+        append(s.steps, {expect(std::string(combo), Property::ListWidth, byRule)});
+    }
+    append(s.steps, {expect("cboCapelli", Property::ItemsShown, "8"), expect("cboRuolo", Property::ItemsShown, "8"),
+                     expect("cboPiede", Property::ItemsShown, "3"), expect("pbSpeed", Property::Range, "1200..2000"),
+                     expect("pbSpeed", Property::Value, "1200"), nextFile("Tigri.DAT"), click("cmdApri"),
+                     expect("pbSpeed", Property::Range, "1200..2000"), expect("pbSpeed", Property::Value, "1595"),
+                     expect("pbDif", Property::Value, "1255")});
+    return s;
+}
+
 } // namespace
 
 std::vector<Session> paritySessions()
@@ -869,6 +892,7 @@ std::vector<Session> paritySessions()
     // What assistive technology reads.
     sessions.push_back(namesAsShown());
     sessions.push_back(barsReadTheirPercentage());
+    sessions.push_back(lookAsTheRulesGive());
     for (Session& session : keysWithNoLineSessions()) {
         sessions.push_back(std::move(session));
     }

@@ -7,6 +7,7 @@
 
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/form/bindings.h"
+#include "rivlo/ui/form/controller.h"
 #include "rivlo/ui/form/layout.h"
 
 #include <cstdint>
@@ -56,8 +57,16 @@ enum class Property : std::uint8_t {
     Picture,   // the picture's name, "" for none
     Lines,     // the roster list's lines, one per line of `expected`
     LineCount, // how many lines the roster list holds
-    Width,     // the control's width in twips
+    // The look, as the view draws it. `expected` may be "{rule}": what the window's rules of look
+    // give over the view's own measure (ParityView::measure), for the text the control shows.
+    Font,       // the size in points of the font a box draws its text in
+    ListWidth,  // a combo box's drop-down list, as it opens: its width in pixels at 96 dpi
+    ItemsShown, // a combo box's drop-down list, as it opens: how many items it shows whole
+    Range,      // a bar's range: "EMPTY..FULL", the values of an empty and of a full bar
 };
+
+// What `expected` says for a look the window's rules give.
+inline constexpr std::string_view kByRule = "{rule}";
 
 // A view that cannot reach a step says so here, and the runner skips the step on it.
 struct NotIn
@@ -102,7 +111,16 @@ struct ShownControl
     int value = 0;
     std::string picture;
     std::vector<std::string> lines;
-    int width = 0;
+    double fontPoints = 0; // a text box's or combo box's
+    int minimum = 0;       // a bar's
+    int maximum = 0;
+};
+
+// A combo box's drop-down list as it opens.
+struct ShownList
+{
+    int width = 0; // in pixels at 96 dpi
+    int itemsShown = 0;
 };
 
 struct ShownMessage
@@ -154,6 +172,12 @@ public:
     virtual bool ended() const = 0;
     // What assistive technology reads of `control`, from the view's accessibility interface.
     virtual ReadControl read(std::string_view control) const = 0;
+    // The combo box's drop-down list, opened by the program (the focus stays where it is), read
+    // back from the list itself and closed again.
+    virtual ShownList droppedList(std::string_view control) const = 0;
+    // How wide texts are in the view's fonts, and what its boxes and lists keep for themselves: what
+    // the window's rules of look are worked out over.
+    virtual const ui::form::TextMeasure& measure() const = 0;
 
     // How the view's messages name `file`, a file of the team folder: as the program's messages
     // name files in the build the view runs in (the whole path on the desktop), unless the view

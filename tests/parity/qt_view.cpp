@@ -290,12 +290,13 @@ ShownControl QtView::shown(std::string_view control) const
     ShownControl shown;
     shown.enabled = w->isEnabled();
     shown.visible = !w->isHidden();
-    shown.width = w->width() * ui::form::kTwipsPerInch / 96;
     if (auto* box = qobject_cast<QLineEdit*>(w)) {
         shown.text = box->text().toStdString();
+        shown.fontPoints = box->font().pointSizeF();
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         shown.text = combo->currentText().toStdString();
         shown.selection = combo->currentIndex();
+        shown.fontPoints = combo->lineEdit()->font().pointSizeF();
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         for (int row = 0; row < list->count(); ++row) {
             shown.lines.push_back(list->item(row)->text().toStdString());
@@ -303,6 +304,8 @@ ShownControl QtView::shown(std::string_view control) const
         shown.selection = list->selectedItems().isEmpty() ? -1 : list->currentRow();
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
         shown.value = bar->value();
+        shown.minimum = bar->minimum();
+        shown.maximum = bar->maximum();
     } else if (auto* button = qobject_cast<QPushButton*>(w)) {
         shown.text = button->text().toStdString();
     } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
@@ -312,6 +315,32 @@ ShownControl QtView::shown(std::string_view control) const
         shown.picture = label->property(ui::FrmRivlo::kPictureProperty).toString().toStdString();
     }
     return shown;
+}
+
+// The list as Qt opens it: the popup's width, and the items wholly inside its viewport.
+ShownList QtView::droppedList(std::string_view control) const
+{
+    auto* combo = qobject_cast<QComboBox*>(widget(control));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    if (!QTest::qWaitForWindowExposed(list->window())) {
+        throw std::runtime_error("the list of " + std::string(control) + " did not open");
+    }
+    ShownList shown;
+    shown.width = list->window()->width();
+    const QRect inside = list->viewport()->rect();
+    for (int row = 0; row < combo->count(); ++row) {
+        if (inside.contains(list->visualRect(combo->model()->index(row, 0)))) {
+            ++shown.itemsShown;
+        }
+    }
+    combo->hidePopup();
+    return shown;
+}
+
+const ui::form::TextMeasure& QtView::measure() const
+{
+    return m_window->textMeasure();
 }
 
 // What a screen reader is told, through Qt's accessibility interface: the role, the name and a bar's

@@ -35,6 +35,8 @@ public:
     bool ended() const override;
 
     ReadControl read(std::string_view control) const override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override;
 
 private:
     class Dialogs;

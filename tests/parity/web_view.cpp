@@ -247,8 +247,33 @@ ShownControl WebView::shown(std::string_view control) const
     for (const QJsonValue line : value.value("lines").toArray()) {
         shown.lines.push_back(str(line));
     }
-    shown.width = value.value("width").toInt();
+    shown.fontPoints = value.value("fontPoints").toDouble();
+    shown.minimum = value.value("minimum").toInt();
+    shown.maximum = value.value("maximum").toInt();
     return shown;
+}
+
+ShownList WebView::droppedList(std::string_view control) const
+{
+    const QJsonObject value = m_driver.request({{"do", "droppedList"}, {"control", qs(control)}}).toObject();
+    return {value.value("width").toInt(), value.value("itemsShown").toInt()};
+}
+
+int WebView::PageFonts::widthInTwips(std::string_view text, const ui::form::Font& font) const
+{
+    return m_driver
+        .request({{"do", "measureText"},
+                  {"text", qs(text)},
+                  {"points", font.points},
+                  {"bold", font.bold},
+                  {"italic", font.italic}})
+        .toInt();
+}
+
+ui::form::ControlChrome WebView::PageFonts::chrome() const
+{
+    const QJsonArray parts = m_driver.request({{"do", "chrome"}}).toArray();
+    return {parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2).toInt(), parts.at(3).toInt()};
 }
 
 // What a screen reader is told, from Chromium's accessibility tree: the role in words, the name and

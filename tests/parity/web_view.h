@@ -51,6 +51,8 @@ public:
     void prepareClipboard(const std::string& text) override;
     ShownControl shown(std::string_view control) const override;
     ReadControl read(std::string_view control) const override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_measure; }
     std::string focused() const override;
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
@@ -71,7 +73,20 @@ public:
     void keysAlone(const QJsonArray& keys);
 
 private:
+    // The page's fonts and controls, measured by the driver in the page.
+    class PageFonts final : public ui::form::TextMeasure
+    {
+    public:
+        explicit PageFonts(BrowserDriver& driver) : m_driver(driver) {}
+        int widthInTwips(std::string_view text, const ui::form::Font& font) const override;
+        ui::form::ControlChrome chrome() const override;
+
+    private:
+        BrowserDriver& m_driver;
+    };
+
     BrowserDriver& m_driver;
+    PageFonts m_measure{m_driver};
 };
 
 } // namespace rivlo::parity

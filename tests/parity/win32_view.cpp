@@ -4,6 +4,7 @@
 #include "rivlo/ui/form/layout.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <oleacc.h>
 #include <shlobj.h>
@@ -115,6 +116,14 @@ HWND entryOf(HWND control)
         return info.hwndItem;
     }
     return control;
+}
+
+// The size in points of the font a box draws its text in, at its window's DPI.
+double pointsOf(HWND box)
+{
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return std::abs(font.lfHeight) * 72.0 / GetDpiForWindow(box);
 }
 
 } // namespace
@@ -335,13 +344,15 @@ ShownControl Win32View::shown(std::string_view name) const
     ShownControl shown;
     shown.enabled = IsWindowEnabled(window) != FALSE;
     shown.visible = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
-    RECT place{};
-    GetWindowRect(window, &place);
-    shown.width = MulDiv(place.right - place.left, form::kTwipsPerInch, static_cast<int>(GetDpiForWindow(window)));
     switch (row.kind) {
     case form::ControlKind::ComboBox:
         shown.text = textOf(window);
         shown.selection = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
+        shown.fontPoints = pointsOf(entryOf(window));
+        break;
+    case form::ControlKind::TextBox:
+        shown.text = textOf(window);
+        shown.fontPoints = pointsOf(window);
         break;
     case form::ControlKind::ListBox:
         for (WPARAM line = 0; line < static_cast<WPARAM>(SendMessageW(window, LB_GETCOUNT, 0, 0)); ++line) {
@@ -351,6 +362,8 @@ ShownControl Win32View::shown(std::string_view name) const
         break;
     case form::ControlKind::ProgressBar:
         shown.value = static_cast<int>(SendMessageW(window, PBM_GETPOS, 0, 0));
+        shown.minimum = static_cast<int>(SendMessageW(window, PBM_GETRANGE, TRUE, 0));
+        shown.maximum = static_cast<int>(SendMessageW(window, PBM_GETRANGE, FALSE, 0));
         break;
     case form::ControlKind::ImageBox:
         // The picture an image box draws is named by its text.
@@ -360,6 +373,29 @@ ShownControl Win32View::shown(std::string_view name) const
         shown.text = textOf(window);
         break;
     }
+    return shown;
+}
+
+// The list as the combo box drops it down: its width, and how many whole items its inside holds.
+ShownList Win32View::droppedList(std::string_view name) const
+{
+    HWND combo = control(name);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    pump();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(combo, &info);
+    RECT whole{};
+    RECT inside{};
+    GetWindowRect(info.hwndList, &whole);
+    GetClientRect(info.hwndList, &inside);
+    const auto line = static_cast<int>(SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    const auto dpi = static_cast<int>(GetDpiForWindow(combo));
+    ShownList shown;
+    shown.width = MulDiv(static_cast<int>(whole.right - whole.left), USER_DEFAULT_SCREEN_DPI, dpi);
+    shown.itemsShown = line > 0 ? static_cast<int>(inside.bottom - inside.top) / line : 0;
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    pump();
     return shown;
 }
 

@@ -31,6 +31,8 @@ public:
     std::vector<ShownMessage> messages() const override;
     bool ended() const override;
     ReadControl read(std::string_view control) const override;
+    ShownList droppedList(std::string_view control) const override;
+    const ui::form::TextMeasure& measure() const override { return m_window->textMeasure(); }
 
 private:
     class Dialogs;

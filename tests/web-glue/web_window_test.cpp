@@ -2,6 +2,7 @@
 // module (worked_team.json) saves the same file here, and what the glue sends is what a view
 // needs: the layout whole, each scene as the rows that changed, the files each call saved.
 
+#include "rivlo/editing/exchange.h"
 #include "rivlo/ui/form/layout.h"
 #include "test_support.h"
 #include "web_window.h"
@@ -187,6 +188,47 @@ TEST(WebWindow, AFileTheFolderAlreadyHeldIsNotTakenForASave)
     writeBytes(dir / "Leoni.DAT", "[data]\r\n");
     view.apply(win.textEdited("txtName", "Rossi"));
     EXPECT_EQ(win.writtenFiles(), json::array());
+}
+
+// What the page is asked, one call at a time: a message of its own waits for the window's, and
+// the clipboard is judged here, the page handing over no more of it than the window reads.
+TEST(WebWindow, ThePageAnswersLaterAndItsOwnMessageWaitsItsTurn)
+{
+    TempDir dir;
+    WebWindow win(dir.path().string());
+    win.start("");
+    const auto effects = [](const json& answer) {
+        std::vector<std::string> seen;
+        for (const auto& output : answer.at("outputs")) {
+            if (output.contains("effect")) {
+                std::string effect = output.at("effect").get<std::string>();
+                if (output.contains("text")) {
+                    effect += ": " + output.at("text").get<std::string>();
+                }
+                if (output.contains("limit")) {
+                    effect += ": " + std::to_string(output.at("limit").get<long long>());
+                }
+                seen.push_back(effect);
+            }
+        }
+        return seen;
+    };
+    const std::string tooLarge = "ShowMessage: " + std::string(editing::kMsgPasteTooLarge);
+
+    // Ctrl+V on a button reads the clipboard; the page hands over what it holds, later.
+    EXPECT_EQ(effects(win.key("V", 2, json::object())),
+              std::vector<std::string>{"ReadClipboard: " + std::to_string(editing::kMaxPasteBytes + 1)});
+    const std::u16string held(editing::kMaxPasteBytes + 1, u'x');
+    EXPECT_EQ(effects(win.clipboardRead(form::Utf16View(held))), std::vector<std::string>{tooLarge});
+    EXPECT_TRUE(win.waiting());
+
+    // The page's own message over the window's: shown once that one is closed; closing it
+    // answers nothing.
+    EXPECT_TRUE(effects(win.showOwnMessage("Non si può leggere.", "Warning")).empty());
+    EXPECT_EQ(effects(win.messageClosed()), std::vector<std::string>{"ShowMessage: Non si può leggere."});
+    EXPECT_FALSE(win.waiting());
+    EXPECT_TRUE(effects(win.messageClosed()).empty());
+    EXPECT_EQ(WebWindow::pastedIntoBox("txtAlt", form::Utf16View(u"1a8\t2"), 0, 0), "182");
 }
 
 TEST(WebWindow, TheLayoutIsTheControlTable)

@@ -13,6 +13,10 @@ Requests ({"do": ...}):
   prepareFile {path|null}         what the next file picker answers (null: cancelled)
   prepareClipboard {text}         what the clipboard holds
   shown {control}                 what a control shows
+  droppedList {control}           a combo box's list as it opens: {width, itemsShown}
+  measureText {text, points, bold, italic}
+                                  how wide a text is in the page's font, in twips
+  chrome                          what the page's boxes and lists keep of their width, in twips
   focus, messages, ended          the focused control, the messages so far, whether it ended
   keys {keys}                     key presses ({"key", "shift", "ctrl", "alt"} each) sent in turn,
                                   answering nothing they open (a message stays open)
@@ -119,11 +123,12 @@ SHOWN = r"""
 const el = document.getElementById(arguments[0]);
 if (!el) return null;
 const shown = {text: '', enabled: true, visible: !el.hidden, selection: -1, value: 0, picture: '',
-               lines: [], width: Math.round(el.offsetWidth * 15)};
+               lines: [], fontPoints: 0, minimum: 0, maximum: 0};
 shown.enabled = !(el.disabled || el.getAttribute('aria-disabled') === 'true');
 const role = el.getAttribute('role');
 if (el.tagName === 'INPUT') {
   shown.text = el.value;
+  shown.fontPoints = parseFloat(getComputedStyle(el).fontSize) * 72 / 96;
   const list = document.getElementById(el.id + '-list');
   if (list) {
     const items = [...list.querySelectorAll('[role=option]')];
@@ -136,7 +141,16 @@ if (el.tagName === 'INPUT') {
   shown.lines = lines.map(line => line.textContent);
   shown.selection = lines.findIndex(line => line.getAttribute('aria-selected') === 'true');
 } else if (role === 'progressbar') {
+  // The value its fill stands for in its range, once it is drawn.
+  shown.minimum = Number(el.dataset.minimum);
+  shown.maximum = Number(el.dataset.maximum);
   shown.value = Number(el.dataset.value || 0);
+  const style = getComputedStyle(el);
+  const track = el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+  if (track > 0 && el.firstElementChild) {
+    const share = el.firstElementChild.getBoundingClientRect().width / track;
+    shown.value = Math.round(shown.minimum + share * (shown.maximum - shown.minimum));
+  }
 } else if (el.tagName === 'IMG') {
   shown.picture = el.dataset.picture || '';
 } else if (el.tagName === 'FIELDSET') {
@@ -146,6 +160,55 @@ if (el.tagName === 'INPUT') {
   shown.text = el.textContent;
 }
 return shown;
+"""
+
+# A combo box's list shown where it is and read back: its width in pixels and how many items lie
+# wholly inside it, scrolled to its top; then as it was.
+DROPPED_LIST = r"""
+const list = document.getElementById(arguments[0] + '-list');
+if (!list) return null;
+const hidden = list.hidden, top = list.scrollTop;
+list.hidden = false;
+list.scrollTop = 0;
+const whole = list.getBoundingClientRect();
+const inside = {top: whole.top + list.clientTop, bottom: whole.top + list.clientTop + list.clientHeight};
+const items = [...list.querySelectorAll('[role=option]')].filter(li => {
+  const at = li.getBoundingClientRect();
+  return at.top >= inside.top - 0.5 && at.bottom <= inside.bottom + 0.5;
+});
+const shown = {width: Math.round(whole.width), itemsShown: items.length};
+list.scrollTop = top;
+list.hidden = hidden;
+return shown;
+"""
+
+# How wide a text is in the page's font, in twips (15 to a CSS pixel), measured in a canvas of the
+# driver's own in the family the window's boxes are drawn in.
+MEASURE_TEXT = r"""
+const [text, points, bold, italic] = arguments;
+const canvas = window.__rivloMeasure || (window.__rivloMeasure = document.createElement('canvas').getContext('2d'));
+const family = getComputedStyle(document.getElementById('txtName')).fontFamily;
+canvas.font = `${italic ? 'italic ' : ''}${bold ? 'bold ' : ''}${points * 96 / 72}px ${family}`;
+return Math.round(canvas.measureText(text).width * 15);
+"""
+
+# What the page's boxes and lists keep of their width, in twips: a text box and a combo box their
+# border, padding and a pixel for the caret; a list its border, and a scroll bar's width.
+CHROME = r"""
+const kept = (box) => {
+  const style = getComputedStyle(box);
+  const room = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 1;
+  return Math.round((box.offsetWidth - room) * 15);
+};
+const list = getComputedStyle(document.getElementById('cboRuolo-list'));
+const probe = document.createElement('div');
+probe.style.cssText = 'position: absolute; visibility: hidden; width: 100px; height: 100px; overflow-y: scroll';
+document.body.append(probe);
+const scrollBar = probe.offsetWidth - probe.clientWidth;
+probe.remove();
+return [kept(document.getElementById('txtAlt')), kept(document.getElementById('cboRuolo')),
+        Math.round((parseFloat(list.borderLeftWidth) + parseFloat(list.borderRightWidth)) * 15),
+        Math.round(scrollBar * 15)];
 """
 
 OPEN_MESSAGE = r"""
@@ -616,6 +679,12 @@ def handle(page, request):
         return page.shown(request["control"])
     elif what == "read":
         return page.read(request["control"])
+    elif what == "droppedList":
+        return page.run(DROPPED_LIST, request["control"])
+    elif what == "measureText":
+        return page.run(MEASURE_TEXT, request["text"], request["points"], request["bold"], request["italic"])
+    elif what == "chrome":
+        return page.run(CHROME)
     elif what == "focus":
         return page.focus()
     elif what == "messages":

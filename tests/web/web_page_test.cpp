@@ -1,13 +1,15 @@
 // The browser edition's page in headless Chromium, as a user meets it: the worked team typed with
 // Tab and Enter alone gives the expected file; a team file opened through the picker and dropped
 // on the page gives the same roster; a reload keeps a typed team; a warning closes with Enter and
-// keeps the focus on its button; F6 reaches the page's bar; the largest file opens;
-// a first visit leaves every file of the page in the offline cache; every control is drawn where
-// the layout places it, at 96 dpi.
+// keeps the focus on its button; a paste into a box keeps what typing would and what the box holds; F6 reaches the
+// page's bar; the largest file opens; a first visit leaves every file of the page in the offline cache; every control
+// is drawn where the layout places it, at 96 dpi.
 
 #include "rivlo/core/team_file.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
+#include "rivlo/editing/exchange.h"
+#include "rivlo/ui/form/effect_pump.h"
 #include "rivlo/ui/form/layout.h"
 #include "test_support.h"
 #include "web_view.h"
@@ -249,6 +251,40 @@ TEST_F(WebPage, AWarningIsAModalBoxClosedWithEnter)
     page.send(textStep(Do::MouseFocus, {}, "txtName"));
     page.send(textStep(Do::Type, "x"));
     EXPECT_EQ(page.shown("txtName").text, "Rossix");
+}
+
+// A paste into a box keeps what typing would let in, and no more than the box holds: a box without
+// a typing limit as many characters as a text box of the desktop holds.
+TEST_F(WebPage, APasteIntoABoxKeepsWhatTypingWouldAndWhatTheBoxHolds)
+{
+    page.start(folder.path(), std::nullopt);
+    page.prepareClipboard("1a8\t2 cm");
+    page.send(textStep(Do::MouseFocus, {}, "txtAlt"));
+    press(Key::V, {true, false, false});
+    EXPECT_EQ(page.shown("txtAlt").text, "182");
+    page.prepareClipboard(std::string(form::kTextBoxCapacity + 5000, 'z'));
+    page.send(textStep(Do::MouseFocus, {}, "txtIntro"));
+    press(Key::V, {true, false, false});
+    EXPECT_EQ(page.shown("txtIntro").text, std::string(form::kTextBoxCapacity, 'z'));
+}
+
+// A roster paste too large to read is kept for a reload without its text: every later event
+// rewrites the kept session, which must not carry a megabyte along.
+TEST_F(WebPage, AClipboardTooLargeIsKeptForAReloadWithoutItsText)
+{
+    page.start(folder.path(), std::nullopt);
+    page.prepareClipboard(std::string(editing::kMaxPasteBytes + 1, 'x'));
+    page.send(textStep(Do::MouseFocus, {}, "listDat"));
+    press(Key::V, {true, false, false});
+    const QJsonArray boxes = page.messageBoxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(utf8(boxes[0].toObject().value("text").toString()), editing::kMsgPasteTooLarge);
+    page.send(textStep(Do::MouseFocus, {}, "txtName"));
+    page.send(textStep(Do::Type, "rossi"));
+    EXPECT_LT(page.script("return localStorage.getItem('rivlo.session').length;", {}).toInt(), 4096);
+    page.reload();
+    EXPECT_EQ(roster(), std::vector<std::string>{});
+    EXPECT_EQ(page.shown("txtName").text, "rossi");
 }
 
 QJsonObject keyPress(const char* key, bool shift = false)

@@ -22,6 +22,9 @@ namespace rivlo::core {
 inline constexpr std::string_view kColumnPlayer = "Giocatore";
 // The column of the team file, when an export reads several.
 inline constexpr std::string_view kColumnFile = "File";
+// The column of an overall rating 12–19 that gives a player's sixteen ratings by his role
+// (ratingsFromOverall()) where his rating cells are empty. Read, never written.
+inline constexpr std::string_view kColumnOverall = "Media";
 
 // The most bytes of player rows taken at once: a CSV file imported, a text pasted into the window.
 inline constexpr std::size_t kMaxPlayerTableBytes = 1024 * 1024;
@@ -41,6 +44,7 @@ struct PlayerColumn
         Unnamed, // an empty name
         Ignored, // a name given a second time
         Player,  // kColumnPlayer
+        Overall, // kColumnOverall
         Field,
     } kind = Unknown;
     const PlayerFieldInfo* info = nullptr; // Field only
@@ -56,7 +60,7 @@ struct CellProblem
     bool operator==(const CellProblem&) const = default;
 };
 
-// Whether a text names a column (kColumnPlayer or a field caption).
+// Whether a text names a column (kColumnPlayer, kColumnOverall or a field caption).
 bool isColumnName(std::string_view name);
 
 // The columns a row of names gives, with the problems of its names: an unknown name, kColumnFile,
@@ -77,8 +81,12 @@ PlayerColumnMap writtenColumns();
 bool isTextColumn(const PlayerFieldInfo& info);
 
 // One row of cells read as a player: each field cell checked with cellProblem(), a text in a
-// column without a name reported. The fields of missing columns stay empty. With
-// FormulaCells::Protected a text cell first loses the "'" that protected it (readFormulaSafe()).
+// column without a name reported. The fields of missing columns stay empty. A kColumnOverall cell
+// that is not empty gives the sixteen ratings from the table of role profiles by the row's role;
+// it must be a whole number 12–19, the row must give a role of the list and leave every rating
+// cell empty (a rating written beside it would make its mean another than the overall), or the
+// cell's problem is reported at its column. With FormulaCells::Protected a text cell first loses
+// the "'" that protected it (readFormulaSafe()).
 struct PlayerRow
 {
     PlayerFields fields;

@@ -34,6 +34,13 @@ std::string fromWindows1252(std::string_view bytes);
 // The same, appended to `out`.
 void appendFromWindows1252(std::string& out, std::string_view bytes);
 
+// Converts UTF-16 (what the toolkits hold text in) to UTF-8; a lone surrogate becomes
+// kReplacementCharacter.
+std::string fromUtf16(std::u16string_view units);
+
+// Converts UTF-8 to UTF-16; a malformed sequence reads as nextCharacter() reads it.
+std::u16string toUtf16(std::string_view utf8);
+
 // The first character of a UTF-8 text that Windows-1252 cannot hold, if any. Malformed UTF-8
 // counts as the replacement character U+FFFD, which it cannot hold either.
 std::optional<char32_t> firstUnmappable(std::string_view utf8);

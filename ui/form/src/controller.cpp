@@ -5,6 +5,7 @@
 #include "rivlo/editing/exchange.h"
 #include "rivlo/editing/guard.h"
 #include "rivlo/editing/history.h"
+#include "rivlo/editing/ratings.h"
 #include "rivlo/editing/team_folder.h"
 
 #include <algorithm>
@@ -202,6 +203,7 @@ Scene Controller::scene() const
             }
             break;
         }
+        applyLook(row, shown);
         scene.controls.push_back(std::move(shown));
     }
     // What assistive technology reads, once every row shows its text.
@@ -214,6 +216,64 @@ Scene Controller::scene() const
     scene.focus = m_focus;
     scene.focusCause = m_focusCause;
     return scene;
+}
+
+// ---- The look --------------------------------------------------------------------------------
+
+void Controller::applyLook(const ControlLayout& row, ControlScene& shown) const
+{
+    shown.font = row.look.font;
+    switch (row.kind) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+        shown.font = fittedFont(row, shown.text, m_measure);
+        break;
+    case ControlKind::ProgressBar:
+        shown.minimum = kBarMinimum;
+        shown.maximum = kBarMaximum;
+        break;
+    default:
+        break;
+    }
+    if (row.kind == ControlKind::ComboBox) {
+        const std::size_t at = rowIndexOf(row);
+        if (m_listWidths.empty()) {
+            m_listWidths.assign(windowLayout().size(), -1);
+        }
+        if (m_listWidths[at] < 0) {
+            m_listWidths[at] = sameListBefore(at).value_or(-1);
+        }
+        if (m_listWidths[at] < 0) {
+            m_listWidths[at] = listWidth(row, m_measure);
+        }
+        shown.listWidth = m_listWidths[at];
+        shown.itemsShown = itemsShown(row);
+    }
+}
+
+// The width worked out already for an earlier combo box with the same items, font and place width
+// (the sixteen ratings share theirs).
+std::optional<int> Controller::sameListBefore(std::size_t at) const
+{
+    const auto rows = windowLayout();
+    const ControlLayout& row = rows[at];
+    for (std::size_t before = 0; before < at; ++before) {
+        const ControlLayout& other = rows[before];
+        if (m_listWidths[before] >= 0 && other.items.data() == row.items.data() &&
+            other.items.size() == row.items.size() && other.look.font == row.look.font &&
+            other.place.width == row.place.width) {
+            return m_listWidths[before];
+        }
+    }
+    return std::nullopt;
+}
+
+Outputs Controller::measureChanged()
+{
+    // Only the look changes: a scene even while a dialog holds the window.
+    m_listWidths.clear();
+    m_shown = scene();
+    return {m_shown};
 }
 
 // ---- The queue of what an event does ----------------------------------------------------------
@@ -809,6 +869,23 @@ Outputs Controller::filesDropped(std::span<const std::filesystem::path> files)
 Outputs Controller::closeRequested()
 {
     return handle([this] { put(Effect{Quit{}}); });
+}
+
+// ---- Ratings from an overall --------------------------------------------------------------------
+
+Outputs Controller::ratingsFromOverall(int overall)
+{
+    if (m_waiting != Waiting::Nothing || m_quit) {
+        return {};
+    }
+    m_pressTaken.reset();
+    return handle([this, overall] {
+        command([&] {
+            editing::runGuarded(m_model, *m_port, [&] {
+                editing::recordChange(m_model, [&] { editing::fillRatingsFromOverall(m_model, *m_port, overall); });
+            });
+        });
+    });
 }
 
 } // namespace rivlo::ui::form

@@ -1,16 +1,15 @@
 #include "choice_box.h"
 
-#include "rivlo/ui/form/layout.h"
-
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStylePainter>
 #include <QWheelEvent>
 #include <algorithm>
@@ -52,7 +51,24 @@ const QPalette& sharedPalette(const QPalette& palette)
     return palettes.emplace_back(palette);
 }
 
+// The room QLineEdit keeps inside its contents on either side.
+constexpr int kLineEditMargin = 2;
+
 } // namespace
+
+int textRoomOf(const QLineEdit& box, QSize size)
+{
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.rect = QRect(QPoint(), size);
+    option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents =
+        box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box).marginsRemoved(box.textMargins());
+    const int caret = box.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, &box);
+    return contents.width() - 2 * kLineEditMargin - std::max(caret, 1);
+}
 
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent)
 {
@@ -89,7 +105,8 @@ void ChoiceBox::showPopup()
         view()->window()->setFont(font());
         view()->setAccessibleName(m_readName);
     }
-    widenList();
+    // The popup holds the list inside a frame of its own.
+    view()->setMinimumWidth(m_listWidth - 2 * popupFrame());
     QComboBox::showPopup();
 }
 
@@ -102,21 +119,31 @@ void ChoiceBox::setReadName(const QString& name)
     }
 }
 
-void ChoiceBox::widenList()
+void ChoiceBox::setListLook(int width, int itemsShown)
 {
-    QAbstractItemView* list = view();
-    const QFontMetrics metrics(list->font());
-    int widest = 0;
-    for (int i = 0; i < count(); ++i) {
-        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    m_listWidth = width;
+    if (maxVisibleItems() != itemsShown) {
+        setMaxVisibleItems(itemsShown);
     }
-    const QString room =
-        QString::fromUtf8(form::kListItemRoom.data(), static_cast<qsizetype>(form::kListItemRoom.size()));
-    int width = widest + 2 * metrics.horizontalAdvance(room) + 2 * list->frameWidth();
-    if (count() > maxVisibleItems()) {
-        width += list->verticalScrollBar()->sizeHint().width();
-    }
-    list->setMinimumWidth(width);
+}
+
+int ChoiceBox::popupFrame() const
+{
+    const auto* popup = qobject_cast<const QFrame*>(view()->parentWidget());
+    return popup != nullptr ? popup->frameWidth() : 0;
+}
+
+int ChoiceBox::listBorder() const
+{
+    return 2 * (popupFrame() + view()->frameWidth());
+}
+
+int ChoiceBox::textRoom() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return textRoomOf(*lineEdit(), field.size());
 }
 
 // As QComboBox draws itself, with the palette shared by the boxes of the same colours.

@@ -11,6 +11,7 @@
 #include "rivlo/ui/form/layout.h"
 #include "roster_list.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
@@ -197,6 +199,13 @@ std::filesystem::path toPath(const QString& path)
 QString fromPath(const std::filesystem::path& path)
 {
     return QFile::decodeName(path.native().c_str());
+}
+
+// A text's UTF-16 units as they are, for the pump to read in pieces.
+form::Utf16View utf16Of(const QString& text)
+{
+    const QStringView units(text);
+    return form::Utf16View({units.utf16(), static_cast<std::size_t>(units.size())});
 }
 
 // A key as the controller names it; nullopt for a key it has no name for.
@@ -399,6 +408,7 @@ FrmRivlo::FrmRivlo(Dialogs& dialogs, std::filesystem::path programFolder, QWidge
     }();
     (void)picturesRead;
     buildControls();
+    m_measure.setChrome(measureChrome());
     connectControls();
     setAcceptDrops(true);
 
@@ -465,8 +475,6 @@ void FrmRivlo::buildControls()
         }
         case ControlKind::ProgressBar: {
             auto* bar = new QProgressBar(parent);
-            bar->setRange(form::kBarMinimum, form::kBarMaximum);
-            bar->setValue(bar->minimum());
             bar->setTextVisible(false);
             bar->setProperty(kReadValueProperty, QString());
             widget = bar;
@@ -559,54 +567,37 @@ void FrmRivlo::lineChosen(int row)
 
 void FrmRivlo::apply(form::Outputs outputs)
 {
-    for (form::Output& output : outputs) {
-        if (const auto* scene = std::get_if<form::Scene>(&output)) {
-            showScene(*scene);
-            continue;
-        }
-        const auto& effect = std::get<form::Effect>(output);
-        if (const auto* message = std::get_if<form::ShowMessage>(&effect)) {
-            try {
-                m_dialogs.showMessage(this, qs(message->title), qs(message->text), message->icon);
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.messageClosed());
-        } else if (const auto* choose = std::get_if<form::ChooseFile>(&effect)) {
-            std::optional<QString> chosen;
-            try {
-                chosen = m_dialogs.chooseFileToOpen(this, fromPath(choose->folder), qs(choose->filter));
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt));
-        } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
-            std::optional<std::string> text;
-            try {
-                const QString held = QGuiApplication::clipboard()->text();
-                // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too
-                // long before it is converted.
-                if (static_cast<std::size_t>(held.size()) <= read->limit) {
-                    std::string utf8 = held.toStdString();
-                    if (utf8.size() <= read->limit) {
-                        text = std::move(utf8);
-                    }
-                }
-            } catch (...) {
-                apply(m_controller.answerFailed(std::current_exception()));
-                continue;
-            }
-            apply(m_controller.clipboardRead(text));
-        } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
-            QGuiApplication::clipboard()->setText(qs(write->text));
-        } else if (std::holds_alternative<form::Quit>(effect)) {
-            // Nothing is asked, nothing saved.
-            m_ended = true;
-            close();
-        }
-    }
+    m_pump.apply(std::move(outputs));
+}
+
+void FrmRivlo::showMessage(const form::ShowMessage& message)
+{
+    m_dialogs.showMessage(this, qs(message.title), qs(message.text), message.icon);
+    m_pump.messageClosed();
+}
+
+void FrmRivlo::chooseFile(const form::ChooseFile& request)
+{
+    const auto chosen = m_dialogs.chooseFileToOpen(this, fromPath(request.folder), qs(request.filter));
+    m_pump.fileChosen(chosen ? std::optional{toPath(*chosen)} : std::nullopt);
+}
+
+void FrmRivlo::readClipboard(const form::ReadClipboard& /*request*/)
+{
+    const QString held = QGuiApplication::clipboard()->text();
+    m_pump.clipboardRead(utf16Of(held));
+}
+
+void FrmRivlo::writeClipboard(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+void FrmRivlo::quit()
+{
+    // Nothing is asked, nothing saved.
+    m_ended = true;
+    close();
 }
 
 void FrmRivlo::showScene(const form::Scene& scene)
@@ -644,6 +635,7 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(box);
             box->setText(qs(now.text));
         }
+        showFont(static_cast<QLineEdit*>(widget), now.font);
         break;
     case ControlKind::ComboBox:
         if (auto* combo = static_cast<ChoiceBox*>(widget);
@@ -651,6 +643,8 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
             const QSignalBlocker blocker(combo);
             combo->showText(qs(now.text));
         }
+        showFont(static_cast<ChoiceBox*>(widget)->lineEdit(), now.font);
+        static_cast<ChoiceBox*>(widget)->setListLook(twipsToPixels(now.listWidth), now.itemsShown);
         break;
     case ControlKind::ListBox:
         showLines(now);
@@ -667,6 +661,11 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     case ControlKind::ProgressBar:
+        if (auto* bar = static_cast<QProgressBar*>(widget);
+            bar->minimum() != now.minimum || bar->maximum() != now.maximum) {
+            // Its range first: the value stands in it.
+            bar->setRange(now.minimum, now.maximum);
+        }
         if (auto* bar = static_cast<QProgressBar*>(widget); bar->value() != now.value) {
             // A progress bar repaints itself at once on a new value; drawn with the rest instead.
             bar->setUpdatesEnabled(false);
@@ -687,6 +686,37 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     if (now.place != (before != nullptr ? before->place : layout.place)) {
         widget->setGeometry(pixelsOf(now.place));
     }
+}
+
+// A box's text in the font the scene gives it: its own, or a smaller one its text fits in.
+void FrmRivlo::showFont(QLineEdit* box, const form::Font& font)
+{
+    const QFont wanted = verdana(font);
+    if (box->font() != wanted) {
+        box->setFont(wanted);
+    }
+}
+
+// What the window's boxes and lists keep of their width for themselves, measured on the first text
+// box and combo box: the room each leaves its text, a drop-down list's frame and scroll bar.
+form::ControlChrome FrmRivlo::measureChrome() const
+{
+    const auto twips = [](int pixels) { return pixels * form::kTwipsPerInch / kLayoutDpi; };
+    form::ControlChrome chrome;
+    bool box = false;
+    bool combo = false;
+    for (QWidget* widget : m_rows) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && !box) {
+            chrome.textBox = twips(edit->width() - textRoomOf(*edit, edit->size()));
+            box = true;
+        } else if (auto* choice = qobject_cast<ChoiceBox*>(widget); choice != nullptr && !combo) {
+            chrome.comboBox = twips(choice->width() - choice->textRoom());
+            chrome.listBorder = twips(choice->listBorder());
+            chrome.scrollBar = twips(choice->view()->verticalScrollBar()->sizeHint().width());
+            combo = true;
+        }
+    }
+    return chrome;
 }
 
 void FrmRivlo::showLines(const form::ControlScene& now)
@@ -895,30 +925,13 @@ bool FrmRivlo::filterPaste(Control control, QEvent* event)
     }
 }
 
-// Inserts what form::pastedText keeps of `text` where the box's cursor or selection is, as one
-// edit the box can undo; nothing when nothing is kept. A huge text is read in pieces, and no
-// further than the box has room.
+// Inserts what a paste into the box keeps of `text` (form::pastedIntoBox) where the box's cursor or
+// selection is, as one edit the box can undo; nothing when nothing is kept.
 void FrmRivlo::pasteInto(Control control, QLineEdit* box, const QString& text)
 {
-    constexpr qsizetype kPiece = 4096;
     const std::size_t length = static_cast<std::size_t>(box->text().toUcs4().size());
     const std::size_t selected = static_cast<std::size_t>(box->selectedText().toUcs4().size());
-    const auto limit = static_cast<std::size_t>(box->maxLength());
-    std::string kept;
-    std::size_t keptCharacters = 0;
-    qsizetype at = 0;
-    while (at < text.size() && length - selected + keptCharacters < limit) {
-        qsizetype size = std::min(kPiece, text.size() - at);
-        // A character of two UTF-16 units stays whole.
-        if (at + size < text.size() && text.at(at + size - 1).isHighSurrogate()) {
-            ++size;
-        }
-        const std::string piece =
-            form::Controller::pastedText(control, text.mid(at, size).toStdString(), length + keptCharacters, selected);
-        kept += piece;
-        keptCharacters += static_cast<std::size_t>(qs(piece).toUcs4().size());
-        at += size;
-    }
+    const std::string kept = form::pastedIntoBox(control, utf16Of(text), length, selected);
     if (kept.empty()) {
         return;
     }

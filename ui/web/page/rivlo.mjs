@@ -8,7 +8,7 @@
 
 import createRivlo from "./rivlo-web.mjs";
 import { $, OPEN_FOLDER, TEAM_FOLDER, view } from "./js/state.mjs";
-import { buildWindow, fitToScreen, measurePageBar, measureTextTwips } from "./js/build.mjs";
+import { buildWindow, controlChrome, fitToScreen, measurePageBar, measureTextTwips } from "./js/build.mjs";
 import { applyOutputs, invoke } from "./js/controller.mjs";
 import { describe } from "./js/effects.mjs";
 import { setUpTeamFolder } from "./js/folder.mjs";
@@ -32,6 +32,7 @@ async function start() {
     measurePageBar();
     view.module = await module;
     view.module.measureTextTwips = measureTextTwips;
+    view.module.controlChrome = controlChrome;
     ensureFolder(TEAM_FOLDER);
     ensureFolder(OPEN_FOLDER);
     view.layout = view.module.WebWindow.layout();
@@ -59,7 +60,7 @@ async function start() {
 // The module, over the code index.html has compiled already (or is compiling); where it has not,
 // or that failed, over the code fetched again.
 function loadModule() {
-    const options = { measureTextTwips };
+    const options = { measureTextTwips, controlChrome };
     let failed;
     const failure = new Promise((resolve, reject) => {
         failed = reject;

@@ -31,6 +31,21 @@ EM_JS(int, rivlo_page_text_twips, (const char* text, double points, int bold, in
         return -1;
     }
 });
+// What the page's boxes and lists keep of their width for themselves, in twips, when the page has
+// installed Module.controlChrome: part `which` of [text box, combo box, list border, scroll bar];
+// -1 when there is none or it failed.
+EM_JS(int, rivlo_page_chrome, (int which), {
+    var chrome = Module["controlChrome"];
+    if (typeof chrome !== "function") {
+        return -1;
+    }
+    try {
+        var twips = chrome()[which];
+        return typeof twips === "number" && isFinite(twips) && twips >= 0 ? Math.round(twips) : -1;
+    } catch (e) {
+        return -1;
+    }
+});
 // clang-format on
 #endif
 
@@ -213,6 +228,26 @@ PageValue lookValue(const form::Look& look)
     return value;
 }
 
+// The look the controller gives a row: a box's font, a combo box's list, a bar's range.
+void putSceneLook(PageValue& value, const form::ControlLayout& layout, const form::ControlScene& row)
+{
+    switch (layout.kind) {
+    case form::ControlKind::ComboBox:
+        put(value, "listWidth", row.listWidth);
+        put(value, "itemsShown", row.itemsShown);
+        [[fallthrough]];
+    case form::ControlKind::TextBox:
+        put(value, "font", row.font.points);
+        break;
+    case form::ControlKind::ProgressBar:
+        put(value, "minimum", row.minimum);
+        put(value, "maximum", row.maximum);
+        break;
+    default:
+        break;
+    }
+}
+
 // One row of a scene; the roster's lines only when `before` (the row as last sent) had others, so
 // that moving the selection in a long roster does not send every line again.
 PageValue sceneRowValue(std::size_t index, const form::ControlScene& row, const form::ControlScene* before)
@@ -230,6 +265,7 @@ PageValue sceneRowValue(std::size_t index, const form::ControlScene& row, const 
     put(value, "value", row.value);
     put(value, "picture", pageText(row.picture));
     put(value, "place", placeValue(row.place));
+    putSceneLook(value, form::windowLayout()[index], row);
     PageValue read = pageObject();
     put(read, "name", pageText(row.read.name));
     put(read, "value", pageText(row.read.value));
@@ -299,6 +335,12 @@ PageValue controlValue(const form::ControlLayout& row)
     put(value, "typingLimit", row.typingLimit ? PageValue(static_cast<int>(*row.typingLimit)) : pageNull());
     put(value, "everShown", row.everShown);
     put(value, "labelledBy", pageText(row.labelledBy));
+    if (row.kind == form::ControlKind::ProgressBar) {
+        PageValue range = pageObject();
+        put(range, "minimum", form::kBarMinimum);
+        put(range, "maximum", form::kBarMaximum);
+        put(value, "range", range);
+    }
     return value;
 }
 
@@ -316,9 +358,62 @@ int PageMeasure::widthInTwips(std::string_view text, const form::Font& font) con
     return m_fixed.widthInTwips(text, font);
 }
 
+form::ControlChrome PageMeasure::chrome() const
+{
+    if (m_chrome) {
+        return *m_chrome;
+    }
+    form::ControlChrome chrome;
+#ifdef __EMSCRIPTEN__
+    int* const parts[] = {&chrome.textBox, &chrome.comboBox, &chrome.listBorder, &chrome.scrollBar};
+    bool measured = true;
+    for (int which = 0; which < 4; ++which) {
+        const int twips = rivlo_page_chrome(which);
+        measured = measured && twips >= 0;
+        if (twips >= 0) {
+            *parts[which] = twips;
+        }
+    }
+    // Kept once the page has measured its controls.
+    if (measured) {
+        m_chrome = chrome;
+    }
+#endif
+    return chrome;
+}
+
+// The page as the effect pump's surface: every call is collected, in order, for the page to carry
+// out once the call into the window returns; the page answers a call that waits later.
+class WebWindow::PageSurface final : public form::EffectSurface
+{
+public:
+    form::Outputs take() { return std::exchange(m_asked, {}); }
+
+    void showScene(const form::Scene& scene) override { m_asked.emplace_back(scene); }
+    void showMessage(const form::ShowMessage& message) override { ask(message); }
+    void chooseFile(const form::ChooseFile& request) override { ask(request); }
+    void readClipboard(const form::ReadClipboard& request) override
+    {
+        ask(form::ReadClipboard{form::clipboardUnitsRead(request.limit)});
+    }
+    void writeClipboard(const std::string& text) override { ask(form::WriteClipboard{text}); }
+    void quit() override { ask(form::Quit{}); }
+
+private:
+    // Made in its place: an effect moved into the outputs' variant is more than GCC's warnings follow.
+    template <class Asked> void ask(Asked asked)
+    {
+        m_asked.emplace_back(std::in_place_type<form::Effect>, std::move(asked));
+    }
+
+    form::Outputs m_asked;
+};
+
 WebWindow::WebWindow(std::string teamFolder)
     : m_teamFolder(core::pathFromUtf8(teamFolder))
     , m_controller(std::make_unique<form::Controller>(m_teamFolder, m_measure))
+    , m_surface(std::make_unique<PageSurface>())
+    , m_pump(std::make_unique<form::EffectPump>(*m_controller, *m_surface))
 {
 }
 
@@ -373,9 +468,12 @@ template <class Event> PageValue WebWindow::run(Event&& event)
     using Answer = decltype(event());
     if constexpr (std::is_same_v<Answer, form::KeyResult>) {
         result = event();
+    } else if constexpr (std::is_void_v<Answer>) {
+        event(); // an answer to the pump
     } else {
         result.outputs = event();
     }
+    m_pump->apply(std::move(result.outputs));
     const Marks after = markTeamFiles();
     for (const auto& [name, mark] : after) {
         const auto was = before.find(name);
@@ -384,7 +482,7 @@ template <class Event> PageValue WebWindow::run(Event&& event)
             m_written.push_back(name);
         }
     }
-    return answer(result.usedUp, result.outputs);
+    return answer(result.usedUp, m_surface->take());
 }
 
 PageValue WebWindow::answer(bool usedUp, const form::Outputs& outputs)
@@ -503,7 +601,7 @@ PageValue WebWindow::wheel(const std::string& over, int delta)
 
 PageValue WebWindow::messageClosed()
 {
-    return run([&] { return m_controller->messageClosed(); });
+    return run([&] { m_pump->messageClosed(); });
 }
 
 PageValue WebWindow::fileChosen(const std::string& path)
@@ -512,16 +610,24 @@ PageValue WebWindow::fileChosen(const std::string& path)
     if (!path.empty()) {
         chosen = core::pathFromUtf8(path);
     }
-    return run([&] { return m_controller->fileChosen(chosen); });
+    return run([&] { m_pump->fileChosen(chosen); });
 }
 
-PageValue WebWindow::clipboardRead(const std::string& text, bool tooLarge)
+PageValue WebWindow::clipboardRead(const form::Utf16Text& text)
 {
-    std::optional<std::string> read;
-    if (!tooLarge) {
-        read = text;
+    return run([&] { m_pump->clipboardRead(text); });
+}
+
+PageValue WebWindow::showOwnMessage(const std::string& text, const std::string& icon)
+{
+    editing::MessageIcon shown = editing::MessageIcon::Warning;
+    for (const auto candidate :
+         {editing::MessageIcon::None, editing::MessageIcon::Information, editing::MessageIcon::Warning}) {
+        if (iconName(candidate) == icon) {
+            shown = candidate;
+        }
     }
-    return run([&] { return m_controller->clipboardRead(read); });
+    return run([&] { m_pump->showOwnMessage({text, shown, std::string(editing::kMessageTitle)}); });
 }
 
 PageValue WebWindow::filesDropped(const PageValue& dropped)
@@ -564,6 +670,16 @@ std::string WebWindow::pastedText(const std::string& control, const std::string&
     }
     return form::Controller::pastedText(*box, pasted, static_cast<std::size_t>(length),
                                         static_cast<std::size_t>(selected));
+}
+
+std::string WebWindow::pastedIntoBox(const std::string& control, const form::Utf16Text& pasted, int length,
+                                     int selected)
+{
+    const auto box = editing::controlByName(control);
+    if (!box || length < 0 || selected < 0) {
+        return {};
+    }
+    return form::pastedIntoBox(*box, pasted, static_cast<std::size_t>(length), static_cast<std::size_t>(selected));
 }
 
 bool WebWindow::dropAccepted(const PageValue& dropped)

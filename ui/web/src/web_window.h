@@ -6,10 +6,15 @@
 // does not hold, or a control the event cannot reach, is an event the window ignores: no outputs.
 //
 // Outputs come as {usedUp: bool, outputs: [...]}; a scene lists only the rows that changed since
-// the scene before it (every row the first time), with the focus always.
+// the scene before it (every row the first time), with the focus always. They are what the window's
+// effect pump asks of the page, in order, up to a call that waits: the page answers that one later
+// (messageClosed(), fileChosen(), clipboardRead()), and the answer brings what follows. A
+// ReadClipboard's limit, for the page, is how many UTF-16 units of the clipboard's text the window
+// reads at the most: the page need hand over no more.
 
 #include "page_value.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -22,14 +27,17 @@
 namespace rivlo::ui::web {
 
 // Measures through the page's own fonts when the page has installed Module.measureTextTwips, and
-// as form::FixedWidthMeasure does otherwise (or when that function fails).
+// as form::FixedWidthMeasure does otherwise (or when that function fails); the page's boxes and
+// lists through Module.controlChrome, or form::ControlChrome's defaults.
 class PageMeasure final : public form::TextMeasure
 {
 public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override;
 
 private:
     form::FixedWidthMeasure m_fixed;
+    mutable std::optional<form::ControlChrome> m_chrome;
 };
 
 class WebWindow
@@ -56,7 +64,9 @@ public:
     PageValue wheel(const std::string& over, int delta);
     PageValue messageClosed();
     PageValue fileChosen(const std::string& path);
-    PageValue clipboardRead(const std::string& text, bool tooLarge);
+    PageValue clipboardRead(const form::Utf16Text& text);
+    // A message of the page's own: shown in turn with the window's, one at a time.
+    PageValue showOwnMessage(const std::string& text, const std::string& icon);
     // `paths`: an array of the dropped files' paths.
     PageValue filesDropped(const PageValue& paths);
     PageValue closeRequested();
@@ -65,6 +75,9 @@ public:
     static bool characterPasses(const std::string& control, int codepoint);
     static bool textPasses(const std::string& control, const std::string& text);
     static std::string pastedText(const std::string& control, const std::string& pasted, int length, int selected);
+    // What a paste into a box brings in: form::pastedIntoBox.
+    static std::string pastedIntoBox(const std::string& control, const form::Utf16Text& pasted, int length,
+                                     int selected);
     static bool dropAccepted(const PageValue& paths);
     static bool dropOpens(const PageValue& paths);
     std::string focus() const;
@@ -94,6 +107,10 @@ private:
     std::filesystem::path m_teamFolder;
     PageMeasure m_measure;
     std::unique_ptr<form::Controller> m_controller;
+    // What the pump asks of the page, collected for the answer of the call that made it ask.
+    class PageSurface;
+    std::unique_ptr<PageSurface> m_surface;
+    std::unique_ptr<form::EffectPump> m_pump;
     std::optional<form::Scene> m_lastScene;
     std::vector<std::string> m_written;
 };

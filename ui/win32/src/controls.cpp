@@ -89,10 +89,6 @@ void FrmRivlo::buildControls()
             SendMessageW(control, row.kind == ControlKind::ComboBox ? CB_LIMITTEXT : EM_SETLIMITTEXT, *row.typingLimit,
                          0);
         }
-        if (row.kind == ControlKind::ProgressBar) {
-            SendMessageW(control, PBM_SETRANGE32, form::kBarMinimum, form::kBarMaximum);
-            SendMessageW(control, PBM_SETPOS, form::kBarMinimum, 0);
-        }
         if (row.kind != ControlKind::Label && row.kind != ControlKind::ImageBox &&
             row.kind != ControlKind::ProgressBar) {
             listenTo(control);
@@ -152,7 +148,7 @@ RECT FrmRivlo::placeOf(std::size_t row) const
     RECT place = pixelsOf(row, m_shown.controls.empty() ? layout.place : m_shown.controls[row].place);
     if (layout.kind == ControlKind::ComboBox) {
         const int dpi = static_cast<int>(m_look.dpi());
-        const int items = std::min<int>(kVisibleItems, static_cast<int>(layout.items.size()));
+        const int items = m_shown.controls.empty() ? form::itemsShown(layout) : m_shown.controls[row].itemsShown;
         place.bottom += std::max(items, 1) * MulDiv(14, dpi, USER_DEFAULT_SCREEN_DPI) + 2;
     }
     return place;

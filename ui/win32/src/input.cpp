@@ -256,13 +256,6 @@ void FrmRivlo::command(HWND from, WORD code)
         return;
     }
     const form::ControlLayout& row = form::layoutOf(*control);
-    if (code == EN_CHANGE || code == CBN_EDITCHANGE) {
-        fitText(isComboBox(from) ? m_comboEdits.at(from) : from, row);
-    }
-    if (code == CBN_DROPDOWN && m_widenedLists.insert(from).second) {
-        // Measured when it first opens, not at start: most lists are never opened.
-        widenList(from, row);
-    }
     if (m_applying) {
         return;
     }

@@ -1,5 +1,5 @@
-// Fonts, brushes and colours, and how a box shows its text: in a smaller font when a text with a
-// typing limit or a combo box's item would not fit, centred from top to bottom in a combo box.
+// Fonts, brushes and colours, and how a box shows its text: in the font the scene gives it (a
+// smaller one for a text that would not fit), centred from top to bottom in a combo box.
 
 #include "text.h"
 #include "view.h"
@@ -153,7 +153,9 @@ void FrmRivlo::applyFonts()
             // digits. A new font brings the margins back, so they go after it.
             SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
             m_boxFonts[window] = font;
-            fitText(window, row);
+            if (!m_shown.controls.empty()) {
+                showFont(window, m_shown.controls[i].font);
+            }
         }
         if (row.kind == ControlKind::ComboBox) {
             // The box keeps the height its place gives it, whatever the font: the selection field
@@ -165,7 +167,9 @@ void FrmRivlo::applyFonts()
             }
             if (const auto edit = m_comboEdits.find(window); edit != m_comboEdits.end()) {
                 m_boxFonts[edit->second] = font;
-                fitText(edit->second, row);
+                if (!m_shown.controls.empty()) {
+                    showFont(edit->second, m_shown.controls[i].font);
+                }
             }
             centreComboText(window);
         }
@@ -173,8 +177,11 @@ void FrmRivlo::applyFonts()
             fitLines(i);
         }
     }
-    // Each drop-down list is widened for the new fonts when it next opens.
-    m_widenedLists.clear();
+    // The look worked out again over the fonts and boxes of this DPI.
+    m_measure.setChrome(measureChrome());
+    if (!m_shown.controls.empty()) {
+        apply(m_controller.measureChanged());
+    }
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -255,45 +262,52 @@ void FrmRivlo::fitLines(HWND list, const RECT& place)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// A text box with a typing limit shows its whole text, and a combo box any of its items whole,
-// whatever font takes Verdana's place: a text wider than the box (three digits in the height box,
-// "Centrocampista Difensivo" in the role's) is shown in the largest smaller size that fits. Any
-// other text, as in a box without a limit, is shown in the box's own font and scrolls as usual.
-// `box` is a text box or the edit box of a combo box.
-void FrmRivlo::fitText(HWND box, const ControlLayout& row)
+// What the boxes and lists keep of their width for themselves, measured on the window's own: where
+// a text box and a combo box's edit box draw their text, less room for the caret after the last
+// character (or the box scrolls its text to show it), and a drop-down list's border and scroll bar.
+form::ControlChrome FrmRivlo::measureChrome() const
 {
-    const bool combo = row.kind == ControlKind::ComboBox;
-    const std::string shown = windowText(box);
-    const bool whole =
-        combo ? std::ranges::find(row.items, std::string_view(shown)) != row.items.end() : row.typingLimit.has_value();
-    // Where the box draws its text, less room for the caret after the last character, or the box
-    // scrolls its text to show it.
-    RECT inside{};
-    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+    const int dpi = static_cast<int>(m_look.dpi());
+    const auto twips = [dpi](int pixels) { return MulDiv(pixels, form::kTwipsPerInch, dpi); };
     DWORD caret = 1;
     SystemParametersInfoW(SPI_GETCARETWIDTH, 0, &caret, 0);
-    const int room = static_cast<int>(inside.right - inside.left) - static_cast<int>(caret);
-
-    const int full = m_look.pixelsOf(row.look.font);
-    // Below half its size a font is no longer read at a glance: the text scrolls instead.
-    const int smallest = whole ? std::max(1, full / 2) : full;
-    HFONT chosen = m_look.font(row.look.font, full);
-    {
-        const MeasuringDc measuring(box, chosen);
-        for (int pixels = full; pixels >= smallest; --pixels) {
-            HFONT font = m_look.font(row.look.font, pixels);
-            measuring.choose(font);
-            if (textWidth(measuring.dc(), shown) <= room) {
-                chosen = font;
-                break;
-            }
+    // What a box of `outer` keeps of its width, around the room its edit box `box` draws text in.
+    const auto kept = [&](HWND outer, HWND box) {
+        RECT whole{};
+        RECT inside{};
+        GetWindowRect(outer, &whole);
+        SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&inside));
+        return twips(static_cast<int>(whole.right - whole.left) -
+                     (static_cast<int>(inside.right - inside.left) - static_cast<int>(caret)));
+    };
+    form::ControlChrome chrome;
+    chrome.listBorder = twips(2 * GetSystemMetricsForDpi(SM_CXBORDER, m_look.dpi()));
+    chrome.scrollBar = twips(GetSystemMetricsForDpi(SM_CXVSCROLL, m_look.dpi()));
+    for (const auto& [combo, edit] : m_comboEdits) {
+        chrome.comboBox = kept(combo, edit);
+        break;
+    }
+    const auto layout = form::windowLayout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].kind == ControlKind::TextBox) {
+            chrome.textBox = kept(m_rowWindows[i], m_rowWindows[i]);
+            break;
         }
     }
+    return chrome;
+}
+
+// A text box, or the edit box of a combo box, shows its text in `font`: its own, or the smaller
+// one the scene gives a text that would not fit.
+void FrmRivlo::showFont(HWND box, const form::Font& font)
+{
+    HFONT chosen = m_look.font(font);
     HFONT& current = m_boxFonts[box];
     if (current == chosen) {
         return;
     }
     current = chosen;
+    const bool combo = isComboBox(GetParent(box));
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -359,28 +373,6 @@ void FrmRivlo::paintComboField(HWND combo, const ControlLayout& row)
     ReleaseDC(combo, dc);
 }
 
-// The drop-down list opens wide enough for its widest item, with the room of form::kListItemRoom
-// on either side, beside its scroll bar when it has one; never narrower than the box.
-void FrmRivlo::widenList(HWND combo, const ControlLayout& row)
-{
-    const UINT dpi = m_look.dpi();
-    int widest = 0;
-    int room = 0;
-    {
-        const MeasuringDc measuring(combo, m_look.font(row.look.font));
-        for (const std::string_view item : row.items) {
-            widest = std::max(widest, textWidth(measuring.dc(), item));
-        }
-        room = textWidth(measuring.dc(), form::kListItemRoom);
-    }
-    int width = widest + 2 * room + 2 * GetSystemMetricsForDpi(SM_CXBORDER, dpi);
-    if (static_cast<int>(row.items.size()) > kVisibleItems) {
-        width += GetSystemMetricsForDpi(SM_CXVSCROLL, dpi);
-    }
-    SendMessageW(combo, CB_SETDROPPEDWIDTH,
-                 static_cast<WPARAM>(std::max(width, form::twipsToPixels(row.place.width, static_cast<int>(dpi)))), 0);
-}
-
 LRESULT FrmRivlo::controlColours(HDC dc, HWND control)
 {
     const ControlLayout& row = form::windowLayout()[*rowOf(control)];
@@ -412,9 +404,10 @@ std::optional<LRESULT> FrmRivlo::lookMessage(HWND window, UINT message, WPARAM w
         break;
     case WM_SETTEXT:
         if (layout.kind == ControlKind::ComboBox && !comboBox) {
-            // The combo box puts a text into its edit box: a chosen item, or the program's text.
+            // The combo box puts a text into its edit box: an item it shows while its list is open, a
+            // chosen item, or the program's text. Its font follows at once, by the window's rule.
             const LRESULT result = passOn(window, message, wParam, lParam);
-            fitText(window, layout);
+            showFont(window, form::fittedFont(layout, windowText(window), m_measure));
             return result;
         }
         break;

@@ -78,11 +78,24 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
     case ControlKind::Button:
         break;
     case ControlKind::Label:
+        setText(window, now.text);
+        break;
     case ControlKind::TextBox:
         setText(window, now.text);
+        showFont(window, now.font);
         break;
     case ControlKind::ComboBox:
         showChoice(window, now);
+        if (const auto edit = m_comboEdits.find(window); edit != m_comboEdits.end()) {
+            showFont(edit->second, now.font);
+        }
+        if (before == nullptr || before->itemsShown != now.itemsShown) {
+            SendMessageW(window, CB_SETMINVISIBLE, static_cast<WPARAM>(now.itemsShown), 0);
+        }
+        if (before == nullptr || before->listWidth != now.listWidth) {
+            SendMessageW(window, CB_SETDROPPEDWIDTH,
+                         static_cast<WPARAM>(form::twipsToPixels(now.listWidth, static_cast<int>(m_look.dpi()))), 0);
+        }
         break;
     case ControlKind::ListBox:
         window = showLines(window, now);
@@ -95,6 +108,10 @@ void FrmRivlo::showRow(std::size_t row, const form::ControlScene& now, const for
         }
         break;
     case ControlKind::ProgressBar:
+        // Its range first: the value stands in it.
+        if (before == nullptr || before->minimum != now.minimum || before->maximum != now.maximum) {
+            SendMessageW(window, PBM_SETRANGE32, static_cast<WPARAM>(now.minimum), now.maximum);
+        }
         if (SendMessageW(window, PBM_GETPOS, 0, 0) != now.value) {
             SendMessageW(window, PBM_SETPOS, static_cast<WPARAM>(now.value), 0);
         }

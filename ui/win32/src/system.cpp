@@ -1,4 +1,4 @@
-// The controller's effects through the system: message boxes, the file-open dialog and the
+// The effect pump's surface through the system: message boxes, the file-open dialog and the
 // clipboard, each answered back; and what a paste brings into a box that filters typing.
 
 #include "rivlo/core/text.h"
@@ -8,15 +8,13 @@
 
 #include <commdlg.h>
 #include <cstring>
-#include <exception>
-#include <variant>
 
 namespace rivlo::ui::win32 {
 
 namespace {
 
 // The text on the clipboard, open while it lives: its UTF-16 units, read in place.
-class ClipboardText
+class ClipboardText final : public form::Utf16Text
 {
 public:
     explicit ClipboardText(HWND owner)
@@ -34,7 +32,7 @@ public:
             m_capacity = GlobalSize(m_data) / sizeof(wchar_t);
         }
     }
-    ~ClipboardText()
+    ~ClipboardText() override
     {
         if (m_units != nullptr) {
             GlobalUnlock(m_data);
@@ -46,14 +44,14 @@ public:
     ClipboardText(const ClipboardText&) = delete;
     ClipboardText& operator=(const ClipboardText&) = delete;
 
-    // Up to `most` units of the text from unit `from` on, fewer where the text ends. Read no
-    // further: a huge text is never measured whole.
-    std::wstring_view units(std::size_t from, std::size_t most) const
+    // Read no further than asked: a huge text is never measured whole.
+    std::u16string units(std::size_t from, std::size_t most) const override
     {
         if (m_units == nullptr || from >= m_capacity) {
             return {};
         }
-        return {m_units + from, wcsnlen(m_units + from, std::min(m_capacity - from, most))};
+        const wchar_t* start = m_units + from;
+        return {start, start + wcsnlen(start, std::min(m_capacity - from, most))};
     }
 
 private:
@@ -110,23 +108,7 @@ std::optional<std::filesystem::path> SystemDialogs::chooseFileToOpen(HWND owner,
 
 namespace {
 
-std::optional<std::string> readClipboard(HWND owner, std::size_t limit)
-{
-    const ClipboardText clipboard(owner);
-    // UTF-8 takes at least one byte for every UTF-16 unit: a text of more units is too long before
-    // it is converted, and is not read past the limit.
-    const std::wstring_view units = clipboard.units(0, limit + 1);
-    if (units.size() > limit) {
-        return std::nullopt;
-    }
-    std::string text = toUtf8(units);
-    if (text.size() > limit) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-void writeClipboard(HWND owner, std::string_view text)
+void putOnClipboard(HWND owner, std::string_view text)
 {
     const std::wstring units = toWide(text);
     if (OpenClipboard(owner) == FALSE) {
@@ -152,53 +134,42 @@ void writeClipboard(HWND owner, std::string_view text)
 
 void FrmRivlo::apply(form::Outputs outputs)
 {
-    for (const form::Output& output : outputs) {
-        if (const auto* scene = std::get_if<form::Scene>(&output)) {
-            showScene(*scene);
-        } else {
-            applyEffect(std::get<form::Effect>(output));
-        }
-    }
+    m_pump.apply(std::move(outputs));
 }
 
-void FrmRivlo::applyEffect(const form::Effect& effect)
+void FrmRivlo::showMessage(const form::ShowMessage& message)
 {
-    if (const auto* message = std::get_if<form::ShowMessage>(&effect)) {
-        m_dialogs.showMessage(m_window, message->title, message->text, message->icon);
-        apply(m_controller.messageClosed());
-    } else if (const auto* choose = std::get_if<form::ChooseFile>(&effect)) {
-        std::optional<std::filesystem::path> chosen;
-        try {
-            chosen = m_dialogs.chooseFileToOpen(m_window, choose->folder, choose->filter);
-        } catch (...) {
-            apply(m_controller.answerFailed(std::current_exception()));
-            return;
-        }
-        apply(m_controller.fileChosen(chosen));
-    } else if (const auto* read = std::get_if<form::ReadClipboard>(&effect)) {
-        std::optional<std::string> text;
-        try {
-            text = readClipboard(m_window, read->limit);
-        } catch (...) {
-            apply(m_controller.answerFailed(std::current_exception()));
-            return;
-        }
-        apply(m_controller.clipboardRead(text));
-    } else if (const auto* write = std::get_if<form::WriteClipboard>(&effect)) {
-        writeClipboard(m_window, write->text);
-    } else if (std::holds_alternative<form::Quit>(effect)) {
-        // Nothing is asked, nothing saved.
-        m_ended = true;
-        DestroyWindow(m_window);
-    }
+    m_dialogs.showMessage(m_window, message.title, message.text, message.icon);
+    m_pump.messageClosed();
 }
 
-// What the controller keeps of the clipboard's text goes in where the box's selection is, as an
-// edit the box can undo; nothing when nothing is kept. A huge text is read in pieces, and no further
-// than the box has room.
+void FrmRivlo::chooseFile(const form::ChooseFile& request)
+{
+    m_pump.fileChosen(m_dialogs.chooseFileToOpen(m_window, request.folder, request.filter));
+}
+
+void FrmRivlo::readClipboard(const form::ReadClipboard& /*request*/)
+{
+    const ClipboardText clipboard(m_window);
+    m_pump.clipboardRead(clipboard);
+}
+
+void FrmRivlo::writeClipboard(const std::string& text)
+{
+    putOnClipboard(m_window, text);
+}
+
+void FrmRivlo::quit()
+{
+    // Nothing is asked, nothing saved.
+    m_ended = true;
+    DestroyWindow(m_window);
+}
+
+// What a paste into the box keeps of the clipboard's text (form::pastedIntoBox) goes in where the
+// box's selection is, as an edit the box can undo; nothing when nothing is kept.
 void FrmRivlo::pasteInto(HWND box, editing::Control control)
 {
-    constexpr std::size_t kPiece = 4096;
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -206,27 +177,10 @@ void FrmRivlo::pasteInto(HWND box, editing::Control control)
     const std::size_t length = core::characterCount(toUtf8(current));
     const std::size_t selected =
         start < end && end <= current.size() ? core::characterCount(toUtf8(current.substr(start, end - start))) : 0;
-    const std::size_t limit = editing::typingLimit(control).value_or(length + kPiece);
     std::string text;
     {
         const ClipboardText clipboard(m_window);
-        std::size_t keptCharacters = 0;
-        std::size_t at = 0;
-        while (length - selected + keptCharacters < limit) {
-            // One unit more than a piece, to keep a character of two units whole.
-            std::wstring_view piece = clipboard.units(at, kPiece + 1);
-            if (piece.empty()) {
-                break;
-            }
-            if (piece.size() > kPiece) {
-                piece = piece.substr(0, IS_HIGH_SURROGATE(piece[kPiece - 1]) ? kPiece + 1 : kPiece);
-            }
-            const std::string kept =
-                form::Controller::pastedText(control, toUtf8(piece), length + keptCharacters, selected);
-            text += kept;
-            keptCharacters += core::characterCount(kept);
-            at += piece.size();
-        }
+        text = form::pastedIntoBox(control, clipboard, length, selected);
     }
     if (!text.empty()) {
         SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(text).c_str()));

@@ -6,12 +6,13 @@
 //  - look.cpp: fonts, brushes and colours, and how a box fits its text;
 //  - input.cpp: native keys, characters, mouse, wheel, focus and drops into the controller's events;
 //  - paint.cpp: a scene drawn into the controls;
-//  - system.cpp: the effects (message boxes, the file dialog, the clipboard) and their answers, and a
-//    paste into a box that filters typing.
+//  - system.cpp: the effects (message boxes, the file dialog, the clipboard) as the effect pump's
+//    surface, and a paste into a box that filters typing.
 // The controller decides everything; these only translate.
 
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 #include "rivlo/ui/form/layout.h"
 #include "rivlo/ui/win32/frm_rivlo.h"
 
@@ -38,8 +39,6 @@ inline constexpr UINT kReportFocusMessage = WM_APP + 1;
 // Posted when a click landed on the roster line already selected.
 inline constexpr UINT kLineClickedAgainMessage = WM_APP + 2;
 
-// Items a combo box's drop-down list shows before it scrolls.
-inline constexpr int kVisibleItems = 12;
 // A roster of more lines than this (far more than a team file has) is shown by the list that only
 // counts its lines.
 inline constexpr std::size_t kWholeRosterLines = 1000;
@@ -87,12 +86,16 @@ class Measure final : public form::TextMeasure
 public:
     explicit Measure(Look& look) : m_look(look) {}
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override { return m_chrome; }
+    // What the window's boxes and lists keep for themselves, measured on them.
+    void setChrome(const form::ControlChrome& chrome) { m_chrome = chrome; }
 
 private:
     Look& m_look;
+    form::ControlChrome m_chrome;
 };
 
-class FrmRivlo final
+class FrmRivlo final : private form::EffectSurface
 {
 public:
     FrmRivlo(HINSTANCE instance, std::filesystem::path teamFolder, Dialogs& dialogs);
@@ -102,6 +105,7 @@ public:
 
     bool create(int show, std::optional<std::filesystem::path> fileToOpen);
     HWND handle() const { return m_window; }
+    const form::TextMeasure& textMeasure() const { return m_measure; }
     // A key message before it is dispatched: true when the controller used it up.
     bool preTranslate(const MSG& message);
     // What assistive technology reads of the control a window belongs to; nullopt once it is gone.
@@ -134,10 +138,10 @@ private:
     void fitLines(std::size_t row);
     void fitLines(HWND list, const RECT& place);
     void paintFrame(HWND frame);
-    void fitText(HWND box, const form::ControlLayout& row);
+    form::ControlChrome measureChrome() const;
+    void showFont(HWND box, const form::Font& font);
     void centreComboText(HWND combo);
     void paintComboField(HWND combo, const form::ControlLayout& row);
-    void widenList(HWND combo, const form::ControlLayout& row);
     LRESULT controlColours(HDC dc, HWND control);
     std::optional<LRESULT> lookMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -150,7 +154,7 @@ private:
     void filesDropped(HDROP drop);
 
     // paint.cpp
-    void showScene(const form::Scene& scene);
+    void showScene(const form::Scene& scene) override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showChoice(HWND combo, const form::ControlScene& now);
     HWND showLines(HWND list, const form::ControlScene& now);
@@ -167,8 +171,15 @@ private:
     void announceReading(std::size_t row, const form::Accessible& now, const form::Accessible* before);
 
     // system.cpp
+    // Applies the controller's outputs in order, answering each waiting effect (m_pump).
     void apply(form::Outputs outputs);
-    void applyEffect(const form::Effect& effect);
+    // The pump's surface but for showScene: message boxes and the file dialog through Dialogs, the
+    // clipboard, the end of the program.
+    void showMessage(const form::ShowMessage& message) override;
+    void chooseFile(const form::ChooseFile& request) override;
+    void readClipboard(const form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
     void pasteInto(HWND box, editing::Control control);
 
     HINSTANCE m_instance;
@@ -177,6 +188,7 @@ private:
     Look m_look;
     Measure m_measure{m_look};
     form::Controller m_controller;
+    form::EffectPump m_pump{m_controller, *this};
     HWND m_window = nullptr;
 
     std::vector<HWND> m_rowWindows;               // one per row of form::windowLayout()
@@ -195,8 +207,6 @@ private:
     std::map<std::string, Gdi<HBITMAP>, std::less<>> m_pictures;
     // The window procedure of each control listened to, which controlProc passes its messages on to.
     std::unordered_map<HWND, WNDPROC> m_controlProcs;
-    // The combo boxes whose drop-down list has been widened for the fonts of the window's DPI.
-    std::unordered_set<HWND> m_widenedLists;
     // Set while the controls are placed and given their fonts, which centres each combo box's text
     // once at its end.
     bool m_placing = false;

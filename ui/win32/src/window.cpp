@@ -254,6 +254,11 @@ bool Window::preTranslate(const MSG& message)
     return m_view->preTranslate(message);
 }
 
+const form::TextMeasure& Window::textMeasure() const
+{
+    return m_view->textMeasure();
+}
+
 std::filesystem::path programFolder()
 {
     std::wstring path(MAX_PATH, L'\0');

@@ -10,6 +10,7 @@
 
 #include "rivlo/editing/model.h"
 #include "rivlo/ui/form/controller.h"
+#include "rivlo/ui/form/effect_pump.h"
 
 #include <QWidget>
 #include <array>
@@ -36,9 +37,15 @@ class QtTextMeasure final : public form::TextMeasure
 {
 public:
     int widthInTwips(std::string_view text, const form::Font& font) const override;
+    form::ControlChrome chrome() const override { return m_chrome; }
+    // What the window's boxes and lists keep for themselves, measured on them.
+    void setChrome(const form::ControlChrome& chrome) { m_chrome = chrome; }
+
+private:
+    form::ControlChrome m_chrome;
 };
 
-class FrmRivlo final : public QWidget
+class FrmRivlo final : public QWidget, private form::EffectSurface
 {
     Q_OBJECT
 
@@ -57,6 +64,8 @@ public:
 
     // The working data behind the controls.
     const editing::WindowModel& model() const { return m_controller.model(); }
+    // What the window's look is worked out over: its fonts, boxes and lists.
+    const form::TextMeasure& textMeasure() const { return m_measure; }
 
     // The widget of a row of form::windowLayout(), by the row's index.
     QWidget* widgetOfRow(std::size_t row) const { return m_rows.at(row); }
@@ -76,11 +85,20 @@ private:
     void buildControls();
     void connectControls();
 
-    // Applies the controller's outputs in order, answering each waiting effect.
+    // Applies the controller's outputs in order, answering each waiting effect (m_pump).
     void apply(form::Outputs outputs);
-    void showScene(const form::Scene& scene);
+    // The pump's surface: scenes drawn into the widgets, messages and the file dialog through
+    // Dialogs, the clipboard, the end of the program.
+    void showScene(const form::Scene& scene) override;
+    void showMessage(const form::ShowMessage& message) override;
+    void chooseFile(const form::ChooseFile& request) override;
+    void readClipboard(const form::ReadClipboard& request) override;
+    void writeClipboard(const std::string& text) override;
+    void quit() override;
     void showRow(std::size_t row, const form::ControlScene& now, const form::ControlScene* before);
     void showLines(const form::ControlScene& now);
+    void showFont(QLineEdit* box, const form::Font& font);
+    form::ControlChrome measureChrome() const;
 
     bool filterKey(editing::Control control, QKeyEvent* event);
     bool filterPaste(editing::Control control, QEvent* event);
@@ -94,6 +112,7 @@ private:
     Dialogs& m_dialogs;
     QtTextMeasure m_measure;
     form::Controller m_controller;
+    form::EffectPump m_pump{m_controller, *this};
 
     std::vector<QWidget*> m_rows; // one per row of form::windowLayout()
     std::array<QWidget*, editing::kControlCount> m_controls{};

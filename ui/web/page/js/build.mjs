@@ -13,8 +13,38 @@ export function measureTextTwips(text, points, bold, italic) {
     return Math.round(measureCanvas.measureText(String(text)).width * TWIPS_PER_PIXEL);
 }
 
-function px(twips) {
+// What the window's boxes and lists keep of their width for themselves, in twips, as the rules of
+// look ask it (form::ControlChrome): [a text box, a combo box, a list's border, a scroll bar]. A
+// box keeps its border, its padding (a combo box's holds its drop button) and a pixel for the caret.
+export function controlChrome() {
+    const first = (kind) => rows.find((row) => row.layout.kind === kind && row.layout.everShown);
+    const kept = (box) => {
+        const style = getComputedStyle(box);
+        const room = box.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 1;
+        return Math.round((box.offsetWidth - room) * TWIPS_PER_PIXEL);
+    };
+    const combo = first("ComboBox");
+    const list = getComputedStyle(combo.list);
+    const probe = document.createElement("div");
+    probe.style.cssText = "position: absolute; visibility: hidden; width: 100px; height: 100px; overflow-y: scroll";
+    document.body.append(probe);
+    const scrollBar = probe.offsetWidth - probe.clientWidth;
+    probe.remove();
+    return [
+        kept(first("TextBox").el),
+        kept(combo.el),
+        Math.round((parseFloat(list.borderLeftWidth) + parseFloat(list.borderRightWidth)) * TWIPS_PER_PIXEL),
+        Math.round(scrollBar * TWIPS_PER_PIXEL),
+    ];
+}
+
+export function px(twips) {
     return Math.round(twips / TWIPS_PER_PIXEL);
+}
+
+// The CSS size of a font of `points` points.
+export function fontSize(points) {
+    return `${points * PIXELS_PER_POINT}px`;
 }
 
 export function place(el, where) {
@@ -80,7 +110,7 @@ function applyLook(el, row) {
         el.style.background = face;
     }
     el.style.color = colourOf(look.text, row.kind, "text");
-    el.style.fontSize = `${look.font.points * PIXELS_PER_POINT}px`;
+    el.style.fontSize = fontSize(look.font.points);
     el.style.fontWeight = look.font.bold ? "bold" : "normal";
     el.style.fontStyle = look.font.italic ? "italic" : "normal";
     if (row.kind === "Label" || row.kind === "TextBox" || row.kind === "ComboBox") {
@@ -221,10 +251,9 @@ function buildControl(row) {
         const el = document.createElement("div");
         el.className = "bar";
         el.setAttribute("role", "progressbar");
-        const range = row.range || {};
         // Drawn over the bars' range; read aloud as the percentage shown beside it (showReading).
-        el.dataset.minimum = String(range.minimum ?? 1200);
-        el.dataset.maximum = String(range.maximum ?? 2000);
+        el.dataset.minimum = String(row.range.minimum);
+        el.dataset.maximum = String(row.range.maximum);
         el.dataset.value = el.dataset.minimum;
         el.setAttribute("aria-valuemin", "0");
         el.setAttribute("aria-valuemax", "100");
@@ -245,8 +274,10 @@ export function placeDrop(row, where) {
     row.drop.style.height = `${height - 2}px`;
     row.list.style.left = `${px(where.left)}px`;
     row.list.style.top = `${px(where.top) + height}px`;
-    row.list.style.minWidth = `${px(where.width)}px`;
-    row.list.style.fontSize = row.el.style.fontSize;
+    // The list in the box's own font, whatever smaller one the box shows its text in.
+    if (!row.list.style.fontSize) {
+        row.list.style.fontSize = row.el.style.fontSize;
+    }
 }
 
 // The page's bar's height (shown or not): read once, before the window is built, as reading a size

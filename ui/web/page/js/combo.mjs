@@ -24,10 +24,10 @@ export function listKey(row, event) {
         current = Math.max(0, current - 1);
         break;
     case "PageDown":
-        current = Math.min(count - 1, current + 8);
+        current = Math.min(count - 1, current + row.shown.itemsShown);
         break;
     case "PageUp":
-        current = Math.max(0, current - 8);
+        current = Math.max(0, current - row.shown.itemsShown);
         break;
     case "Home":
         current = 0;

@@ -13,8 +13,9 @@ export function invoke(method, args) {
 }
 
 // One event of the user: the call, its outputs applied, the files it saved delivered, and the
-// session kept. `files` are the bytes of files the call's paths name (for a reload).
-export function run(method, args, files = null) {
+// session kept. `files` are the bytes of files the call's paths name (for a reload); `kept`, the
+// arguments to keep for a reload where they differ from `args`.
+export function run(method, args, files = null, kept = args) {
     if (view.ended || !view.win) {
         return { usedUp: false, outputs: [] };
     }
@@ -26,7 +27,7 @@ export function run(method, args, files = null) {
         showPageMessage(`Qualcosa non ha funzionato (${describe(error)}). La finestra resta com'era.`);
         return { usedUp: false, outputs: [] };
     }
-    record(method, args, files);
+    record(method, kept, files);
     applyOutputs(result.outputs);
     deliverWrittenFiles(opens(method, args));
     keepSession();

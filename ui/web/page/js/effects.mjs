@@ -1,14 +1,12 @@
 // Effects: the message box, the clipboard and the end of the window.
 
 import { $, view } from "./state.mjs";
-import { run } from "./controller.mjs";
+import { applyOutputs, invoke, run } from "./controller.mjs";
 import { refocus } from "./scene.mjs";
 import { chooseFile } from "./files.mjs";
 import { forgetSession } from "./session.mjs";
 import { isCopyKey, isPasteKey } from "./keys.mjs";
 import { closeAllLists } from "./combo.mjs";
-
-const pageMessages = [];
 
 export function applyEffect(output) {
     switch (output.effect) {
@@ -17,7 +15,7 @@ export function applyEffect(output) {
             view.replayWaiting = output;
             return;
         }
-        showMessage(output.title, output.text, output.icon, true, () => run("messageClosed", []));
+        showMessage(output.title, output.text, output.icon);
         break;
     case "ChooseFile":
         if (view.replaying) {
@@ -48,51 +46,57 @@ export function applyEffect(output) {
     }
 }
 
-// The one message box: the controller's messages and the page's own, one after the other.
-function showMessage(title, text, icon, fromController, after) {
-    if (view.messageOpen) {
-        pageMessages.push({ title, text, icon, fromController, after });
-        return;
-    }
+// The one message box, for the window's messages and the page's own: the window shows them one at
+// a time, each when the one before is closed.
+function showMessage(title, text, icon) {
     const dialog = $("message");
     $("messageTitle").textContent = title || "Rivlo";
     $("messageText").textContent = text;
     dialog.dataset.icon = String(icon || "None").toLowerCase();
-    view.messageOpen = { fromController, after };
+    view.messageOpen = true;
     closeAllLists();
-    dialog.showModal();
+    if (!dialog.open) {
+        dialog.showModal();
+    }
     $("messageOk").focus();
 }
 
+// A message of the page's own, shown in its turn among the window's.
 export function showPageMessage(text, icon = "Warning") {
-    showMessage("Rivlo", text, icon, false, null);
+    let outputs;
+    try {
+        outputs = invoke("showOwnMessage", [text, icon]).outputs;
+    } catch (error) {
+        // The window cannot say when: shown now.
+        console.error("showOwnMessage", error);
+        showMessage("", text, icon);
+        return;
+    }
+    applyOutputs(outputs);
 }
 
 export function messageDone() {
-    const done = view.messageOpen;
-    view.messageOpen = null;
-    if (!done) {
+    if (!view.messageOpen) {
         return;
     }
-    if (done.after) {
-        done.after();
+    view.messageOpen = false;
+    run("messageClosed", []);
+    if (!view.messageOpen) {
+        refocus();
     }
-    if (!view.messageOpen && pageMessages.length > 0) {
-        const next = pageMessages.shift();
-        showMessage(next.title, next.text, next.icon, next.fromController, next.after);
-        return;
-    }
-    refocus();
 }
 
-function readClipboard(limit) {
+// `units`: how much of the clipboard's text the window reads at the most; it judges the rest.
+function readClipboard(units) {
     const answer = (text) => {
         if (view.pendingPaste !== request) {
             return;
         }
         view.pendingPaste = null;
-        const tooLarge = text.length > limit || utf8Length(text, limit) > limit;
-        run("clipboardRead", tooLarge ? ["", true] : [text, false]);
+        const read = text.slice(0, units);
+        // A text as long as the window reads is too large whatever it holds: the session keeps it
+        // as the earlier page did, without its text, which would be rewritten on every later event.
+        run("clipboardRead", [read], null, read.length >= units ? ["", true] : [read]);
     };
     const request = { answer };
     view.pendingPaste = request;
@@ -118,19 +122,6 @@ function fallbackRead(request, answer) {
         console.warn("clipboard:", error);
         answer("");
     });
-}
-
-// The UTF-8 length of a text, counted no further than past `limit`.
-function utf8Length(text, limit) {
-    let bytes = 0;
-    for (const ch of text) {
-        const code = ch.codePointAt(0);
-        bytes += code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-        if (bytes > limit) {
-            break;
-        }
-    }
-    return bytes;
 }
 
 function writeClipboard(text) {

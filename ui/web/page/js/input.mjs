@@ -6,7 +6,6 @@ import { controlOf } from "./events.mjs";
 import { closeList } from "./combo.mjs";
 
 // A paste is handed over in pieces of this many UTF-16 units, so a huge text is never copied whole.
-const PASTE_PIECE = 4096;
 
 // A typed character goes into the box only when the box's rule lets it in.
 export function onBeforeInput(event) {
@@ -179,36 +178,15 @@ export function onPaste(event) {
     pasteInto(row, text);
 }
 
-// Puts into a box what the box's rule keeps of a pasted text, where its selection is, as one step
-// of the box's own undo.
+// Puts into a box what the window keeps of a pasted text for it, where its selection is, as one
+// step of the box's own undo.
 function pasteInto(row, text) {
     const el = row.el;
-    const name = row.layout.name;
     const length = Array.from(el.value).length;
     const start = el.selectionStart ?? el.value.length;
     const end = el.selectionEnd ?? start;
     const selected = Array.from(el.value.slice(start, end)).length;
-    const limit = el.maxLength >= 0 ? el.maxLength : Infinity;
-    let kept = "";
-    let keptCount = 0;
-    for (let at = 0; at < text.length && length - selected + keptCount < limit; ) {
-        let size = Math.min(PASTE_PIECE, text.length - at);
-        const last = text.charCodeAt(at + size - 1);
-        if (at + size < text.length && last >= 0xd800 && last <= 0xdbff) {
-            ++size; // a character of two units stays whole
-        }
-        const piece = view.win.pastedText(name, text.slice(at, at + size), length + keptCount, selected);
-        kept += piece;
-        keptCount += Array.from(piece).length;
-        at += size;
-    }
-    if (Number.isFinite(limit)) {
-        const room = Math.max(0, limit - (length - selected));
-        const characters = Array.from(kept);
-        if (characters.length > room) {
-            kept = characters.slice(0, room).join("");
-        }
-    }
+    const kept = view.win.pastedIntoBox(row.layout.name, text, length, selected);
     if (kept === "") {
         return;
     }

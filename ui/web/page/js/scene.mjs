@@ -1,7 +1,7 @@
 // Scenes: what the controller says each control shows, and where the focus is.
 
 import { byName, NO_PICTURE, rows, view } from "./state.mjs";
-import { fillCaption, place, placeDrop } from "./build.mjs";
+import { fillCaption, fontSize, place, placeDrop, px } from "./build.mjs";
 import { showLines } from "./roster.mjs";
 import { closeList } from "./combo.mjs";
 
@@ -45,8 +45,19 @@ function applyRow(row, now) {
             el.value = now.text;
             row.edits = { undo: 0, redo: 0 };
         }
+        // The font the controller gives its text: its own, or a smaller one the text fits in.
+        if (now.font !== undefined && el.style.fontSize !== fontSize(now.font)) {
+            el.style.fontSize = fontSize(now.font);
+        }
         if (kind === "ComboBox") {
             markChoice(row, now.selection ?? -1);
+            // How wide its list opens, and how many items it shows before it scrolls.
+            if (now.listWidth !== undefined) {
+                row.list.style.width = `${px(now.listWidth)}px`;
+            }
+            if (now.itemsShown !== undefined) {
+                row.list.style.setProperty("--items-shown", String(now.itemsShown));
+            }
         }
         break;
     case "ListBox":
@@ -64,6 +75,10 @@ function applyRow(row, now) {
         }
         break;
     case "ProgressBar":
+        if (now.minimum !== undefined) {
+            el.dataset.minimum = String(now.minimum);
+            el.dataset.maximum = String(now.maximum);
+        }
         if (now.value !== undefined) {
             const low = Number(el.dataset.minimum);
             const high = Number(el.dataset.maximum);

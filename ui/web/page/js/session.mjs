@@ -117,8 +117,14 @@ export function restore(log) {
 }
 
 // A call's arguments as the window takes them. The page of an earlier build kept a key's box edits
-// and the dropped paths as JSON texts.
+// and the dropped paths as JSON texts, and the clipboard's text with whether it was too large,
+// which the window now judges itself: as many units as it reads at the most stand for a text too
+// large.
 function argumentsOf(entry) {
+    if (entry.m === "clipboardRead" && entry.a.length === 2) {
+        const asked = view.replayWaiting;
+        return [entry.a[1] === true && asked && asked.limit ? "x".repeat(asked.limit) : String(entry.a[0])];
+    }
     const at = { key: 2, filesDropped: 0 }[entry.m];
     if (at === undefined || typeof entry.a[at] !== "string") {
         return entry.a;

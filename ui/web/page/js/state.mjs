@@ -25,7 +25,7 @@ export const view = {
     keyInProgress: null, // the keydown being handled, for copy and paste through the browser
     pendingPaste: null, // a ReadClipboard waiting for the paste event or the clipboard API
     pendingCopy: null, // a WriteClipboard waiting for the copy event
-    messageOpen: null, // { controller: bool, after: function }
+    messageOpen: false, // the message box is open
     swallowClick: null,
     ended: false,
     awaitingFile: false, // the file input was opened for a ChooseFile

@@ -23,12 +23,15 @@
 //     wheel(), drops as filesDropped(), the close box as closeRequested(). When key() or wheel()
 //     answer usedUp=false, the native control does its ordinary thing.
 //  3. Applies the outputs in order, each whole: a Scene (per control: text, items, selection,
-//     enabled, visible, value, picture, place; then the focus, after the states it may depend
-//     on; Scene::changedSince() tells which controls need a repaint), and the effects. A waiting
+//     enabled, visible, value, picture, place, and the look the rules of look.h give over the
+//     view's TextMeasure: a box's font, a drop-down list's width and items shown, a bar's range;
+//     then the focus, after the states it may depend on; Scene::changedSince() tells which
+//     controls need a repaint), and the effects. A waiting
 //     effect (ShowMessage, ChooseFile, ReadClipboard) is always the last output of a call: the view
 //     answers it with messageClosed(), fileChosen() or clipboardRead() (at once after a modal dialog
 //     returns, or later from a callback), and that answer returns what follows. Until then the
-//     controller ignores every other event, as a modal dialog holds the window.
+//     controller ignores every other event, as a modal dialog holds the window. EffectPump
+//     (effect_pump.h) does all of this over what the view implements of EffectSurface.
 //  4. Does not report again what it did itself: a focus change it made to apply a Scene equals the
 //     controller's focus and is ignored. When a mouse press that moved the focus to a button ends
 //     in a message, the controller presses the button itself once the message is closed (the
@@ -46,6 +49,7 @@
 #include "rivlo/editing/port.h"
 #include "rivlo/ui/form/bindings.h"
 #include "rivlo/ui/form/layout.h"
+#include "rivlo/ui/form/look.h"
 
 #include <cstddef>
 #include <deque>
@@ -78,6 +82,8 @@ class TextMeasure
 public:
     virtual ~TextMeasure() = default;
     virtual int widthInTwips(std::string_view text, const Font& font) const = 0;
+    // What the view's boxes and lists keep of their width for themselves (look.h).
+    virtual ControlChrome chrome() const { return {}; }
 
 protected:
     TextMeasure() = default;
@@ -122,6 +128,15 @@ struct ControlScene
     Twips place;
     // What assistive technology reads of it: its name, and a bar's value.
     Accessible read;
+
+    // Its look, by the rules of look.h over the view's measure. Text boxes and combo boxes: the
+    // font their text shows in. Combo boxes: the width of the drop-down list in twips, and the items
+    // it shows before it scrolls. Progress bars: the values of an empty and of a full bar.
+    Font font;
+    int listWidth = 0;
+    int itemsShown = 0;
+    int minimum = 0;
+    int maximum = 0;
 
     bool operator==(const ControlScene&) const = default;
 };
@@ -293,12 +308,24 @@ public:
     // The window's close box: the program ends at once.
     Outputs closeRequested();
 
+    // Ratings from an overall: fills the sixteen rating boxes of the player shown from `overall`
+    // (12–19) by the role in cboRuolo, as if the user had typed them, as one undo step; Next and
+    // Update then take them as typed ones. An empty role box, a role that is none of the list, or
+    // an overall outside 12–19 changes nothing and gets a message that says why (for the role, the
+    // focus then goes to the role box).
+    Outputs ratingsFromOverall(int overall);
+
     // What the controller holds now.
     const editing::WindowModel& model() const { return m_model; }
     editing::Control focus() const { return m_focus; }
     bool waiting() const { return m_waiting != Waiting::Nothing; }
     // The scene as it stands now (not necessarily emitted yet).
     Scene scene() const;
+
+    // The view's fonts or controls changed (a new DPI): the look is worked out again over its
+    // measure. Returns the scene as it now stands, for the view to apply (also while a dialog
+    // waits).
+    Outputs measureChanged();
 
 private:
     class Port;
@@ -329,6 +356,9 @@ private:
     // changed.
     void commitStep();
     bool canTakeFocus(editing::Control control) const;
+    // The row's look in the scene, by the rules of look.h.
+    void applyLook(const ControlLayout& row, ControlScene& shown) const;
+    std::optional<int> sameListBefore(std::size_t at) const;
 
     editing::WindowModel m_model;
     std::filesystem::path m_teamFolder;
@@ -350,6 +380,9 @@ private:
     std::optional<editing::WindowModel> m_stepBefore; // the model before an Open or a paste waiting
     std::optional<editing::Control> m_wheelOver;
     int m_wheelRest = 0;
+
+    // Each combo box's list width by row, worked out when first shown (the items never change).
+    mutable std::vector<int> m_listWidths;
 };
 
 } // namespace rivlo::ui::form

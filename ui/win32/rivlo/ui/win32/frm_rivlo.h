@@ -15,6 +15,10 @@
 #include <string_view>
 #include <windows.h>
 
+namespace rivlo::ui::form {
+class TextMeasure;
+} // namespace rivlo::ui::form
+
 namespace rivlo::ui::win32 {
 
 // The window's class. Each control is numbered (its window's identifier) by its place in
@@ -71,6 +75,8 @@ public:
     // A message taken from the queue, before it is translated and dispatched: true when the window
     // used it up.
     bool preTranslate(const MSG& message);
+    // What the window's look is worked out over: its fonts, boxes and lists at its DPI.
+    const form::TextMeasure& textMeasure() const;
 
 private:
     std::unique_ptr<FrmRivlo> m_view;
