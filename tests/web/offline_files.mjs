@@ -2,7 +2,10 @@
 // it asks its cache to keep must be the page's address and every file of the built folder (the
 // worker aside, which the browser keeps itself): every picture, every icon, the module and every
 // file of the page's sources; and no file the folder does not have, which would only fail to load.
-// The cache it keeps them in is named after the build, not the sources' placeholder.
+// The cache it keeps them in is named after the build, not the sources' placeholder. Once
+// installed, it answers the page's files from that cache without asking the network, keeps a file
+// it did not have as it comes from the network, and on activating removes the caches of other
+// builds, so that the visit after a new build's worker is installed opens the new build.
 //
 // Usage: node offline_files.mjs PAGE_DIR SOURCE_PAGE_DIR VERSION
 
@@ -35,6 +38,10 @@ const scope = new URL("/rivlo/", origin);
 const listeners = new Map();
 const opened = [];
 const added = [];
+const stored = new Map();
+const fetched = [];
+const deleted = [];
+let cacheNames = [];
 const worker = {
     location: new URL("sw.js", scope),
     addEventListener: (type, listener) => listeners.set(type, listener),
@@ -46,10 +53,20 @@ const worker = {
             return {
                 add: async (request) => {
                     added.push(request.url);
+                    stored.set(request.url, `kept ${request.url}`);
+                },
+                match: async (request) => stored.get(typeof request === "string" ? new URL(request, scope).href : request.url),
+                put: async (request, response) => {
+                    stored.set(request.url, response);
                 },
             };
         },
-        keys: async () => [],
+        keys: async () => cacheNames,
+        delete: async (name) => deleted.push(name),
+    },
+    fetch: async (request) => {
+        fetched.push(request.url);
+        return { ok: true, type: "basic", clone: () => `fetched ${request.url}` };
     },
     Request: class {
         constructor(url, init) {
@@ -86,6 +103,36 @@ check(missing.length === 0, `the worker keeps none of ${JSON.stringify(missing.m
 check(extra.length === 0, `the worker keeps ${JSON.stringify(extra)}, which the built page does not have`);
 check(twice.length === 0, `the worker keeps ${JSON.stringify(twice)} more than once`);
 check(added.length > 0 && added.every((url) => url.startsWith(scope.href)), "the worker keeps files outside the page");
+
+// A built page's files come from its cache; one it has not kept comes from the network and is kept.
+async function answer(url, mode = "cors") {
+    const fetch = listeners.get("fetch");
+    let answered;
+    const waited = [];
+    fetch({
+        request: { url, method: "GET", mode },
+        respondWith: (promise) => (answered = promise),
+        waitUntil: (promise) => waited.push(promise),
+    });
+    const response = await answered;
+    await Promise.all(waited);
+    return response;
+}
+const wasm = new URL("rivlo-web.wasm", scope).href;
+check((await answer(wasm)) === `kept ${wasm}` && (await answer(scope.href, "navigate")) === `kept ${scope.href}`,
+    "the worker does not answer the module and the page from its cache");
+check(fetched.length === 0, `the worker asks the network for ${JSON.stringify(fetched)}, which it keeps`);
+const later = new URL("later.txt", scope).href;
+await answer(later);
+check(fetched.includes(later) && stored.get(later) === `fetched ${later}`, "the worker does not fetch and keep a file it did not keep");
+
+// Activated, it removes the caches of other builds and keeps its own.
+cacheNames = [...new Set(opened), `rivlo-${version}-000000000000`, "other"];
+let activating = Promise.resolve();
+listeners.get("activate")({ waitUntil: (promise) => (activating = promise) });
+await activating;
+check(JSON.stringify(deleted) === JSON.stringify([`rivlo-${version}-000000000000`]),
+    `activated, the worker removes the caches ${JSON.stringify(deleted)}, not only the earlier build's`);
 
 // The folder is the built page: its pictures and icons are there, and every file of its sources.
 check(built.some((file) => /^pictures\/[^/]+\.bmp$/.test(file)), `${pageDir} has no pictures`);

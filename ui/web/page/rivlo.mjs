@@ -8,7 +8,7 @@
 
 import createRivlo from "./rivlo-web.mjs";
 import { $, OPEN_FOLDER, TEAM_FOLDER, view } from "./js/state.mjs";
-import { buildWindow, controlChrome, fitToScreen, measureTextTwips } from "./js/build.mjs";
+import { buildWindow, controlChrome, fitToScreen, measurePageBar, measureTextTwips } from "./js/build.mjs";
 import { applyOutputs, invoke } from "./js/controller.mjs";
 import { describe } from "./js/effects.mjs";
 import { setUpTeamFolder } from "./js/folder.mjs";
@@ -28,7 +28,9 @@ start().catch((error) => {
 });
 
 async function start() {
-    view.module = await loadModule();
+    const module = loadModule();
+    measurePageBar();
+    view.module = await module;
     view.module.measureTextTwips = measureTextTwips;
     view.module.controlChrome = controlChrome;
     ensureFolder(TEAM_FOLDER);

@@ -265,16 +265,11 @@ function buildControl(row) {
     }
 }
 
-// Every drop-down button is as wide (--drop-width): read once, as reading a style makes the browser
-// lay out the page so far, which done for each combo box took longer than building the window.
-let dropWidth = null;
-
+// Every drop-down button is as wide (--drop-width): placed by the style's own value, as reading a
+// style makes the browser lay out the page so far.
 export function placeDrop(row, where) {
     const height = px(where.height);
-    if (dropWidth === null) {
-        dropWidth = parseFloat(getComputedStyle(row.drop).width || "17");
-    }
-    row.drop.style.left = `${px(where.left) + px(where.width) - 1 - dropWidth}px`;
+    row.drop.style.left = `calc(${px(where.left) + px(where.width) - 1}px - var(--drop-width))`;
     row.drop.style.top = `${px(where.top) + 1}px`;
     row.drop.style.height = `${height - 2}px`;
     row.list.style.left = `${px(where.left)}px`;
@@ -285,15 +280,30 @@ export function placeDrop(row, where) {
     }
 }
 
+// The page's bar's height (shown or not): read once, before the window is built, as reading a size
+// makes the browser lay out the whole page.
+let barHeight = null;
+
+export function measurePageBar() {
+    if (barHeight === null) {
+        const bar = $("pageBar");
+        const hidden = bar.hidden;
+        bar.hidden = false;
+        barHeight = bar.offsetHeight;
+        bar.hidden = hidden;
+    }
+}
+
 // The window as a whole, centred below the page's bar and scaled down when the screen is smaller
-// than it.
+// than it. Its size is the one buildWindow gave it, so placing it asks the browser for no layout.
 export function fitToScreen() {
     const desk = $("desk");
+    const frm = $("frmRivlo");
     const bar = $("pageBar");
-    const above = bar.hidden ? 0 : bar.offsetHeight;
-    desk.style.transform = "";
-    const width = desk.offsetWidth;
-    const height = desk.offsetHeight;
+    measurePageBar();
+    const above = bar.hidden ? 0 : barHeight;
+    const width = parseFloat(frm.style.width);
+    const height = parseFloat(frm.style.height);
     const room = window.innerHeight - above;
     const scale = Math.min(1, window.innerWidth / width, room / height);
     desk.style.transform = scale < 1 ? `scale(${scale})` : "";

@@ -94,7 +94,8 @@ function renderLines(row, always = false) {
     if (!always && first === state.first && last === state.first + state.shown.length) {
         return;
     }
-    const scrollTop = el.scrollTop;
+    // A list with no lines is not scrolled; reading where it is would lay out the page.
+    const scrollTop = state.shown.length === 0 && !windowed ? 0 : el.scrollTop;
     const lines = document.createDocumentFragment();
     const shown = [];
     for (let at = first; at < last; ++at) {
@@ -113,7 +114,9 @@ function renderLines(row, always = false) {
     state.first = first;
     state.shown = shown;
     // Where the list was scrolled, as a list box keeps it when lines are added.
-    el.scrollTop = scrollTop;
+    if (scrollTop !== 0) {
+        el.scrollTop = scrollTop;
+    }
     if (focused && document.activeElement !== el) {
         el.focus({ preventScroll: true });
     }
