@@ -2,6 +2,7 @@
 // a message box swallowed, the wheel's rest, when the rule of a field a command leaves runs, and
 // the scenes themselves.
 
+#include "messages_in.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/entry_rules.h"
 #include "rivlo/editing/guard.h"
@@ -49,19 +50,6 @@ protected:
     FixedWidthMeasure measure;
     Controller controller{folder.path(), measure};
 };
-
-std::vector<std::string> messagesIn(const Outputs& outputs)
-{
-    std::vector<std::string> texts;
-    for (const Output& output : outputs) {
-        if (const auto* effect = std::get_if<Effect>(&output)) {
-            if (const auto* message = std::get_if<ShowMessage>(effect)) {
-                texts.push_back(message->text);
-            }
-        }
-    }
-    return texts;
-}
 
 bool endsWaiting(const Outputs& outputs)
 {

@@ -1,6 +1,7 @@
 // Ratings from an overall through the controller: the boxes it shows, the one undo step, and the
 // bytes Next or Update and Save then write.
 
+#include "messages_in.h"
 #include "rivlo/core/ratings.h"
 #include "rivlo/editing/commands.h"
 #include "rivlo/editing/ratings.h"
@@ -86,19 +87,6 @@ protected:
     FixedWidthMeasure measure;
     Controller controller{folder.path(), measure};
 };
-
-std::vector<std::string> messagesIn(const Outputs& outputs)
-{
-    std::vector<std::string> found;
-    for (const Output& output : outputs) {
-        if (const auto* effect = std::get_if<Effect>(&output)) {
-            if (const auto* message = std::get_if<ShowMessage>(effect)) {
-                found.push_back(message->text);
-            }
-        }
-    }
-    return found;
-}
 
 TEST_F(RatingsFromOverall, FillsTheSixteenBoxesAsOneUndoStepThatNextThenSaves)
 {

@@ -2,6 +2,7 @@
 // of the roster, that opening it changes nothing and choosing an item does what its key does, the
 // overall's input and its checks, and the comparison with a file, which changes nothing either.
 
+#include "messages_in.h"
 #include "recording_port.h"
 #include "rivlo/core/team_diff.h"
 #include "rivlo/core/team_file.h"
@@ -32,19 +33,6 @@ template <class E> const E* lastEffect(const Outputs& outputs)
         return nullptr;
     }
     return std::get_if<E>(&std::get<Effect>(outputs.back()));
-}
-
-std::vector<std::string> messagesIn(const Outputs& outputs)
-{
-    std::vector<std::string> texts;
-    for (const Output& output : outputs) {
-        if (const auto* effect = std::get_if<Effect>(&output)) {
-            if (const auto* message = std::get_if<ShowMessage>(effect)) {
-                texts.push_back(message->text);
-            }
-        }
-    }
-    return texts;
 }
 
 // The items that can be chosen, by their text without the access mark.
