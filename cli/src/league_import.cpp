@@ -283,13 +283,11 @@ private:
         if (failed || number > core::kTeamPlayers) {
             return;
         }
-        auto encoded = core::EncodePlayer(std::to_string(number), row.fields);
-        if (encoded.error) {
-            const std::size_t column = row.columnOf[static_cast<std::size_t>(encoded.error->field)];
-            problem(record.row, column > 0 ? column : 1, encoded.error->message);
-            return;
+        auto line = encodeRow(
+            row, number, [&](std::size_t column, const std::string& message) { problem(record.row, column, message); });
+        if (line) {
+            team.playerLines.push_back(std::move(*line));
         }
-        team.playerLines.push_back(std::move(encoded.line));
     }
 
     void finishTeam(const Team& team)

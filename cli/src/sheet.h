@@ -4,8 +4,10 @@
 
 #include "rivlo/cli/csv.h"
 #include "rivlo/core/player_columns.h"
+#include "rivlo/core/player_line.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,21 @@ void reportColumnNames(const core::PlayerColumnMap& columns, std::size_t row, Pr
     for (const auto& p : columns.problems) {
         problem(row, p.column, p.unknownName ? p.message + " (vedi rivlo-dat import --help)" : p.message);
     }
+}
+
+// The player line of a row read without problems, the `number`th of its team; nothing when a field
+// cannot be packed, reported through `problem(column, message)` at that field's cell (the first
+// cell when the sheet has no column for it).
+template <class Problem>
+std::optional<std::string> encodeRow(const core::PlayerRow& row, std::size_t number, Problem&& problem)
+{
+    auto encoded = core::EncodePlayer(std::to_string(number), row.fields);
+    if (encoded.error) {
+        const std::size_t column = row.columnOf[static_cast<std::size_t>(encoded.error->field)];
+        problem(column > 0 ? column : 1, encoded.error->message);
+        return std::nullopt;
+    }
+    return std::move(encoded.line);
 }
 
 } // namespace rivlo::cli
